@@ -1,0 +1,38 @@
+// The five grow-only buffers that hold all large memory of the saver. A request for at most a
+// slot's capacity returns the same block; a larger one replaces it (the old content is lost).
+// Nothing is freed until ReleaseSlots, so a show of similar pictures soon allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace lumio {
+
+enum class SlotId : int {
+  File,        // file contents read for a decoder
+  Picture,     // decoded pictures and the placeholder
+  Conversion,  // working images, JPEG output, GIF pixel indices
+  Scaled,      // scaler output
+  Table,       // per-file frame and member tables
+};
+inline constexpr int kSlotCount = 5;
+
+class BufferSlots {
+ public:
+  // The block of slot holding at least size bytes, or null: a request of 0 from a slot that has
+  // no block, a request above kMaxPictureBytes, or a failed allocation. After a failure the
+  // slot has no block and capacity 0. A request of 0 returns the current block.
+  [[nodiscard]] uint8_t* GetSlot(SlotId slot, uint64_t size);
+  uint64_t Capacity(SlotId slot) const { return entries_[Index(slot)].capacity; }
+  void ReleaseSlots();
+
+ private:
+  struct Entry {
+    std::unique_ptr<uint8_t[]> block;
+    uint64_t capacity = 0;
+  };
+  static int Index(SlotId slot) { return static_cast<int>(slot); }
+  Entry entries_[kSlotCount];
+};
+
+}  // namespace lumio

@@ -1,0 +1,199 @@
+#include "platform/posix/posix_platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/ini_text.h"
+
+namespace lumio {
+namespace {
+
+class PosixFile : public ReadableFile {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+  uint32_t Size() override {
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0 || st.st_size < 0) return 0;
+    return st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+  }
+  bool Seek(uint32_t offset) override {
+    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+  }
+  uint32_t Read(void* buffer, uint32_t count) override {
+    uint32_t done = 0;
+    while (done < count) {
+      const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
+      if (n <= 0) break;
+      done += static_cast<uint32_t>(n);
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFolderSearch : public FolderSearch {
+ public:
+  PosixFolderSearch(DIR* dir, std::string folder) : dir_(dir), folder_(std::move(folder)) {}
+  ~PosixFolderSearch() override { ::closedir(dir_); }
+  bool Next(FolderEntry& entry) override {
+    const dirent* e = ::readdir(dir_);
+    if (!e) return false;
+    entry.name = e->d_name;
+    if (e->d_type == DT_DIR) {
+      entry.isDirectory = true;
+    } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st{};
+      entry.isDirectory = ::stat((folder_ + "/" + entry.name).c_str(), &st) == 0 &&
+                          S_ISDIR(st.st_mode);
+    } else {
+      entry.isDirectory = false;
+    }
+    return true;
+  }
+
+ private:
+  DIR* dir_;
+  std::string folder_;
+};
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// Writes text to a temporary file beside path, flushes it to disk and renames it over path.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool written = done == text.size() && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string DefaultWindowsDirectory() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/lumio";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.config/lumio";
+}
+
+}  // namespace
+
+std::string ToPosixPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+PosixPlatform::PosixPlatform(std::string windowsDirectory)
+    : windowsDirectory_(windowsDirectory.empty() ? DefaultWindowsDirectory()
+                                                 : std::move(windowsDirectory)) {}
+
+std::unique_ptr<ReadableFile> PosixPlatform::OpenForReading(std::string_view path) {
+  const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFile>(fd);
+}
+
+bool PosixPlatform::Exists(std::string_view path) {
+  struct stat st{};
+  return ::stat(ToPosixPath(path).c_str(), &st) == 0;
+}
+
+std::unique_ptr<FolderSearch> PosixPlatform::StartFolderSearch(std::string_view pattern) {
+  std::string folder = ToPosixPath(pattern);
+  // The pattern is always "folder/*.*", which matches every entry.
+  if (const size_t slash = folder.rfind('/'); slash != std::string::npos)
+    folder.resize(slash);
+  if (folder.empty()) folder.assign(1, '/');
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return nullptr;
+  return std::make_unique<PosixFolderSearch>(dir, folder);
+}
+
+std::string PosixPlatform::ProfilePath(std::string_view file) {
+  const std::string path = ToPosixPath(file);
+  if (path.find('/') != std::string::npos) return path;
+  return windowsDirectory_ + "/" + path;
+}
+
+std::string PosixPlatform::ReadProfileText(std::string_view section, std::string_view key,
+                                            std::string_view defaultValue,
+                                            std::string_view file, size_t bufferSize) {
+  std::string value(defaultValue);
+  if (const auto text = ReadTextFile(ProfilePath(file)))
+    if (auto stored = IniText(*text).Get(section, key)) value = std::move(*stored);
+  if (bufferSize == 0) return {};
+  if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
+  return value;
+}
+
+int PosixPlatform::ReadProfileInt(std::string_view section, std::string_view key,
+                                 int defaultValue, std::string_view file) {
+  const auto text = ReadTextFile(ProfilePath(file));
+  if (!text) return defaultValue;
+  const auto stored = IniText(*text).Get(section, key);
+  // An empty value counts as missing, as with the Windows reader.
+  if (!stored || stored->empty()) return defaultValue;
+  return ParseProfileInt(*stored);
+}
+
+bool PosixPlatform::WriteProfileText(std::string_view section, std::string_view key,
+                                       std::string_view value, std::string_view file) {
+  const std::string path = ProfilePath(file);
+  if (const size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0)
+    ::mkdir(path.substr(0, slash).c_str(), 0755);
+  IniText ini(ReadTextFile(path).value_or(std::string()));
+  ini.Set(section, key, value);
+  return ReplaceFile(path, ini.Text());
+}
+
+std::string PosixPlatform::WindowsDirectory() { return windowsDirectory_; }
+
+uint32_t PosixPlatform::TickCount() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  const uint64_t ms =
+      static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+Platform& NativePlatform() {
+  static PosixPlatform platform;
+  return platform;
+}
+
+}  // namespace lumio

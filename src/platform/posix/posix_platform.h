@@ -1,0 +1,43 @@
+// The platform on POSIX systems.
+//
+// Paths: "\" and "/" both separate folders, so the engine's "folder\*.*" patterns and
+// Windows-style relative paths work; a path is otherwise taken as it stands (no drive letters).
+// The Windows directory is a per-user folder: $XDG_CONFIG_HOME/lumio, or ~/.config/lumio when
+// XDG_CONFIG_HOME is unset; it holds Lumio.ini. Private-profile files are rewritten through a
+// temporary file in the same folder that is renamed over the old one, so an interrupted save
+// leaves either the old or the new file whole.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace lumio {
+
+class PosixPlatform : public Platform {
+ public:
+  // An empty windowsDirectory selects the per-user folder described above.
+  explicit PosixPlatform(std::string windowsDirectory = {});
+
+  std::unique_ptr<ReadableFile> OpenForReading(std::string_view path) override;
+  bool Exists(std::string_view path) override;
+  std::unique_ptr<FolderSearch> StartFolderSearch(std::string_view pattern) override;
+  std::string ReadProfileText(std::string_view section, std::string_view key,
+                               std::string_view defaultValue, std::string_view file,
+                               size_t bufferSize) override;
+  int ReadProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                    std::string_view file) override;
+  bool WriteProfileText(std::string_view section, std::string_view key,
+                          std::string_view value, std::string_view file) override;
+  std::string WindowsDirectory() override;
+  uint32_t TickCount() override;
+
+ private:
+  std::string ProfilePath(std::string_view file);
+  std::string windowsDirectory_;
+};
+
+// A path with every "\" turned into "/".
+std::string ToPosixPath(std::string_view path);
+
+}  // namespace lumio

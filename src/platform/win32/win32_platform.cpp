@@ -1,0 +1,121 @@
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace lumio {
+namespace {
+
+class Win32File : public ReadableFile {
+ public:
+  explicit Win32File(HANDLE h) : h_(h) {}
+  ~Win32File() override { CloseHandle(h_); }
+  uint32_t Size() override {
+    const DWORD size = GetFileSize(h_, nullptr);
+    return size == INVALID_FILE_SIZE ? 0 : size;
+  }
+  bool Seek(uint32_t offset) override {
+    LONG high = 0;
+    return SetFilePointer(h_, static_cast<LONG>(offset), &high, FILE_BEGIN) !=
+               INVALID_SET_FILE_POINTER ||
+           GetLastError() == NO_ERROR;
+  }
+  uint32_t Read(void* buffer, uint32_t count) override {
+    DWORD read = 0;
+    if (!ReadFile(h_, buffer, count, &read, nullptr)) return 0;
+    return read;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+class Win32FolderSearch : public FolderSearch {
+ public:
+  Win32FolderSearch(HANDLE h, const WIN32_FIND_DATAA& first) : h_(h), data_(first) {}
+  ~Win32FolderSearch() override { FindClose(h_); }
+  bool Next(FolderEntry& entry) override {
+    if (!pending_ && !FindNextFileA(h_, &data_)) return false;
+    pending_ = false;
+    entry.name = data_.cFileName;
+    entry.isDirectory = (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return true;
+  }
+
+ private:
+  HANDLE h_;
+  WIN32_FIND_DATAA data_;
+  bool pending_ = true;  // the entry found by FindFirstFileA has not been handed out yet
+};
+
+std::string Str(std::string_view s) { return std::string(s); }
+
+}  // namespace
+
+Win32Platform::Win32Platform(std::string settingsDirectory)
+    : settingsDirectory_(std::move(settingsDirectory)) {}
+
+std::unique_ptr<ReadableFile> Win32Platform::OpenForReading(std::string_view path) {
+  const HANDLE h = CreateFileA(Str(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32File>(h);
+}
+
+bool Win32Platform::Exists(std::string_view path) {
+  return GetFileAttributesA(Str(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::unique_ptr<FolderSearch> Win32Platform::StartFolderSearch(std::string_view pattern) {
+  WIN32_FIND_DATAA data{};
+  const HANDLE h = FindFirstFileA(Str(pattern).c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32FolderSearch>(h, data);
+}
+
+std::string Win32Platform::ProfileFile(std::string_view file) const {
+  if (settingsDirectory_.empty() || file.find_first_of("\\/:") != std::string_view::npos)
+    return Str(file);
+  return settingsDirectory_ + "\\" + Str(file);
+}
+
+std::string Win32Platform::ReadProfileText(std::string_view section, std::string_view key,
+                                            std::string_view defaultValue,
+                                            std::string_view file, size_t bufferSize) {
+  if (bufferSize == 0) return {};
+  std::vector<char> buffer(bufferSize, '\0');
+  const DWORD n = GetPrivateProfileStringA(Str(section).c_str(), Str(key).c_str(),
+                                           Str(defaultValue).c_str(), buffer.data(),
+                                           static_cast<DWORD>(bufferSize),
+                                           ProfileFile(file).c_str());
+  return std::string(buffer.data(), n);
+}
+
+int Win32Platform::ReadProfileInt(std::string_view section, std::string_view key,
+                                 int defaultValue, std::string_view file) {
+  return static_cast<int>(GetPrivateProfileIntA(Str(section).c_str(), Str(key).c_str(),
+                                                defaultValue, ProfileFile(file).c_str()));
+}
+
+bool Win32Platform::WriteProfileText(std::string_view section, std::string_view key,
+                                       std::string_view value, std::string_view file) {
+  return WritePrivateProfileStringA(Str(section).c_str(), Str(key).c_str(), Str(value).c_str(),
+                                    ProfileFile(file).c_str()) != 0;
+}
+
+std::string Win32Platform::WindowsDirectory() {
+  if (!settingsDirectory_.empty()) return settingsDirectory_;
+  char buffer[MAX_PATH + 1] = {};
+  const UINT n = GetWindowsDirectoryA(buffer, MAX_PATH);
+  return std::string(buffer, n <= MAX_PATH ? n : 0);
+}
+
+uint32_t Win32Platform::TickCount() { return GetTickCount(); }
+
+Platform& NativePlatform() {
+  static Win32Platform platform;
+  return platform;
+}
+
+}  // namespace lumio

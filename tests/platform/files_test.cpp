@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "support/test_platform.h"
+
+namespace lumio {
+namespace {
+
+TEST(PlatformFiles, OpenSeekReadAndSize) {
+  test::TempFolder folder;
+  auto platform = test::MakeSystemPlatform(folder.Native());
+  const std::string path = folder.Write("data.bin", "0123456789");
+  auto file = platform->OpenForReading(path);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Size(), 10u);
+  ASSERT_TRUE(file->Seek(6));
+  char buffer[8] = {};
+  EXPECT_EQ(file->Read(buffer, 8), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "6789");
+  EXPECT_EQ(file->Read(buffer, 8), 0u);
+  EXPECT_EQ(platform->OpenForReading(folder.Native() + "/missing.bin"), nullptr);
+}
+
+TEST(PlatformFiles, ExistsAnswersForFilesAndFolders) {
+  test::TempFolder folder;
+  auto platform = test::MakeSystemPlatform(folder.Native());
+  folder.Write("sub/x.txt", "x");
+  EXPECT_TRUE(platform->Exists(folder.Native()));
+  EXPECT_TRUE(platform->Exists(folder.Native() + "\\sub"));
+  EXPECT_TRUE(platform->Exists(folder.Native() + "\\sub\\x.txt"));
+  EXPECT_FALSE(platform->Exists(folder.Native() + "\\nothing"));
+}
+
+TEST(PlatformFiles, FolderSearchListsEveryEntryWithTheDirectoryFlag) {
+  test::TempFolder folder;
+  auto platform = test::MakeSystemPlatform(folder.Native());
+  folder.Write("a.jpg", "1");
+  folder.Write("sub/b.gif", "2");
+  auto search = platform->StartFolderSearch(folder.Native() + "\\*.*");
+  ASSERT_NE(search, nullptr);
+  std::set<std::pair<std::string, bool>> seen;
+  FolderEntry entry;
+  while (search->Next(entry)) seen.insert({entry.name, entry.isDirectory});
+  const std::set<std::pair<std::string, bool>> expected = {
+      {".", true}, {"..", true}, {"a.jpg", false}, {"sub", true}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(platform->StartFolderSearch(folder.Native() + "\\none\\*.*"), nullptr);
+}
+
+}  // namespace
+}  // namespace lumio
