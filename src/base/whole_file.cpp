@@ -6,16 +6,16 @@
 
 namespace lumio {
 
-std::optional<std::span<const uint8_t>> LoadWholeFile(Platform& platform, BufferSlots& slots,
+std::optional<std::span<uint8_t>> LoadWholeFile(Platform& platform, BufferSlots& slots,
                                                       std::string_view path) {
   std::unique_ptr<ReadableFile> file = platform.OpenForReading(path);
   if (!file) return std::nullopt;
   const uint32_t size = file->Size();
-  if (size == 0) return std::span<const uint8_t>();
+  if (size == 0) return std::span<uint8_t>();
   uint8_t* block = slots.GetSlot(SlotId::File, size);
   if (!block) return std::nullopt;
   if (file->Read(block, size) != size) return std::nullopt;
-  return std::span<const uint8_t>(block, size);
+  return std::span<uint8_t>(block, size);
 }
 
 uint8_t* MakePlaceholder(BufferSlots& slots) {

@@ -15,7 +15,7 @@ namespace lumio {
 // Loads the file at path into the file slot. Nothing when the file cannot be opened, the slot
 // cannot hold it, or fewer bytes than its size could be read; so a caller never sees bytes
 // that were not read from the file.
-[[nodiscard]] std::optional<std::span<const uint8_t>> LoadWholeFile(Platform& platform,
+[[nodiscard]] std::optional<std::span<uint8_t>> LoadWholeFile(Platform& platform,
                                                                     BufferSlots& slots,
                                                                     std::string_view path);
 
