@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The main job: builds everything, generates the demo folder and runs the slide show on it.
+# With a display (DISPLAY set and reachable) the real Lumio.scr runs full screen under Wine: press
+# a key or click to end it. Without one, lumio-show runs the same engine headless and writes every
+# screen it shows to out/frames/frame-NNNN.png.
+#   scripts/run.sh [--frames N] [--size WxH]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+lumio_install_packages
+
+frames=12
+size=1024x768
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --frames) frames=$2; shift 2 ;;
+    --size) size=$2; shift 2 ;;
+    *) echo "usage: scripts/run.sh [--frames N] [--size WxH]" >&2; exit 2 ;;
+  esac
+done
+
+jobs=$(nproc)
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/native -j "$jobs" --target lumio-show lumio-decode
+demo="$PWD/build/demo"
+rm -rf "$demo"
+demo/make-demo.sh "$demo"
+
+if [ -n "${DISPLAY:-}" ] && xwd -root -silent -display "$DISPLAY" >/dev/null 2>&1; then
+  cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+  cmake --build build/windows -j "$jobs" --target lumio_scr
+  export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/lumio-wine}"
+  wineboot -i >/dev/null 2>&1 || true
+  windir="$WINEPREFIX/drive_c/windows"
+  zpath="Z:$(echo "$demo" | tr / '\\')"
+  printf '[Screen Saver.Lumio]\r\npath1=%s\r\npath2=%s\r\ninterval=3\r\nname=1\r\nrepeat=1\r\nstretch=3\r\n' \
+    "$zpath" "$zpath" > "$windir/Lumio.ini"
+  echo "Showing $demo full screen; press a key or click to end."
+  wine build/windows/src/shell/win32/Lumio.scr /s
+else
+  out="$PWD/out/frames"
+  rm -rf "$out"
+  mkdir -p "$out"
+  ini="$PWD/build/demo-lumio.ini"
+  printf '[Screen Saver.Lumio]\r\ninterval=3\r\nname=1\r\nstretch=3\r\n' > "$ini"
+  build/native/tools/lumio-show/lumio-show --ini "$ini" --size "$size" --frames "$frames" \
+    --out "$out" "$demo"
+  echo "Frames written to $out"
+fi

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds both flavours and runs every test: the native suites, the corpus replays, the Windows
+# build of the suites under Wine, and the end-to-end tests of Lumio.scr under Wine on Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+lumio_install_packages
+
+jobs=$(nproc)
+echo "== native build"
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=ON >/dev/null
+cmake --build build/native -j "$jobs"
+echo "== native tests"
+ctest --test-dir build/native -j "$jobs" --output-on-failure
+
+echo "== Windows build (mingw-w64)"
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+cmake --build build/windows -j "$jobs"
+
+LUMIO_PRIVATE_XVFB=1 lumio_start_wine
+trap lumio_stop_wine EXIT
+echo "== Windows tests under Wine"
+ctest --test-dir build/windows -j 4 --output-on-failure
+
+if [ -x tests/e2e/run.sh ]; then
+  echo "== end-to-end tests of Lumio.scr under Wine"
+  tests/e2e/run.sh build/windows/src/shell/win32/Lumio.scr
+fi
