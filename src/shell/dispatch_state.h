@@ -1,0 +1,33 @@
+// State of the format dispatch: the caption pieces of the picture being prepared, the picture
+// to show, and the multi-picture file in progress with what its probe found.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace lumio {
+
+// Frames of a multi-picture file: the number of the frame last handled (0 after the probe)
+// and the number of pictures in the file (0 when no such file is in progress).
+struct FrameSequence {
+  int index = 0;
+  int count = 0;
+};
+
+struct DispatchState {
+  // Caption pieces, cleared before each picture.
+  std::string formatText;        // "(Jpeg)" or empty
+  std::string frameCounterText;  // " %d/%d" or empty
+  std::string zoomCaption;       // written by SelectZoom
+
+  // The working image the presenters draw; null when nothing could be prepared.
+  uint8_t* pictureToShow = nullptr;
+  // A picture decoded into the picture slot has been shown in this run, so a failed
+  // multi-picture decode may show that slot's content again.
+  bool pictureSlotHeldPicture = false;
+};
+
+}  // namespace lumio

@@ -1,0 +1,49 @@
+#include "shell/file_path.h"
+
+namespace lumio {
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder).append("\\").append(name);
+  return path;
+}
+
+std::string SearchPattern(std::string_view folder) { return JoinPath(folder, "*.*"); }
+
+PathParts SplitPath(std::string_view path) {
+  PathParts parts;
+  if (path.size() >= 2 && path[1] == ':') {
+    parts.drive = path.substr(0, 2);
+    path.remove_prefix(2);
+  }
+  const size_t lastSeparator = path.find_last_of("\\/");
+  std::string_view file = path;
+  if (lastSeparator != std::string_view::npos) {
+    parts.folder = path.substr(0, lastSeparator + 1);
+    file = path.substr(lastSeparator + 1);
+  }
+  const size_t dot = file.rfind('.');
+  if (dot != std::string_view::npos) {
+    parts.name = file.substr(0, dot);
+    parts.extension = file.substr(dot);
+  } else {
+    parts.name = file;
+  }
+  return parts;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace lumio

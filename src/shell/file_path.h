@@ -1,0 +1,26 @@
+// Path texts of the folder walk: joining, length limits, splitting and extension comparison.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/walk_state.h"
+
+namespace lumio {
+
+// folder + "\" + name.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The search pattern of a folder: folder + "\*.*".
+std::string SearchPattern(std::string_view folder);
+
+// Whether a text fits a 260-character path text (at most 259 characters).
+inline bool FitsPathText(std::string_view text) { return text.size() <= kMaxPathLength; }
+
+// Splits a path into drive, folder, name and extension ("\" and "/" both separate folders).
+PathParts SplitPath(std::string_view path);
+
+// ASCII comparison without regard to case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace lumio

@@ -1,0 +1,50 @@
+#include "shell/picture_format.h"
+
+#include "shell/file_path.h"
+
+namespace lumio {
+namespace {
+
+// The type-switch table in the order the walk tests it.
+constexpr FileType kFileTypes[] = {
+    {".jpg", &Settings::jpg, PictureFormat::Jpeg},
+    {".bmp", &Settings::bmp, PictureFormat::Bmp},
+    {".b", &Settings::b, PictureFormat::Bmp},
+    {".glt", &Settings::glt, PictureFormat::Bmp},
+    {".ibm", &Settings::ibm, PictureFormat::Bmp},
+    {".amp", &Settings::amp, PictureFormat::Bmp},
+    {".dib", &Settings::dib, PictureFormat::Bmp},
+    {".rle", &Settings::rle, PictureFormat::Bmp},
+};
+
+}  // namespace
+
+std::span<const FileType> FileTypes() { return kFileTypes; }
+
+std::optional<PictureFormat> FormatOfExtension(std::string_view extension) {
+  for (const FileType& type : kFileTypes) {
+    if (EqualsIgnoringCase(extension, type.extension)) return type.format;
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureFormat> EnabledFormatOfExtension(const Settings& settings,
+                                                      std::string_view extension) {
+  for (const FileType& type : kFileTypes) {
+    if (settings.*type.typeSwitch != 0 && EqualsIgnoringCase(extension, type.extension)) {
+      return type.format;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsMultiPicture(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Jpeg:
+    case PictureFormat::Bmp:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace lumio
