@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "platform/ini_text.h"
@@ -174,8 +175,11 @@ int PosixPlatform::ReadProfileInt(std::string_view section, std::string_view key
 bool PosixPlatform::WriteProfileText(std::string_view section, std::string_view key,
                                        std::string_view value, std::string_view file) {
   const std::string path = ProfilePath(file);
-  if (const size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0)
-    ::mkdir(path.substr(0, slash).c_str(), 0755);
+  // The per-user folder (and ~/.config) may not exist before the first save.
+  if (const size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.substr(0, slash), ignored);
+  }
   IniText ini(ReadTextFile(path).value_or(std::string()));
   ini.Set(section, key, value);
   return ReplaceFile(path, ini.Text());
