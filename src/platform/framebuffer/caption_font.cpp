@@ -54,7 +54,7 @@ CaptionFont::~CaptionFont() {
 }
 
 bool CaptionFont::LoadGlyph(char32_t codePoint, bool render) {
-  const FT_Int32 flags = FT_LOAD_TARGET_NORMAL | (render ? FT_LOAD_RENDER : FT_LOAD_DEFAULT);
+  const auto flags = static_cast<FT_Int32>(FT_LOAD_TARGET_NORMAL | (render ? FT_LOAD_RENDER : 0));
   return FT_Load_Char(face_, codePoint, flags) == 0;
 }
 

@@ -10,6 +10,10 @@
 
 #include "platform/display.h"
 
+// FreeType's handle types, declared here so its headers stay inside caption_font.cpp.
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
 namespace lumio {
 
 // Debian's fonts-dejavu-core.
@@ -39,8 +43,8 @@ class CaptionFont {
   // Loads the hinted glyph of codePoint into the face's slot; false when it has none.
   bool LoadGlyph(char32_t codePoint, bool render);
 
-  struct FT_LibraryRec_* library_ = nullptr;
-  struct FT_FaceRec_* face_ = nullptr;
+  FT_LibraryRec_* library_ = nullptr;
+  FT_FaceRec_* face_ = nullptr;
   int ascent_ = 0;
   int height_ = 0;
 };
