@@ -17,6 +17,15 @@ struct FrameSequence {
   int count = 0;
 };
 
+// A GIF file accepted by the walk: its bytes stay in the file slot until its last image.
+struct GifFile {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  FrameSequence frames;  // frames.count is the image count
+};
+
 struct DispatchState {
   // Caption pieces, cleared before each picture.
   std::string formatText;        // "(Jpeg)" or empty
@@ -25,9 +34,9 @@ struct DispatchState {
 
   // The working image the presenters draw; null when nothing could be prepared.
   uint8_t* pictureToShow = nullptr;
-  // A picture decoded into the picture slot has been shown in this run, so a failed
-  // multi-picture decode may show that slot's content again.
-  bool pictureSlotHeldPicture = false;
+
+  // What the walk's probes found, kept for the display drivers.
+  GifFile gif;
 };
 
 }  // namespace lumio

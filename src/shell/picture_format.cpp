@@ -7,7 +7,8 @@ namespace {
 
 // The type-switch table in the order the walk tests it.
 constexpr FileType kFileTypes[] = {
-    {".jpg", &Settings::jpg, PictureFormat::Jpeg},
+    {".tif", &Settings::tif, PictureFormat::Tiff},
+    {".gif", &Settings::gif, PictureFormat::Gif},
     {".bmp", &Settings::bmp, PictureFormat::Bmp},
     {".b", &Settings::b, PictureFormat::Bmp},
     {".glt", &Settings::glt, PictureFormat::Bmp},
@@ -40,7 +41,9 @@ std::optional<PictureFormat> EnabledFormatOfExtension(const Settings& settings,
 
 bool IsMultiPicture(PictureFormat format) {
   switch (format) {
-    case PictureFormat::Jpeg:
+    case PictureFormat::Gif:
+      return true;
+    case PictureFormat::Tiff:
     case PictureFormat::Bmp:
       return false;
   }

@@ -12,7 +12,8 @@
 namespace lumio {
 
 enum class PictureFormat {
-  Jpeg,
+  Tiff,
+  Gif,
   Bmp,
 };
 

@@ -1,0 +1,17 @@
+#include "shell/display_drivers.h"
+
+namespace lumio {
+
+DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int frameNumber) {
+  switch (format) {
+    case PictureFormat::Tiff:
+      return DecodeTiffFile(ctx);
+    case PictureFormat::Gif:
+      return DecodeGifFrame(ctx, frameNumber);
+    case PictureFormat::Bmp:
+      return DecodeBmpFile(ctx);
+  }
+  return DecodedPicture{kPictureNotDecoded};
+}
+
+}  // namespace lumio

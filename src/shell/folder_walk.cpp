@@ -1,0 +1,91 @@
+#include "shell/folder_walk.h"
+
+#include "shell/file_path.h"
+#include "shell/picture_probe.h"
+
+namespace lumio {
+namespace {
+
+struct SearchRoot {
+  const std::string& path;
+  int* count;
+  int sub;
+};
+
+// Ends the search of the current level: at the root the walk is finished, below it the
+// parent's search continues on the next call.
+int LeaveLevel(WalkState& walk) {
+  walk.searches[walk.level].reset();
+  if (walk.level == 0) return kWalkFinished;
+  --walk.level;
+  return kWalkCallAgain;
+}
+
+// Enters a subfolder unless it would lie beyond the level tables or its path or pattern would
+// not fit a path text; such folders are passed over.
+void EnterSubfolder(WalkState& walk, const std::string& name) {
+  if (walk.level + 1 >= kWalkLevels) return;
+  std::string folder = JoinPath(walk.folderPaths[walk.level], name);
+  std::string pattern = SearchPattern(folder);
+  if (!FitsPathText(pattern)) return;
+  ++walk.level;
+  walk.folderPaths[walk.level] = std::move(folder);
+  walk.pattern = std::move(pattern);
+  walk.searches[walk.level].reset();
+}
+
+}  // namespace
+
+void ChooseSearchPath(SaverContext& ctx) {
+  Settings& s = ctx.settings;
+  const SearchRoot roots[] = {
+      {s.path1, &s.count1, s.sub1},
+      {s.path2, &s.count2, s.sub2},
+      {s.windowsDirectory, &s.count3, s.sub3},
+  };
+  for (int i = 0; i < 3; ++i) {
+    if (!ctx.platform.Exists(roots[i].path)) continue;
+    ctx.walk.folderPaths[0] = roots[i].path;
+    ctx.walk.activePath = i + 1;
+    ctx.engine.position = *roots[i].count;
+    ctx.walk.subfolders = roots[i].sub != 0;
+    return;
+  }
+}
+
+void StartSearch(SaverContext& ctx) {
+  ctx.walk.level = 0;
+  ctx.walk.pattern = SearchPattern(ctx.walk.folderPaths[0]);
+}
+
+void CloseSearches(WalkState& walk) {
+  for (auto& search : walk.searches) search.reset();
+}
+
+int FindNextPictureFile(SaverContext& ctx) {
+  WalkState& walk = ctx.walk;
+  std::unique_ptr<FolderSearch>& search = walk.searches[walk.level];
+  if (!search) {
+    if (FitsPathText(walk.pattern)) search = ctx.platform.StartFolderSearch(walk.pattern);
+    if (!search) return LeaveLevel(walk);
+  }
+  FolderEntry& entry = walk.records[walk.level];
+  if (!search->Next(entry)) return LeaveLevel(walk);
+
+  if (entry.isDirectory) {
+    if (!entry.name.starts_with('.') && walk.subfolders) EnterSubfolder(walk, entry.name);
+    return kWalkCallAgain;
+  }
+
+  std::string path = JoinPath(walk.folderPaths[walk.level], entry.name);
+  if (!FitsPathText(path)) return kWalkCallAgain;
+  walk.currentFile = std::move(path);
+  walk.parts = SplitPath(walk.currentFile);
+  const std::optional<PictureFormat> format =
+      EnabledFormatOfExtension(ctx.settings, walk.parts.extension);
+  if (!format) return kWalkCallAgain;
+  walk.format = *format;
+  return ProbePictureFile(ctx, *format) == 0 ? kWalkAccepted : kWalkCallAgain;
+}
+
+}  // namespace lumio

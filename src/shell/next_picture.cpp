@@ -1,0 +1,132 @@
+#include "shell/next_picture.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/whole_file.h"
+#include "pipeline/trim.h"
+#include "pipeline/working_image.h"
+#include "pipeline/zoom.h"
+#include "shell/folder_walk.h"
+#include "shell/picture_probe.h"
+
+namespace lumio {
+namespace {
+
+// The frames of the multi-picture file of format, or null for single-picture formats.
+FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Gif:
+      return &dispatch.gif.frames;
+    case PictureFormat::Tiff:
+    case PictureFormat::Bmp:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+// Multi-picture formats in the order a file in progress is looked for.
+constexpr PictureFormat kMultiPictureOrder[] = {PictureFormat::Gif};
+
+// Runs a picture through the pipeline into the picture to show.
+void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
+  DispatchState& d = ctx.dispatch;
+  d.pictureToShow = nullptr;
+  if (!decoded.picture) return;
+  uint8_t* working = PrepareWorkingImage(ctx, decoded);
+  if (!working) return;
+  const Settings& s = ctx.settings;
+  d.pictureToShow = SelectZoom(ctx.slots, working, ctx.screenWidth, ctx.screenHeight,
+                               s.stretch, s.full, s.shrink, d.zoomCaption);
+}
+
+DecodedPicture Placeholder(SaverContext& ctx) {
+  return DecodedPicture{0, MakePlaceholder(ctx.slots), true};
+}
+
+// Every failed single-picture decode puts the placeholder into the picture slot, so a picture
+// slot with a block always holds a complete picture. A failed multi-picture decode shows that
+// content again; before any picture was decoded there is none, and the placeholder stands in.
+DecodedPicture PictureSlotContent(SaverContext& ctx) {
+  if (uint8_t* previous = ctx.slots.GetSlot(SlotId::Picture, 0)) {
+    return DecodedPicture{0, previous, false};
+  }
+  return Placeholder(ctx);
+}
+
+void RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
+  if (ctx.engine.skipTarget >= ctx.engine.found) {
+    ReleaseProbedFile(ctx);
+    return;
+  }
+  const DecodedPicture decoded = DecodePictureOfFile(ctx, format, 1);
+  ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : Placeholder(ctx));
+  ReleaseProbedFile(ctx);
+}
+
+void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequence& frames) {
+  EngineState& engine = ctx.engine;
+  const int n = frames.count;
+  ++frames.index;
+  if (n > 1) {
+    char text[32];
+    std::snprintf(text, sizeof text, " %d/%d", frames.index, n);
+    ctx.dispatch.frameCounterText = text;
+  }
+  if (engine.skipTarget < engine.found) {
+    const DecodedPicture decoded = DecodePictureOfFile(ctx, format, frames.index);
+    ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : PictureSlotContent(ctx));
+  } else {
+    const int rest = std::max(0, n - frames.index);
+    if (engine.skipTarget >= engine.found + rest) {
+      engine.found += rest;
+      engine.position += rest;
+      frames.index = n;
+    }
+  }
+  if (frames.index >= n) ReleaseProbedFile(ctx);
+}
+
+}  // namespace
+
+uint8_t* PrepareWorkingImage(SaverContext& ctx, const DecodedPicture& decoded) {
+  if (ctx.settings.trim == 1) TrimBorders(decoded.picture, ctx.settings.level);
+  if (decoded.isWorkingImage) return decoded.picture;
+  return MakeWorkingImage(ctx.slots, decoded.picture);
+}
+
+int NextPicture(SaverContext& ctx) {
+  DispatchState& d = ctx.dispatch;
+  EngineState& engine = ctx.engine;
+  d.formatText.clear();
+  d.frameCounterText.clear();
+  d.zoomCaption.clear();
+
+  for (PictureFormat format : kMultiPictureOrder) {
+    FrameSequence* frames = FramesOf(d, format);
+    if (frames->count >= 1) {
+      ++engine.found;
+      RunMultiPictureDriver(ctx, format, *frames);
+      return kPictureHandled;
+    }
+  }
+
+  int r;
+  while ((r = FindNextPictureFile(ctx)) == kWalkCallAgain) {
+    if (++engine.rejections >= kMaxRejectionsPerTick) {
+      engine.rejections = 0;
+      return kTurnedAwayTen;
+    }
+  }
+  if (r == kWalkFinished) return kShowFinished;
+
+  ++engine.found;
+  if (FrameSequence* frames = FramesOf(d, ctx.walk.format)) {
+    RunMultiPictureDriver(ctx, ctx.walk.format, *frames);
+  } else {
+    RunSinglePictureDriver(ctx, ctx.walk.format);
+  }
+  return kPictureHandled;
+}
+
+}  // namespace lumio

@@ -1,0 +1,24 @@
+// The dispatch step: the next frame of the multi-picture file in progress, or the next file of
+// the walk routed to its format's display driver, run through the image pipeline.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/display_drivers.h"
+#include "shell/saver_context.h"
+
+namespace lumio {
+
+// Results of NextPicture.
+inline constexpr int kPictureHandled = 1;  // prepared as the picture to show, or passed over
+inline constexpr int kShowFinished = 0;    // the walk of the active path is finished
+inline constexpr int kTurnedAwayTen = -2;  // the walk turned away ten entries; try next tick
+inline constexpr int kMaxRejectionsPerTick = 10;
+
+int NextPicture(SaverContext& ctx);
+
+// The working image of a decoded picture: trimmed when "trim" is on, then made 24-bit unless
+// it already is. Null only when a slot could not be had.
+uint8_t* PrepareWorkingImage(SaverContext& ctx, const DecodedPicture& decoded);
+
+}  // namespace lumio

@@ -1,0 +1,40 @@
+#include "shell/picture_probe.h"
+
+#include "base/whole_file.h"
+#include "codecs/still/gif.h"
+
+namespace lumio {
+namespace {
+
+// Reads the whole GIF file into the file slot and counts its images.
+int ProbeGif(SaverContext& ctx) {
+  GifFile& gif = ctx.dispatch.gif;
+  gif = GifFile{};
+  const auto bytes = LoadWholeFile(ctx.platform, ctx.slots, ctx.walk.currentFile);
+  if (!bytes) return kGifNotGif;
+  int imageCount = 0;
+  const int result = ReadGif(ctx.slots, bytes->data(), bytes->size(), 0, imageCount,
+                             gif.screenWidth, gif.screenHeight);
+  if (result != kGifOk) return result;
+  gif.data = bytes->data();
+  gif.size = bytes->size();
+  gif.frames.count = imageCount;
+  return 0;
+}
+
+}  // namespace
+
+int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Gif:
+      return ProbeGif(ctx);
+    case PictureFormat::Tiff:
+    case PictureFormat::Bmp:
+      return 0;
+  }
+  return 0;
+}
+
+void ReleaseProbedFile(SaverContext& ctx) { ctx.dispatch.gif = GifFile{}; }
+
+}  // namespace lumio

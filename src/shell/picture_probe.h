@@ -1,0 +1,16 @@
+// The walk's probes: the cheap content tests that accept a file, keeping what they found (an
+// open file, a picture count, sizes) for the format's display driver.
+#pragma once
+
+#include "shell/saver_context.h"
+
+namespace lumio {
+
+// 0 when the current file (ctx.walk.currentFile) is accepted as a file of format. Formats
+// without a probe accept every file. A refused probe leaves nothing open and no frames pending.
+int ProbePictureFile(SaverContext& ctx, PictureFormat format);
+
+// Closes whatever a probe left open and ends every multi-picture file in progress.
+void ReleaseProbedFile(SaverContext& ctx);
+
+}  // namespace lumio
