@@ -1,0 +1,104 @@
+#include "pipeline/trim.h"
+
+#include <array>
+#include <cstring>
+
+#include "base/picture.h"
+
+namespace lumio {
+namespace {
+
+bool IsContent(uint8_t blue, uint8_t green, uint8_t red, int level) {
+  const bool light = (blue & green & red) >= 192;
+  const bool dark = (blue | green | red) <= level;
+  return !light && !dark;
+}
+
+// Content test per pixel of one picture: a colour lookup for 8 bits, the colour itself for 24.
+class ContentTest {
+ public:
+  ContentTest(const PictureHeader& picture, int level)
+      : bytesPerPixel_(picture.BitsPerPixel() / 8u), level_(level) {
+    if (bytesPerPixel_ == 1) {
+      const uint8_t* palette = picture.Palette();
+      for (int i = 0; i < 256; ++i)
+        byIndex_[i] = IsContent(palette[4 * i], palette[4 * i + 1], palette[4 * i + 2], level);
+    }
+  }
+  bool operator()(const uint8_t* row, int32_t x) const {
+    if (bytesPerPixel_ == 1) return byIndex_[row[x]];
+    const uint8_t* p = row + 3 * x;
+    return IsContent(p[0], p[1], p[2], level_);
+  }
+
+ private:
+  unsigned bytesPerPixel_;
+  int level_;
+  std::array<bool, 256> byIndex_{};
+};
+
+struct Box {
+  int32_t left, right, first, last;
+};
+
+// The bounding box of the content pixels, or left = -1 when there are none. Each row is scanned
+// from the left to its first content pixel and from the right to its last, so every pixel is
+// looked at most once.
+Box FindContent(const PictureHeader& picture, const ContentTest& isContent) {
+  const int32_t width = picture.Width();
+  const int32_t height = picture.Height();
+  const uint32_t stride = picture.Stride();
+  Box box{-1, -1, -1, -1};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = picture.Pixels() + static_cast<size_t>(y) * stride;
+    int32_t left = 0;
+    while (left < width && !isContent(row, left)) ++left;
+    if (left == width) continue;
+    int32_t right = width - 1;
+    while (right > left && !isContent(row, right)) --right;
+    if (box.left < 0) {
+      box = {left, right, y, y};
+    } else {
+      box.left = left < box.left ? left : box.left;
+      box.right = right > box.right ? right : box.right;
+      box.last = y;
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
+int TrimBorders(uint8_t* picture, int level) {
+  PictureHeader header(picture);
+  const uint16_t bits = header.BitsPerPixel();
+  if (bits != 8 && bits != 24) return kTrimDone;
+  const int32_t width = header.Width();
+  const int32_t height = header.Height();
+  if (width <= 0 || height <= 0) return kTrimNoContent;
+  const Box box = FindContent(header, ContentTest(header, level));
+  if (box.left < 0) return kTrimNoContent;
+  if (box.left == 0 && box.right == width - 1 && box.first == 0 && box.last == height - 1)
+    return kTrimDone;
+
+  const uint32_t bytesPerPixel = bits / 8u;
+  const uint32_t oldStride = header.Stride();
+  const int32_t newWidth = box.right - box.left + 1;
+  const int32_t newHeight = box.last - box.first + 1;
+  const uint32_t rowBytes = static_cast<uint32_t>(newWidth) * bytesPerPixel;
+  const uint32_t newStride = (rowBytes + 3) & ~3u;
+  uint8_t* pixels = header.Pixels();
+  for (int32_t k = 0; k < newHeight; ++k) {
+    uint8_t* to = pixels + static_cast<size_t>(k) * newStride;
+    const uint8_t* from = pixels + static_cast<size_t>(box.first + k) * oldStride +
+                          static_cast<size_t>(box.left) * bytesPerPixel;
+    std::memmove(to, from, rowBytes);
+    std::memset(to + rowBytes, 0, newStride - rowBytes);
+  }
+  header.SetTotalSize(header.PixelOffset() + newStride * static_cast<uint32_t>(newHeight));
+  header.SetWidth(newWidth);
+  header.SetHeight(newHeight);
+  return kTrimDone;
+}
+
+}  // namespace lumio
