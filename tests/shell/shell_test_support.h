@@ -1,0 +1,72 @@
+// Shared pieces of the engine tests: a display that records what was drawn, tiny pictures
+// written as files, the order in which the system's folder search lists a folder, and a
+// saver set up over real temporary folders with a clock the test moves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "shell/saver_context.h"
+#include "support/test_platform.h"
+
+namespace lumio::test {
+
+struct DrawnAt {
+  int x = 0, y = 0;
+  int width = 0, height = 0;  // of a drawn picture; 0 for the icon
+};
+
+class RecordingDisplay : public Display {
+ public:
+  void FillBlack(const Rect& rect) override { fills.push_back(rect); }
+  void DrawPicture(int x, int y, const uint8_t* workingImage) override;
+  void DrawIcon(int x, int y) override { icons.push_back({x, y}); }
+  TextSize MeasureText(std::string_view) override { return {8, 8}; }
+  void WriteText(int, int, std::string_view) override {}
+  int BitsPerPixel() override { return 32; }
+
+  std::vector<Rect> fills;
+  std::vector<DrawnAt> pictures;
+  std::vector<DrawnAt> icons;
+};
+
+// A 24-bit BMP file of width x height pixels, every pixel blue, green, red.
+std::string SolidBmp(int width, int height, uint8_t blue = 0, uint8_t green = 0,
+                     uint8_t red = 0);
+
+// prefix, the number and suffix: "p3.bmp".
+std::string NumberedName(const char* prefix, int number, const char* suffix);
+
+// Names of the files (not folders) of folder in the order the platform's search lists them.
+std::vector<std::string> SearchOrder(Platform& platform, const std::string& folder);
+
+// A saver whose Windows directory and settings file are in one temporary folder and whose
+// pictures are in another (path 1), on a 640 x 480 display.
+class SaverHarness {
+ public:
+  SaverHarness();
+
+  void SetKey(const std::string& key, const std::string& value);
+  void SetKey(const std::string& key, int value) { SetKey(key, std::to_string(value)); }
+  int ReadKey(const std::string& key, int fallback = -1);
+
+  // A fresh context over the platform with the display attached, then the creation handling.
+  SaverContext& Create(int width = 640, int height = 480);
+  void Destroy();
+
+  // Ticks (moving the clock by 50 ms each) until count more pictures were presented or the
+  // engine reached the idle icon or maxTicks passed; answers the last-file text of each one.
+  std::vector<std::string> Present(int count, int maxTicks = 5000);
+
+  TempFolder windows;
+  TempFolder pictures;
+  std::unique_ptr<Platform> system;
+  ManualClockPlatform clock;
+  RecordingDisplay display;
+  std::unique_ptr<SaverContext> ctx;
+};
+
+}  // namespace lumio::test

@@ -1,0 +1,263 @@
+// The slide-show state machine on a simulated clock over real temporary folders.
+#include "shell/slide_show.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/file_path.h"
+#include "shell_test_support.h"
+
+namespace lumio::test {
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Writes n pictures and answers their paths in the order the folder search lists them.
+std::vector<std::string> WritePictures(SaverHarness& h, int n) {
+  for (int i = 1; i <= n; ++i) h.pictures.Write(NumberedName("p", i, ".bmp"), SolidBmp(4, 4));
+  std::vector<std::string> paths;
+  for (const std::string& name : SearchOrder(h.clock, h.pictures.Native())) {
+    paths.push_back(JoinPath(h.pictures.Native(), name));
+  }
+  return paths;
+}
+
+TEST(IdleIconTest, SlideOffDrawsTheIconCentredAndBouncesWithoutSearching) {
+  SaverHarness h;
+  h.SetKey("slide", 0);
+  WritePictures(h, 2);
+  SaverContext& ctx = h.Create(640, 480);
+  h.clock.SetTick(1000);  // low bits 0: the icon moves right and down
+  SlideShowTick(ctx);
+  ASSERT_EQ(h.display.icons.size(), 1u);
+  EXPECT_EQ(h.display.icons[0].x, 304);
+  EXPECT_EQ(h.display.icons[0].y, 224);
+  EXPECT_TRUE(IsShowingIdleIcon(ctx));
+
+  SlideShowTick(ctx);
+  ASSERT_EQ(h.display.fills.size(), 1u);
+  EXPECT_EQ(h.display.fills[0].left, 304);
+  EXPECT_EQ(h.display.fills[0].top, 224);
+  EXPECT_EQ(h.display.fills[0].right, 336);
+  EXPECT_EQ(h.display.fills[0].bottom, 256);
+  ASSERT_EQ(h.display.icons.size(), 2u);
+  EXPECT_EQ(h.display.icons[1].x, 309);
+  EXPECT_EQ(h.display.icons[1].y, 229);
+  EXPECT_EQ(ctx.walk.activePath, 0);
+  EXPECT_TRUE(h.display.pictures.empty());
+}
+
+TEST(IdleIconTest, InitialStepComesFromTheTwoLowBitsOfTheTick) {
+  struct Case {
+    uint32_t tick;
+    int dx, dy;
+  };
+  for (const Case& c : {Case{1000, 5, 5}, Case{1001, 5, -5}, Case{1002, -5, 5},
+                        Case{1003, -5, -5}, Case{0xFFFFFFFFu, -5, -5}}) {
+    SaverHarness h;
+    h.SetKey("slide", 0);
+    SaverContext& ctx = h.Create(640, 480);
+    h.clock.SetTick(c.tick);
+    SlideShowTick(ctx);
+    EXPECT_EQ(ctx.engine.icon.dx, c.dx) << c.tick;
+    EXPECT_EQ(ctx.engine.icon.dy, c.dy) << c.tick;
+  }
+}
+
+TEST(IdleIconTest, ReversesTwentyNinePixelsInsideTheEdges) {
+  struct Case {
+    int x, dx, y, dy;
+    int expectX, expectDx, expectY, expectDy;
+  };
+  const Case cases[] = {
+      {602, 5, 100, 5, 607, 5, 105, 5},     // not yet at the right edge
+      {603, 5, 100, 5, 579, -5, 105, 5},    // x reaches 608 = 640 - 32
+      {700, 5, 100, 5, 676, -5, 105, 5},    // beyond the edge after a resize
+      {5, -5, 443, 5, 29, 5, 419, -5},      // left edge and the bottom (480 - 32 = 448)
+      {6, -5, 6, -5, 1, -5, 1, -5},         // one step short of both edges
+  };
+  for (const Case& c : cases) {
+    SaverHarness h;
+    h.SetKey("slide", 0);
+    SaverContext& ctx = h.Create(640, 480);
+    SlideShowTick(ctx);
+    ctx.engine.icon = IdleIcon{c.x, c.y, c.dx, c.dy};
+    SlideShowTick(ctx);
+    EXPECT_EQ(ctx.engine.icon.x, c.expectX) << c.x;
+    EXPECT_EQ(ctx.engine.icon.dx, c.expectDx) << c.x;
+    EXPECT_EQ(ctx.engine.icon.y, c.expectY) << c.y;
+    EXPECT_EQ(ctx.engine.icon.dy, c.expectDy) << c.y;
+    EXPECT_EQ(ctx.previous.left, c.expectX);
+    EXPECT_EQ(ctx.previous.bottom, c.expectY + 32);
+  }
+}
+
+TEST(ContinuedShowTest, SavedCountFiveOfEightShowsPictureSixFirstAndSavesSeven) {
+  SaverHarness h;
+  const std::vector<std::string> order = WritePictures(h, 8);
+  h.SetKey("continued", 1);
+  h.SetKey("count1", 5);
+  h.Create();
+  const std::vector<std::string> shown = h.Present(2);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(StartsWith(shown[0], order[5])) << shown[0];
+  EXPECT_TRUE(StartsWith(shown[1], order[6])) << shown[1];
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), 7);
+  EXPECT_EQ(h.ReadKey("max"), 7);
+  EXPECT_EQ(h.ReadKey("active"), 1);
+}
+
+TEST(ContinuedShowTest, SavedCountBeyondTheFolderRestartsThePassAtPictureOne) {
+  SaverHarness h;
+  const std::vector<std::string> order = WritePictures(h, 8);
+  h.SetKey("continued", 1);
+  h.SetKey("count1", 20);
+  h.Create();
+  const std::vector<std::string> shown = h.Present(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(StartsWith(shown[0], order[0])) << shown[0];
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), 1);
+}
+
+TEST(ContinuedShowTest, WithoutContinuedTheSavedCountIsNotSkipped) {
+  SaverHarness h;
+  const std::vector<std::string> order = WritePictures(h, 3);
+  h.SetKey("count1", 2);
+  h.Create();
+  const std::vector<std::string> shown = h.Present(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(StartsWith(shown[0], order[0]));
+}
+
+TEST(RepeatTest, RepeatOffEndsWithTheBouncingIcon) {
+  SaverHarness h;
+  const std::vector<std::string> order = WritePictures(h, 2);
+  SaverContext& ctx = h.Create();
+  EXPECT_EQ(h.Present(3).size(), 2u);
+  EXPECT_TRUE(IsShowingIdleIcon(ctx));
+  const size_t icons = h.display.icons.size();
+  SlideShowTick(ctx);
+  EXPECT_EQ(h.display.icons.size(), icons + 1);
+}
+
+TEST(RepeatTest, RepeatOnStartsAgainWithTheFirstPicture) {
+  SaverHarness h;
+  const std::vector<std::string> order = WritePictures(h, 2);
+  h.SetKey("repeat", 1);
+  SaverContext& ctx = h.Create();
+  const std::vector<std::string> shown = h.Present(5);
+  ASSERT_EQ(shown.size(), 5u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_TRUE(StartsWith(shown[i], order[i % 2])) << i << ": " << shown[i];
+  }
+  EXPECT_FALSE(IsShowingIdleIcon(ctx));
+}
+
+// Ticks every 50 ms from start and answers the tick counts at which pictures were displayed.
+std::vector<uint32_t> DisplayTicks(SaverHarness& h, uint32_t start, int ticks) {
+  std::vector<uint32_t> at;
+  h.clock.SetTick(start);
+  for (int i = 0; i < ticks; ++i) {
+    const size_t before = h.display.pictures.size();
+    SlideShowTick(*h.ctx);
+    if (h.display.pictures.size() > before) at.push_back(h.clock.TickCount());
+    h.clock.Advance(50);
+  }
+  return at;
+}
+
+TEST(IntervalTest, APictureStaysAtLeastTheInterval) {
+  SaverHarness h;
+  WritePictures(h, 3);
+  h.SetKey("interval", 3);
+  h.SetKey("repeat", 1);
+  h.Create();
+  const std::vector<uint32_t> at = DisplayTicks(h, 100000, 300);
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_GE(at[0] - 100000, 3000u);  // the first picture waits the interval from state 0
+  for (size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 3000u);
+    EXPECT_LE(at[i] - at[i - 1], 3100u);
+  }
+}
+
+TEST(IntervalTest, ATickCountThatWrapsAroundEndsTheWaitAtOnce) {
+  SaverHarness h;
+  WritePictures(h, 2);
+  h.SetKey("interval", 3);
+  h.Create();
+  const uint32_t start = 0xFFFFFFFFu - 1000;
+  const std::vector<uint32_t> at = DisplayTicks(h, start, 40);
+  ASSERT_FALSE(at.empty());
+  EXPECT_LT(at[0], 100u);  // just after the wrap, well before 3 s have passed
+}
+
+TEST(IntervalTest, IntervalZeroDisplaysEverySecondTick) {
+  SaverHarness h;
+  WritePictures(h, 4);
+  h.Create();
+  const std::vector<uint32_t> at = DisplayTicks(h, 0, 40);
+  ASSERT_EQ(at.size(), 4u);
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 100u);
+}
+
+TEST(SavedCountTest, ARunEndingBeforeTheFirstDisplayLeavesTheCountsUnchanged) {
+  SaverHarness h;
+  WritePictures(h, 3);
+  h.SetKey("interval", 3);
+  h.SetKey("count1", 4);
+  h.SetKey("count2", 9);
+  SaverContext& ctx = h.Create();
+  DisplayTicks(h, 0, 20);  // one second: a picture is prepared, none displayed
+  EXPECT_EQ(ctx.engine.state, EngineStep::WaitAndShow);
+  EXPECT_TRUE(h.display.pictures.empty());
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), 4);
+  EXPECT_EQ(h.ReadKey("count2"), 9);
+  EXPECT_EQ(h.ReadKey("count3"), 0);
+}
+
+TEST(SavedCountTest, TheLastFileTextNamesThePictureAndItsZoom) {
+  SaverHarness h;
+  const std::vector<std::string> order = WritePictures(h, 1);
+  h.Create();
+  const std::vector<std::string> shown = h.Present(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], order[0] + " x1.00");
+  h.Destroy();
+  EXPECT_EQ(h.clock.ReadProfileText(kSettingsSection, "last", "", kSettingsFile, 260),
+            order[0] + " x1.00");
+}
+
+TEST(SearchPathTest, FoldersWithoutPicturesEndInTheIdleIcon) {
+  SaverHarness h;
+  h.pictures.Write("notes.txt", "not a picture");
+  SaverContext& ctx = h.Create();
+  for (int i = 0; i < 20 && !IsShowingIdleIcon(ctx); ++i) SlideShowTick(ctx);
+  EXPECT_TRUE(IsShowingIdleIcon(ctx));
+  EXPECT_EQ(ctx.walk.activePath, 1);
+  EXPECT_TRUE(h.display.pictures.empty());
+}
+
+TEST(SearchPathTest, AMissingPathOneFallsBackToPathTwo) {
+  SaverHarness h;
+  TempFolder second;
+  second.Write("only.bmp", SolidBmp(2, 2));
+  h.SetKey("path1", h.pictures.Native() + "\\missing");
+  h.SetKey("path2", second.Native());
+  h.SetKey("count2", 3);
+  SaverContext& ctx = h.Create();
+  const std::vector<std::string> shown = h.Present(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(StartsWith(shown[0], JoinPath(second.Native(), "only.bmp")));
+  EXPECT_EQ(ctx.walk.activePath, 2);
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count2"), 1);
+  EXPECT_EQ(h.ReadKey("active"), 2);
+}
+
+}  // namespace
+}  // namespace lumio::test
