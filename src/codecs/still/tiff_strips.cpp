@@ -1,0 +1,108 @@
+// Headers, palette and strip loop of a TIFF picture.
+#include <cstring>
+
+#include "base/picture.h"
+#include "codecs/still/tiff.h"
+#include "codecs/still/tiff_file.h"
+#include "codecs/still/tiff_rows.h"
+
+namespace lumio {
+namespace {
+
+void SetEntry(uint8_t* palette, uint32_t i, uint8_t red, uint8_t green, uint8_t blue) {
+  palette[4 * i] = blue;
+  palette[4 * i + 1] = green;
+  palette[4 * i + 2] = red;
+}
+
+void FillPalette(const TiffFile& file, uint32_t colourMapOffset, uint32_t photometric,
+                 uint32_t bitsPerPixel, uint8_t* palette) {
+  if (bitsPerPixel == 1) {
+    const uint8_t zero = photometric == kTiffWhiteIsZero ? 255 : 0;
+    SetEntry(palette, 0, zero, zero, zero);
+    SetEntry(palette, 1, 255 - zero, 255 - zero, 255 - zero);
+    return;
+  }
+  const uint32_t entries = 1u << bitsPerPixel;
+  const bool mapped = photometric == kTiffPalette &&
+                      file.Holds(colourMapOffset, uint64_t{6} * entries);
+  const uint32_t step = 255 / (entries - 1);  // 17 at 4 bits, 1 at 8 bits
+  for (uint32_t i = 0; i < entries; ++i) {
+    if (mapped) {
+      // High bytes of the red, green and blue arrays of 16-bit values.
+      const uint64_t red = colourMapOffset + 2ull * i;
+      SetEntry(palette, i, static_cast<uint8_t>(file.U16(red) >> 8),
+               static_cast<uint8_t>(file.U16(red + 2ull * entries) >> 8),
+               static_cast<uint8_t>(file.U16(red + 4ull * entries) >> 8));
+    } else {
+      const uint32_t level = photometric == kTiffWhiteIsZero ? entries - 1 - i : i;
+      const auto grey = static_cast<uint8_t>(level * step);
+      SetEntry(palette, i, grey, grey, grey);
+    }
+  }
+}
+
+// The bytes of strip i, cut to the end of the file; empty when its entries are missing.
+struct StripBytes {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+StripBytes LocateStrip(const TiffFile& file, const TiffField& offsets, const TiffField& counts,
+                       uint32_t i) {
+  const auto offset = file.Element(offsets, i);
+  const auto count = file.Element(counts, i);
+  if (!offset || !count || *offset >= file.Size()) return {};
+  const size_t available = file.Size() - *offset;
+  return {file.Data() + *offset, *count < available ? size_t{*count} : available};
+}
+
+void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* p = pixels + static_cast<size_t>(y) * stride;
+    for (int32_t x = 0; x < width; ++x, p += 3) {
+      const uint8_t red = p[0];
+      p[0] = p[2];
+      p[2] = red;
+    }
+  }
+}
+
+}  // namespace
+
+void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
+                      const TiffField& stripOffsets, const TiffField& stripByteCounts,
+                      uint32_t colourMapOffset, uint32_t photometric, uint32_t compression,
+                      uint32_t stripCount, uint8_t* picture, uint32_t pixelOffset,
+                      uint32_t bitsPerPixel, int32_t width, int32_t height, uint32_t stride) {
+  const TiffFile file(data, size, order);
+  const uint64_t pixelBytes = uint64_t{stride} * static_cast<uint64_t>(height);
+  const PictureLayout layout{stride, pixelOffset, static_cast<uint32_t>(pixelOffset + pixelBytes)};
+  WritePictureHeaders(picture, layout, width, height, static_cast<uint16_t>(bitsPerPixel));
+  std::memset(picture + kHeadersSize, 0, pixelOffset - kHeadersSize + pixelBytes);
+  if (bitsPerPixel < 24) {
+    FillPalette(file, colourMapOffset, photometric, bitsPerPixel, picture + kHeadersSize);
+  }
+
+  uint8_t* pixels = picture + pixelOffset;
+  const auto rowBytes =
+      static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 7) / 8);
+  TiffRowWriter rows(pixels, stride, rowBytes, height);
+  for (uint32_t i = 0; i < stripCount && !rows.Full(); ++i) {
+    const StripBytes strip = LocateStrip(file, stripOffsets, stripByteCounts, i);
+    if (strip.data == nullptr) break;
+    bool more = true;
+    switch (compression) {
+      case kTiffCompressionNone: rows.Write(strip.data, strip.size); break;
+      case kTiffCompressionPackBits: more = DecodePackBitsStrip(strip.data, strip.size, rows); break;
+      case kTiffCompressionLzw: more = DecodeLzwStrip(strip.data, strip.size, rows); break;
+      case kTiffCompressionCcittRle:
+        more = DecodeCcittRleStrip(strip.data, strip.size, static_cast<uint32_t>(width), rows);
+        break;
+      default: more = false; break;
+    }
+    if (!more) break;
+  }
+  if (bitsPerPixel == 24) SwapRedAndBlue(pixels, stride, width, height);
+}
+
+}  // namespace lumio

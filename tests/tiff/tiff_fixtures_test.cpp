@@ -1,0 +1,67 @@
+// Files written by Pillow, libtiff's tiffcp and ImageMagick decode to the pixels that Pillow
+// decodes from them (see tests/fixtures/tiff/README.md).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/slots.h"
+#include "codecs/still/tiff.h"
+#include "decoded_rgb.h"
+#include "support/test_platform.h"
+
+namespace lumio::test {
+namespace {
+
+struct FixtureCase {
+  const char* name;  // file stem in tests/fixtures/tiff
+  int bits;          // depth of the decoded picture
+};
+
+class TiffFixture : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(TiffFixture, MatchesIndependentDecoder) {
+  const std::string stem = std::string(LUMIO_FIXTURES) + "/tiff/" + GetParam().name;
+  const std::string file = ReadFileBytes(stem + ".tif");
+  ASSERT_FALSE(file.empty());
+  RgbRaster expected = ReadNetpbm(stem + ".ppm");
+  if (expected.width == 0) expected = ReadNetpbm(stem + ".pbm");
+  ASSERT_GT(expected.width, 0);
+
+  BufferSlots slots;
+  ASSERT_EQ(LoadTiff(slots, reinterpret_cast<const uint8_t*>(file.data()), file.size()),
+            kTiffDecoded);
+  uint8_t* block = slots.GetSlot(SlotId::Picture, 0);
+  const PictureHeader picture(block);
+  EXPECT_EQ(picture.BitsPerPixel(), GetParam().bits);
+  const RgbRaster decoded = PictureToRgb(block);
+  ASSERT_EQ(decoded.width, expected.width);
+  ASSERT_EQ(decoded.height, expected.height);
+  EXPECT_TRUE(decoded.rgb == expected.rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, TiffFixture,
+    ::testing::Values(FixtureCase{"rgb_le_none", 24}, FixtureCase{"rgb_be_lzw_strips", 24},
+                      FixtureCase{"rgb_le_packbits_strips", 24},
+                      FixtureCase{"rgb_noise_be_lzw", 24}, FixtureCase{"grey8_le_lzw", 8},
+                      FixtureCase{"grey8_be_packbits_strips", 8},
+                      FixtureCase{"grey8_white_is_zero", 8}, FixtureCase{"grey4_le_none", 4},
+                      FixtureCase{"grey4_white_is_zero", 4}, FixtureCase{"palette8_le_none", 8},
+                      FixtureCase{"palette8_be_lzw", 8}, FixtureCase{"palette4_le_lzw", 4},
+                      FixtureCase{"bilevel_black_is_zero", 1},
+                      FixtureCase{"bilevel_white_is_zero_packbits", 1},
+                      FixtureCase{"bilevel_ccitt_rle", 1},
+                      FixtureCase{"ccitt_runs_white_is_zero_strips", 1},
+                      FixtureCase{"two_directories", 24}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(TiffFixtures, JpegCompressionIsRefused) {
+  const std::string file = ReadFileBytes(std::string(LUMIO_FIXTURES) + "/tiff/jpeg_compressed.tif");
+  ASSERT_FALSE(file.empty());
+  BufferSlots slots;
+  EXPECT_EQ(LoadTiff(slots, reinterpret_cast<const uint8_t*>(file.data()), file.size()),
+            kTiffUnsupportedCompression);
+}
+
+}  // namespace
+}  // namespace lumio::test
