@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "platform/platform.h"
 
 namespace lumio {
@@ -34,6 +35,9 @@ struct DispatchState {
 
   // The working image the presenters draw; null when nothing could be prepared.
   uint8_t* pictureToShow = nullptr;
+
+  // Scratch record of the JPEG driver, reset for every file.
+  JpegDecoder jpeg{};
 
   // What the walk's probes found, kept for the display drivers.
   GifFile gif;

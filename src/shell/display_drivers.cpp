@@ -6,6 +6,8 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
   switch (format) {
     case PictureFormat::Tiff:
       return DecodeTiffFile(ctx);
+    case PictureFormat::Jpeg:
+      return DecodeJpegFile(ctx);
     case PictureFormat::Gif:
       return DecodeGifFrame(ctx, frameNumber);
     case PictureFormat::Bmp:

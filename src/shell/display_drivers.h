@@ -30,5 +30,6 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
 DecodedPicture DecodeGifFrame(SaverContext& ctx, int frameNumber);
 DecodedPicture DecodeBmpFile(SaverContext& ctx);
 DecodedPicture DecodeTiffFile(SaverContext& ctx);
+DecodedPicture DecodeJpegFile(SaverContext& ctx);
 
 }  // namespace lumio

@@ -13,18 +13,6 @@
 namespace lumio {
 namespace {
 
-// The frames of the multi-picture file of format, or null for single-picture formats.
-FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
-  switch (format) {
-    case PictureFormat::Gif:
-      return &dispatch.gif.frames;
-    case PictureFormat::Tiff:
-    case PictureFormat::Bmp:
-      return nullptr;
-  }
-  return nullptr;
-}
-
 // Multi-picture formats in the order a file in progress is looked for.
 constexpr PictureFormat kMultiPictureOrder[] = {PictureFormat::Gif};
 

@@ -8,6 +8,7 @@ namespace {
 // The type-switch table in the order the walk tests it.
 constexpr FileType kFileTypes[] = {
     {".tif", &Settings::tif, PictureFormat::Tiff},
+    {".jpg", &Settings::jpg, PictureFormat::Jpeg},
     {".gif", &Settings::gif, PictureFormat::Gif},
     {".bmp", &Settings::bmp, PictureFormat::Bmp},
     {".b", &Settings::b, PictureFormat::Bmp},
@@ -44,6 +45,7 @@ bool IsMultiPicture(PictureFormat format) {
     case PictureFormat::Gif:
       return true;
     case PictureFormat::Tiff:
+    case PictureFormat::Jpeg:
     case PictureFormat::Bmp:
       return false;
   }

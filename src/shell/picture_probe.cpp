@@ -24,11 +24,24 @@ int ProbeGif(SaverContext& ctx) {
 
 }  // namespace
 
+FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Gif:
+      return &dispatch.gif.frames;
+    case PictureFormat::Tiff:
+    case PictureFormat::Jpeg:
+    case PictureFormat::Bmp:
+      return nullptr;
+  }
+  return nullptr;
+}
+
 int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
   switch (format) {
     case PictureFormat::Gif:
       return ProbeGif(ctx);
     case PictureFormat::Tiff:
+    case PictureFormat::Jpeg:
     case PictureFormat::Bmp:
       return 0;
   }

@@ -10,6 +10,9 @@ namespace lumio {
 // without a probe accept every file. A refused probe leaves nothing open and no frames pending.
 int ProbePictureFile(SaverContext& ctx, PictureFormat format);
 
+// The frames of format's multi-picture file in progress; null for single-picture formats.
+FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format);
+
 // Closes whatever a probe left open and ends every multi-picture file in progress.
 void ReleaseProbedFile(SaverContext& ctx);
 

@@ -128,40 +128,6 @@ TEST(FolderWalkTest, FoldersBeyondThirtyTwoLevelsArePassedOver) {
   EXPECT_EQ(ctx.walk.level, 0);
 }
 
-// The real folder search with extra entries (that need not exist) listed after the real ones.
-class ExtraEntryPlatform : public ManualClockPlatform {
- public:
-  using ManualClockPlatform::ManualClockPlatform;
-  std::vector<FolderEntry> extra;
-  std::vector<std::string> patterns;
-
-  std::unique_ptr<FolderSearch> StartFolderSearch(std::string_view pattern) override {
-    patterns.emplace_back(pattern);
-    auto inner = ManualClockPlatform::StartFolderSearch(pattern);
-    if (!inner) return nullptr;
-    return std::make_unique<Search>(std::move(inner), patterns.size() == 1 ? extra : none_);
-  }
-
- private:
-  class Search : public FolderSearch {
-   public:
-    Search(std::unique_ptr<FolderSearch> inner, std::vector<FolderEntry> extra)
-        : inner_(std::move(inner)), extra_(std::move(extra)) {}
-    bool Next(FolderEntry& entry) override {
-      if (inner_->Next(entry)) return true;
-      if (next_ >= extra_.size()) return false;
-      entry = extra_[next_++];
-      return true;
-    }
-
-   private:
-    std::unique_ptr<FolderSearch> inner_;
-    std::vector<FolderEntry> extra_;
-    size_t next_ = 0;
-  };
-  std::vector<FolderEntry> none_;
-};
-
 TEST(FolderWalkTest, PathsLongerThan259CharactersArePassedOver) {
   SaverHarness h;
   ExtraEntryPlatform platform(*h.system);

@@ -1,4 +1,67 @@
-// Start-up of the module. The run modes come with the saver windows.
+// Start-up of the module: the run mode from the command line, the saver window and the
+// message loop.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "platform/platform.h"
+#include "resource_ids.h"
+#include "settings/win32/config_dialog.h"
+#include "shell/win32/command_line.h"
+#include "shell/win32/saver_windows.h"
+
+namespace lumio {
+namespace {
+
+// Runs until the quit message. While the app is active the loop keeps polling the queue
+// instead of waiting on it.
+int RunMessageLoop(const SaverModule& module) {
+  MSG message{};
+  for (;;) {
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!GetMessageA(&message, nullptr, 0, 0)) return static_cast<int>(message.wParam);
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    } else if (!module.appActive) {
+      WaitMessage();
+    }
+  }
+}
+
+void RunConfigurationOnly(SaverModule& module, uintptr_t ownerNumber) {
+  HWND owner = reinterpret_cast<HWND>(ownerNumber);
+  if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+  ConfigDialogTarget dialog{module.instance, module.context.platform, module.context.settings};
+  RunConfigureDialog(dialog, owner);
+}
+
+}  // namespace
+
+int SaverMain(SaverModule& module, HINSTANCE instance, HINSTANCE previousInstance,
+              std::string_view commandText, int showState) {
+  if (previousInstance != nullptr || FindWindowA(kSaverClassName, nullptr) != nullptr) return 0;
+  module.instance = instance;
+  LoadModuleTexts(module);
+  const SaverCommand command = ClassifyCommand(commandText);
+  switch (command.mode) {
+    case RunMode::FullScreen:
+      if (CreateSaverWindow(module, showState) == 0) return 0;
+      break;
+    case RunMode::Configure:
+      RunConfigurationOnly(module, command.ownerWindow);
+      return 0;
+    case RunMode::Preview:
+      return 0;
+    case RunMode::Windowed:
+      module.windowModeMarker = module.sectionName;
+      if (CreateWindowedSaver(module, showState) == 0) return 0;
+      break;
+  }
+  return RunMessageLoop(module);
+}
+
+}  // namespace lumio
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int) {
+  lumio::SaverModule module(lumio::NativePlatform());
+  return lumio::SaverMain(module, instance, previousInstance,
+                          lumio::CommandTail(GetCommandLineA()), SW_SHOWDEFAULT);
+}

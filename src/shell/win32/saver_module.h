@@ -1,0 +1,54 @@
+// The module's process-wide state: one instance, made by the start-up code and reached by the
+// window procedure through the saver window's user data.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "present/win32/gdi_display.h"
+#include "shell/saver_context.h"
+
+namespace lumio {
+
+inline constexpr char kSaverClassName[] = "WindowsScreenSaverClass";
+inline constexpr char kSaverTitle[] = "Lumio";
+
+struct SaverModule {
+  explicit SaverModule(Platform& platform) : context(platform) {}
+  SaverModule(const SaverModule&) = delete;
+  SaverModule& operator=(const SaverModule&) = delete;
+
+  HINSTANCE instance = nullptr;
+  HWND window = nullptr;  // the one saver window, once created
+
+  // String resources 1007, 1001 and 1002. The saver key text is carried, not used.
+  std::string sectionName;
+  std::string settingsFileName;
+  std::string saverKeyText;
+  // Empty, except on the window-mode path, which loads the section name into it; the window
+  // created next runs in window mode when the two agree.
+  std::string windowModeMarker;
+  bool windowMode = false;
+
+  bool appActive = false;  // the last activation state the system reported
+  POINT mouseAnchor{};     // cursor position at the first mouse move
+  bool anchorSet = false;
+  HBRUSH blackBrush = nullptr;
+  int screenDepth = 0;  // bits per pixel of the window's device context
+  bool directDrawWanted = false;
+
+  std::unique_ptr<GdiDisplay> display;  // the saver window's surface while it exists
+  SaverContext context;
+};
+
+// Loads string resources 1007, 1001 and 1002 into the module's texts.
+void LoadModuleTexts(SaverModule& module);
+
+// The module a saver window belongs to; null before the window's creation message.
+inline SaverModule* ModuleOfWindow(HWND window) {
+  return reinterpret_cast<SaverModule*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+}  // namespace lumio

@@ -1,0 +1,126 @@
+#include "resource_ids.h"
+#include "shell/slide_show.h"
+#include "shell/win32/saver_windows.h"
+
+namespace lumio {
+namespace {
+
+// Movement up to this squared distance from the first cursor position is jitter.
+constexpr long long kMouseToleranceSquared = 100;
+
+RECT ClientArea(HWND window) {
+  RECT area{};
+  GetClientRect(window, &area);
+  return area;
+}
+
+void OnCreate(SaverModule& module, HWND window) {
+  module.window = window;
+  LoadModuleTexts(module);
+  module.blackBrush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  module.display = std::make_unique<GdiDisplay>(
+      window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
+  module.context.display = module.display.get();
+  module.screenDepth = module.display->BitsPerPixel();
+  const RECT area = ClientArea(window);
+  OnSaverCreate(module.context, area.right, area.bottom);
+  module.directDrawWanted = module.context.settings.ddraw != 0;
+  module.windowMode = !module.windowModeMarker.empty() &&
+                      lstrcmpiA(module.windowModeMarker.c_str(), module.sectionName.c_str()) == 0;
+}
+
+void OnDestroy(SaverModule& module, HWND window) {
+  StopTickTimer(window);
+  OnSaverDestroy(module.context);
+  module.context.display = nullptr;
+  module.display.reset();
+}
+
+void OnMouseMove(SaverModule& module, HWND window) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (!module.anchorSet) {
+    module.mouseAnchor = cursor;
+    module.anchorSet = true;
+    return;
+  }
+  const long long dx = cursor.x - module.mouseAnchor.x;
+  const long long dy = cursor.y - module.mouseAnchor.y;
+  if (dx * dx + dy * dy > kMouseToleranceSquared) PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  SaverModule* module = ModuleOfWindow(window);
+  if (module == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      PostMessageA(window, WM_CLOSE, 0, 0);
+      break;
+    case WM_MOUSEMOVE:
+      OnMouseMove(*module, window);
+      break;
+    case WM_ACTIVATEAPP:
+      module->appActive = wParam != 0;
+      break;
+    case WM_SYSCOMMAND:
+      // The low four bits of the command are the system's own.
+      if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_CLOSE) return 0;
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace lumio
+
+extern "C" LRESULT CALLBACK ScreenSaverProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  using namespace lumio;
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  SaverModule* module = ModuleOfWindow(window);
+  if (module == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_CREATE:
+      OnCreate(*module, window);
+      break;
+    case WM_DESTROY:
+      OnDestroy(*module, window);
+      break;
+    case WM_SIZE:
+      if (module->windowMode) {
+        const RECT area = ClientArea(window);
+        OnSaverResize(module->context, area.right, area.bottom);
+      }
+      break;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+    case WM_SYSCOMMAND:
+    case WM_LBUTTONDOWN:
+      // In a window the show behaves like any program: clicks and activation do not end it.
+      if (module->windowMode) return DefWindowProcA(window, message, wParam, lParam);
+      break;
+    case WM_MOUSEMOVE:
+      if (module->windowMode || module->context.settings.mouse == 1) {
+        return DefWindowProcA(window, message, wParam, lParam);
+      }
+      break;
+    default:
+      break;
+  }
+  return DefaultSaverProc(window, message, wParam, lParam);
+}

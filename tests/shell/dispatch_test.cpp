@@ -1,0 +1,245 @@
+// The format dispatch: routing, frame sequencing of multi-picture files, passing over, and
+// what is shown when decoding fails.
+#include "shell/next_picture.h"
+
+#include <gtest/gtest.h>
+
+#include "base/byte_order.h"
+#include "base/picture.h"
+#include "codecs/still/gif.h"
+#include "shell/file_path.h"
+#include "shell/folder_walk.h"
+#include "shell/slide_show.h"
+#include "shell_test_support.h"
+
+namespace lumio::test {
+namespace {
+
+const std::string kFixtures = std::string(LUMIO_FIXTURES) + "/shell/";
+
+SaverContext& StartWalk(SaverContext& ctx) {
+  ChooseSearchPath(ctx);
+  StartSearch(ctx);
+  return ctx;
+}
+
+// NextPicture until a picture was handled (or the walk ended).
+int HandleOne(SaverContext& ctx) {
+  int r;
+  do r = NextPicture(ctx);
+  while (r == kTurnedAwayTen);
+  return r;
+}
+
+struct Pixel {
+  uint8_t blue, green, red;
+  bool operator==(const Pixel&) const = default;
+};
+
+Pixel PixelAt(const uint8_t* workingImage, int x, int yFromTop) {
+  const PictureHeader header(const_cast<uint8_t*>(workingImage));
+  const uint8_t* p = header.RowFromTop(yFromTop) + 3 * x;
+  return {p[0], p[1], p[2]};
+}
+
+void ExpectPlaceholder(const uint8_t* picture) {
+  ASSERT_NE(picture, nullptr);
+  const PictureHeader header(const_cast<uint8_t*>(picture));
+  EXPECT_EQ(header.Width(), 100);
+  EXPECT_EQ(header.Height(), 100);
+  EXPECT_EQ(header.BitsPerPixel(), 24);
+  for (int y = 0; y < 100; y += 33) {
+    for (int x = 0; x < 100; x += 33) EXPECT_EQ(PixelAt(picture, x, y), (Pixel{0, 0, 0}));
+  }
+}
+
+std::string Gif(const std::string& name) { return ReadFileBytes(kFixtures + name); }
+
+TEST(DispatchTest, BrokenSinglePicturesShowThePlaceholder) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"short.bmp", "BM" + std::string(18, '\0')},  // 20 bytes: no header can stand there
+      {"unplannable.bmp", SolidBmp(2, 2).replace(18, 4, "\xff\xff\xff\x7f")},  // width 2^31-1
+      {"garbage.tif", "not a tiff file at all"},
+      {"empty.bmp", ""},
+  };
+  for (const Case& c : cases) {
+    SaverHarness h;
+    h.pictures.Write(c.name, c.bytes);
+    SaverContext& ctx = StartWalk(h.Create());
+    ASSERT_EQ(HandleOne(ctx), kPictureHandled) << c.name;
+    ExpectPlaceholder(ctx.dispatch.pictureToShow);
+  }
+}
+
+TEST(DispatchTest, AFileThatCannotBeReadShowsThePlaceholder) {
+  SaverHarness h;
+  ExtraEntryPlatform platform(*h.system);
+  platform.extra = {{"vanished.bmp", false}};
+  SaverContext ctx(platform);
+  LoadSettings(platform, ctx.settings);
+  ctx.settings.path1 = h.pictures.Native();
+  OnSaverResize(ctx, 640, 480);
+  StartWalk(ctx);
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  EXPECT_EQ(ctx.walk.parts.name, "vanished");
+  ExpectPlaceholder(ctx.dispatch.pictureToShow);
+}
+
+TEST(DispatchTest, ABmpBehindA128BytePrefixIsShown) {
+  SaverHarness h;
+  h.pictures.Write("prefixed.bmp", std::string(128, 'M') + SolidBmp(3, 2, 10, 20, 30));
+  SaverContext& ctx = StartWalk(h.Create());
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  const uint8_t* picture = ctx.dispatch.pictureToShow;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Width(), 3);
+  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Height(), 2);
+  EXPECT_EQ(PixelAt(picture, 2, 1), (Pixel{10, 20, 30}));
+  EXPECT_EQ(ctx.dispatch.zoomCaption, " x1.00");
+  EXPECT_EQ(ctx.dispatch.frameCounterText, "");
+}
+
+TEST(DispatchTest, TheZoomFollowsTheSettings) {
+  SaverHarness h;
+  h.pictures.Write("small.bmp", SolidBmp(100, 100, 1, 2, 3));
+  h.SetKey("stretch", 5);
+  SaverContext& ctx = StartWalk(h.Create(640, 480));
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  const PictureHeader header(ctx.dispatch.pictureToShow);
+  EXPECT_EQ(header.Width(), 446);
+  EXPECT_EQ(header.Height(), 446);
+  EXPECT_EQ(ctx.dispatch.zoomCaption, " x4.46");
+}
+
+TEST(DispatchTest, AGifWithThreeImagesIsShownImageByImageWithFrameCounters) {
+  SaverHarness h;
+  h.pictures.Write("three.gif", Gif("three_images.gif"));
+  SaverContext& ctx = StartWalk(h.Create());
+  const Pixel colours[] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}};
+  const char* counters[] = {" 1/3", " 2/3", " 3/3"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(HandleOne(ctx), kPictureHandled) << i;
+    EXPECT_EQ(ctx.dispatch.frameCounterText, counters[i]);
+    EXPECT_EQ(ctx.engine.found, i + 1);
+    ASSERT_NE(ctx.dispatch.pictureToShow, nullptr);
+    EXPECT_EQ(PixelAt(ctx.dispatch.pictureToShow, 3, 2), colours[i]) << i;
+  }
+  EXPECT_EQ(ctx.dispatch.gif.frames.count, 0);
+  EXPECT_EQ(HandleOne(ctx), kShowFinished);
+}
+
+TEST(DispatchTest, AGifWithOneImageHasNoFrameCounter) {
+  SaverHarness h;
+  h.pictures.Write("one.gif", Gif("one_image.gif"));
+  SaverContext& ctx = StartWalk(h.Create());
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  EXPECT_EQ(ctx.dispatch.frameCounterText, "");
+  EXPECT_EQ(PixelAt(ctx.dispatch.pictureToShow, 4, 1), (Pixel{0, 255, 255}));
+  EXPECT_EQ(ctx.dispatch.gif.frames.count, 0);
+}
+
+TEST(DispatchTest, TheLastFileTextCarriesTheFrameCounter) {
+  SaverHarness h;
+  h.pictures.Write("three.gif", Gif("three_images.gif"));
+  h.Create();
+  const std::vector<std::string> shown = h.Present(3);
+  ASSERT_EQ(shown.size(), 3u);
+  const std::string path = JoinPath(h.pictures.Native(), "three.gif");
+  EXPECT_EQ(shown[0], path + " 1/3 x1.00");
+  EXPECT_EQ(shown[2], path + " 3/3 x1.00");
+}
+
+TEST(DispatchTest, PassingOverAMultiPictureFile) {
+  struct Case {
+    int skipTarget;
+    int found, position, frameIndex, frameCount;
+  };
+  const Case cases[] = {
+      {3, 3, 2, 0, 0},    // the skip target lies at the file's end: passed over in one step
+      {10, 3, 2, 0, 0},   // beyond it
+      {2, 1, 0, 1, 3},    // inside it: only this frame is passed over
+  };
+  for (const Case& c : cases) {
+    SaverHarness h;
+    h.pictures.Write("three.gif", Gif("three_images.gif"));
+    SaverContext& ctx = StartWalk(h.Create());
+    ctx.engine.skipTarget = c.skipTarget;
+    ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+    EXPECT_EQ(ctx.engine.found, c.found) << c.skipTarget;
+    EXPECT_EQ(ctx.engine.position, c.position) << c.skipTarget;
+    EXPECT_EQ(ctx.dispatch.gif.frames.index, c.frameIndex) << c.skipTarget;
+    EXPECT_EQ(ctx.dispatch.gif.frames.count, c.frameCount) << c.skipTarget;
+    EXPECT_EQ(ctx.dispatch.pictureToShow, nullptr) << "nothing was decoded";
+  }
+}
+
+// A GIF whose image is wider than its 2 x 2 logical screen: the count passes, the decoding of
+// the image is refused.
+std::string GifWithOversizedImage() {
+  std::string g = "GIF89a";
+  g += std::string("\x02\x00\x02\x00\x80\x00\x00", 7);
+  g += std::string("\x00\x00\x00\xff\xff\xff", 6);
+  g += std::string("\x2c\x00\x00\x00\x00\x04\x00\x04\x00\x00", 10);
+  g += std::string("\x02\x02\x44\x01\x00\x3b", 6);
+  return g;
+}
+
+TEST(DispatchTest, AFailedGifDecodeBeforeAnyPictureShowsThePlaceholder) {
+  const std::string bad = GifWithOversizedImage();
+  BufferSlots probe;
+  int count = 0, w = 0, h = 0;
+  ASSERT_EQ(ReadGif(probe, reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), 0, count, w, h), kGifOk);
+  ASSERT_NE(ReadGif(probe, reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), 1, count, w, h), kGifOk);
+
+  SaverHarness harness;
+  harness.pictures.Write("bad.gif", bad);
+  SaverContext& ctx = StartWalk(harness.Create());
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  ExpectPlaceholder(ctx.dispatch.pictureToShow);
+}
+
+TEST(DispatchTest, AFailedGifDecodeShowsThePreviousPictureAgain) {
+  SaverHarness h;
+  h.pictures.Write("one.gif", Gif("one_image.gif"));
+  TempFolder second;
+  second.Write("bad.gif", GifWithOversizedImage());
+  SaverContext& ctx = StartWalk(h.Create());
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  ASSERT_EQ(HandleOne(ctx), kShowFinished);
+
+  ctx.walk.folderPaths[0] = second.Native();
+  StartSearch(ctx);
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  EXPECT_EQ(ctx.walk.parts.name, "bad");
+  const PictureHeader header(ctx.dispatch.pictureToShow);
+  EXPECT_EQ(header.Width(), 5);
+  EXPECT_EQ(header.Height(), 2);
+  EXPECT_EQ(PixelAt(ctx.dispatch.pictureToShow, 0, 0), (Pixel{0, 255, 255}));
+}
+
+TEST(DispatchTest, AGifThatFailsItsCountIsTurnedAway) {
+  SaverHarness h;
+  h.pictures.Write("fake.gif", "GIF7 is not a gif");
+  SaverContext& ctx = StartWalk(h.Create());
+  EXPECT_EQ(HandleOne(ctx), kShowFinished);
+  EXPECT_EQ(ctx.engine.found, 0);
+  EXPECT_EQ(ctx.dispatch.gif.frames.count, 0);
+}
+
+TEST(DispatchTest, PassedOverSinglePicturesAreNotDecoded) {
+  SaverHarness h;
+  h.pictures.Write("a.bmp", SolidBmp(2, 2));
+  SaverContext& ctx = StartWalk(h.Create());
+  ctx.engine.skipTarget = 1;
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  EXPECT_EQ(ctx.engine.found, 1);
+  EXPECT_EQ(ctx.dispatch.pictureToShow, nullptr);
+  EXPECT_EQ(ctx.slots.GetSlot(SlotId::File, 0), nullptr) << "the file was not even loaded";
+}
+
+}  // namespace
+}  // namespace lumio::test

@@ -1,0 +1,27 @@
+// The command line of lumio-decode.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace lumio {
+
+struct DecodeOptions {
+  std::string input;
+  std::string output;
+  int frame = 1;
+  bool decoded = false;  // write the decoded picture as the decoder handed it
+  bool zoom = false;     // run the zoom selection for a screenWidth x screenHeight display
+  int screenWidth = 0, screenHeight = 0;
+  int stretch = 1, full = 0, shrink = 0;
+  int trimLevel = 0;  // trim with this dark threshold; 0 = no trimming
+};
+
+inline constexpr char kDecodeUsage[] =
+    "usage: lumio-decode FILE -o OUT.bmp|OUT.png [--frame N] [--decoded] [--trim LEVEL]\n"
+    "                    [--zoom WxH [--stretch S] [--full F] [--shrink K]]\n";
+
+// The options, or nothing (with a message in error) when the command line is not valid.
+std::optional<DecodeOptions> ParseDecodeOptions(int argc, char** argv, std::string& error);
+
+}  // namespace lumio

@@ -1,0 +1,99 @@
+// lumio-decode: decodes one picture of a file the way the slide show routes it (by extension,
+// with the walk's probe for multi-picture formats) and writes the working image, or the decoded
+// picture, as BMP or PNG. Exit status: 0 decoded, 1 refused (the code is the last word on
+// standard error), 2 usage or I/O errors.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "decode_options.h"
+#include "picture_files.h"
+#include "pipeline/zoom.h"
+#include "shell/display_drivers.h"
+#include "shell/file_path.h"
+#include "shell/next_picture.h"
+#include "shell/picture_probe.h"
+
+namespace lumio {
+namespace {
+
+constexpr int kExitDecoded = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+int Refused(int code) {
+  std::fprintf(stderr, "refused: %d\n", code);
+  return kExitRefused;
+}
+
+int Failed(const std::string& message) {
+  std::fprintf(stderr, "lumio-decode: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+bool EndsWithIgnoringCase(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         EqualsIgnoringCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
+}
+
+bool WritePicture(SaverContext& ctx, const std::string& path, uint8_t* picture) {
+  if (EndsWithIgnoringCase(path, ".png")) return WritePictureAsPng(ctx.slots, path, picture);
+  return WritePictureAsBmp(path, picture);
+}
+
+int Decode(const DecodeOptions& options) {
+  if (!EndsWithIgnoringCase(options.output, ".bmp") &&
+      !EndsWithIgnoringCase(options.output, ".png")) {
+    return Failed("the output name must end in .bmp or .png");
+  }
+  auto ctx = std::make_unique<SaverContext>(NativePlatform());
+  ctx->walk.currentFile = options.input;
+  ctx->walk.parts = SplitPath(options.input);
+  const std::optional<PictureFormat> format = FormatOfExtension(ctx->walk.parts.extension);
+  if (!format) return Failed("no decoder for the extension \"" + ctx->walk.parts.extension + "\"");
+  if (!ctx->platform.OpenForReading(options.input)) return Failed("cannot open " + options.input);
+
+  if (const int probe = ProbePictureFile(*ctx, *format); probe != 0) return Refused(probe);
+  const FrameSequence* sequence = FramesOf(ctx->dispatch, *format);
+  const int frames = sequence ? sequence->count : 1;
+  if (options.frame > std::max(frames, 1)) {
+    return Failed("the file holds " + std::to_string(frames) + " pictures");
+  }
+  const DecodedPicture decoded = DecodePictureOfFile(*ctx, *format, options.frame);
+  if (decoded.result == kPictureUnreadable) return Failed("cannot read " + options.input);
+  if (decoded.result != 0) return Refused(decoded.result);
+  if (!decoded.picture) {
+    std::fprintf(stderr, "the picture has no data; ");
+    return Refused(0);
+  }
+
+  uint8_t* result = decoded.picture;
+  if (!options.decoded) {
+    ctx->settings.trim = options.trimLevel > 0 ? 1 : 0;
+    ctx->settings.level = options.trimLevel;
+    result = PrepareWorkingImage(*ctx, decoded);
+    if (result && options.zoom) {
+      std::string caption;
+      result = SelectZoom(ctx->slots, result, options.screenWidth, options.screenHeight,
+                          options.stretch, options.full, options.shrink, caption);
+      std::printf("zoom caption: \"%s\"\n", caption.c_str());
+    }
+    if (!result) return Failed("out of memory");
+  }
+  if (!WritePicture(*ctx, options.output, result)) return Failed("cannot write " + options.output);
+  return kExitDecoded;
+}
+
+}  // namespace
+}  // namespace lumio
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = lumio::ParseDecodeOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "lumio-decode: %s\n%s", error.c_str(), lumio::kDecodeUsage);
+    return 2;
+  }
+  return lumio::Decode(*options);
+}
