@@ -1,6 +1,8 @@
 // Run-length coded BMP pixels (4 and 8 bits). Runs write from the current column on; pixels
-// that fall beyond the row's width or above the top row are dropped, and a run or absolute run
-// that starts at or beyond the width starts at column 0 of the next row.
+// that fall beyond the row's width or above the top row are dropped. A run or absolute run that
+// starts where the padded row is full starts at column 0 of the next row, so data without
+// end-of-line codes wraps; the padded row, not the width, is the limit because encoders such
+// as ImageMagick code the padding pixels of each row before its end-of-line code.
 #include "codecs/still/bmp_layout.h"
 
 namespace lumio {
@@ -13,14 +15,17 @@ constexpr uint8_t kDelta = 2;
 class RunWriter {
  public:
   RunWriter(const BmpHeader& header, const BmpTarget& target)
-      : header_(header), target_(target), nibbles_(header.bitCount == 4) {}
+      : header_(header),
+        target_(target),
+        nibbles_(header.bitCount == 4),
+        rowCapacity_(int64_t{target.stride} * 8 / header.bitCount) {}
 
   int64_t x = 0;
   int64_t y = 0;
 
   bool Inside() const { return y < header_.height; }
   void WrapIfPastRow() {
-    if (x >= header_.width) {
+    if (x >= rowCapacity_) {
       x = 0;
       ++y;
     }
@@ -41,6 +46,7 @@ class RunWriter {
   const BmpHeader& header_;
   const BmpTarget& target_;
   bool nibbles_;
+  int64_t rowCapacity_;  // pixels a padded row holds
 };
 
 // The run-length data: the image size when positive, else the declared file size after the
@@ -66,8 +72,8 @@ void DecodeBmpRunLength(const BmpHeader& header, const BmpBytes& file, const Bmp
     if (count > 0) {
       out.WrapIfPastRow();
       const int64_t room = header.width - out.x;
-      const int64_t shown = room < count ? (room > 0 ? room : 0) : count;
-      for (int64_t i = 0; i < shown; ++i) {
+      const int64_t inside = room < count ? (room > 0 ? room : 0) : count;
+      for (int64_t i = 0; i < inside; ++i) {
         const uint8_t value = !nibbles ? second : (i & 1) ? second & 0x0F : second >> 4;
         out.Put(i, value);
       }
