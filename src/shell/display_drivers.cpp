@@ -6,6 +6,8 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
   switch (format) {
     case PictureFormat::Tiff:
       return DecodeTiffFile(ctx);
+    case PictureFormat::Mag:
+      return DecodeMagFile(ctx);
     case PictureFormat::Jpeg:
       return DecodeJpegFile(ctx);
     case PictureFormat::Gif:

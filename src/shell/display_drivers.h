@@ -30,6 +30,7 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
 DecodedPicture DecodeGifFrame(SaverContext& ctx, int frameNumber);
 DecodedPicture DecodeBmpFile(SaverContext& ctx);
 DecodedPicture DecodeTiffFile(SaverContext& ctx);
+DecodedPicture DecodeMagFile(SaverContext& ctx);
 DecodedPicture DecodeJpegFile(SaverContext& ctx);
 
 }  // namespace lumio

@@ -8,6 +8,7 @@ namespace {
 // The type-switch table in the order the walk tests it.
 constexpr FileType kFileTypes[] = {
     {".tif", &Settings::tif, PictureFormat::Tiff},
+    {".mag", &Settings::mag, PictureFormat::Mag},
     {".jpg", &Settings::jpg, PictureFormat::Jpeg},
     {".gif", &Settings::gif, PictureFormat::Gif},
     {".bmp", &Settings::bmp, PictureFormat::Bmp},
@@ -45,6 +46,7 @@ bool IsMultiPicture(PictureFormat format) {
     case PictureFormat::Gif:
       return true;
     case PictureFormat::Tiff:
+    case PictureFormat::Mag:
     case PictureFormat::Jpeg:
     case PictureFormat::Bmp:
       return false;

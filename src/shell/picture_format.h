@@ -13,6 +13,7 @@ namespace lumio {
 
 enum class PictureFormat {
   Tiff,
+  Mag,
   Jpeg,
   Gif,
   Bmp,

@@ -29,6 +29,7 @@ FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
     case PictureFormat::Gif:
       return &dispatch.gif.frames;
     case PictureFormat::Tiff:
+    case PictureFormat::Mag:
     case PictureFormat::Jpeg:
     case PictureFormat::Bmp:
       return nullptr;
@@ -41,6 +42,7 @@ int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
     case PictureFormat::Gif:
       return ProbeGif(ctx);
     case PictureFormat::Tiff:
+    case PictureFormat::Mag:
     case PictureFormat::Jpeg:
     case PictureFormat::Bmp:
       return 0;

@@ -65,6 +65,9 @@ TEST(DispatchTest, BrokenSinglePicturesShowThePlaceholder) {
       {"unplannable.bmp", SolidBmp(2, 2).replace(18, 4, "\xff\xff\xff\x7f")},  // width 2^31-1
       {"garbage.tif", "not a tiff file at all"},
       {"empty.bmp", ""},
+      {"corrupt.jpg", std::string(130, '\xd8') + "\xff\xd8\xff\xe0"},  // no start marker in reach
+      {"cut.jpg", ReadFileBytes(kFixtures + "flat_16x8.jpg").substr(0, 2)},
+      {"garbage.mag", std::string(400, 'M')},
   };
   for (const Case& c : cases) {
     SaverHarness h;
@@ -101,6 +104,21 @@ TEST(DispatchTest, ABmpBehindA128BytePrefixIsShown) {
   EXPECT_EQ(PixelAt(picture, 2, 1), (Pixel{10, 20, 30}));
   EXPECT_EQ(ctx.dispatch.zoomCaption, " x1.00");
   EXPECT_EQ(ctx.dispatch.frameCounterText, "");
+}
+
+TEST(DispatchTest, AJpegIsShownAsDecoded) {
+  SaverHarness h;
+  h.pictures.Write("flat.jpg", ReadFileBytes(kFixtures + "flat_16x8.jpg"));
+  SaverContext& ctx = StartWalk(h.Create());
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  const uint8_t* picture = ctx.dispatch.pictureToShow;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Width(), 16);
+  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Height(), 8);
+  const Pixel p = PixelAt(picture, 5, 5);  // #3080c0 within the codec's rounding
+  EXPECT_NEAR(p.red, 0x30, 2);
+  EXPECT_NEAR(p.green, 0x80, 2);
+  EXPECT_NEAR(p.blue, 0xc0, 2);
 }
 
 TEST(DispatchTest, TheZoomFollowsTheSettings) {

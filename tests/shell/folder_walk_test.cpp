@@ -52,12 +52,13 @@ TEST(FolderWalkTest, SubZeroEntersNoSubfolder) {
 
 TEST(FolderWalkTest, ExtensionsMatchWholeAndIgnoringCase) {
   SaverHarness h;
-  for (const char* name : {"PHOTO.TIF", "photo.tiff", "Mixed.BmP", "bmp", "x.bmp.txt"}) {
+  for (const char* name : {"PHOTO.JPG", "photo.jpeg", "PHOTO.TIF", "photo.tiff", "Mixed.BmP", "bmp",
+                           "x.bmp.txt"}) {
     h.pictures.Write(name, "x");
   }
   const std::string root = h.pictures.Native();
   EXPECT_EQ(Sorted(WalkAll(h.Create())),
-            Sorted({JoinPath(root, "Mixed.BmP"), JoinPath(root, "PHOTO.TIF")}));
+            Sorted({JoinPath(root, "Mixed.BmP"), JoinPath(root, "PHOTO.JPG"), JoinPath(root, "PHOTO.TIF")}));
 }
 
 TEST(FolderWalkTest, EachBmpFamilyExtensionNeedsItsOwnSwitch) {
