@@ -1,7 +1,7 @@
 #!/bin/sh
-# Makes the demo folder for lumio-show: pictures drawn here with ImageMagick and libjpeg's
-# cjpeg (nothing copied from elsewhere), in every format and variant the saver reads, in a few
-# subfolders, plus an INI file that turns on captions and enlargement.
+# Makes the demo folder for lumio-show: pictures drawn here with ImageMagick, libjpeg's cjpeg,
+# libtiff's tiffcp and Pillow (nothing copied from elsewhere), in every format and variant the
+# saver reads, in a few subfolders, plus an INI file that turns on captions and enlargement.
 #
 #   demo/make-demo.sh DIR
 #   lumio-show --size 1024x768 --out frames DIR/pictures
@@ -113,9 +113,15 @@ d=$pictures/drawings
 $convert "$work/shapes.ppm" -colors 64 "$d/shapes.gif"
 $convert -delay 50 "$work/ball1.png" "$work/ball2.png" "$work/ball3.png" -loop 0 \
   "$d/animated/ball-three-images.gif"
-$convert "$work/shapes.ppm" -compress LZW "$d/shapes-lzw.tif"
 $convert "$work/radial.ppm" -compress None "$d/radial-plain.tif"
 tiffcp -c packbits "$d/radial-plain.tif" "$d/radial-packbits.tif"
+$convert "$work/shapes.ppm" -compress None "$work/shapes.tif"
+tiffcp -c lzw "$work/shapes.tif" "$d/shapes-lzw.tif"  # no predictor
+# Bilevel with CCITT modified Huffman run lengths (TIFF compression 2), written by Pillow.
+$convert "$work/shapes.ppm" -colorspace Gray -monochrome "$work/shapes-bilevel.png"
+/usr/bin/python3 -c 'import sys; from PIL import Image
+Image.open(sys.argv[1]).convert("1").save(sys.argv[2], compression="tiff_ccitt")' \
+  "$work/shapes-bilevel.png" "$d/shapes-ccitt.tif"
 $convert "$work/shapes.ppm" -colors 16 -type Palette -compress None "$d/shapes-palette.tif"
 
 # --- Settings: captions, enlargement up to x3, one second per picture, every BMP extension.

@@ -1,0 +1,121 @@
+// lumio-show: the slide show without a screen. The real engine runs on the software display
+// with a clock that moves 50 ms per timer tick, so nothing ever waits; every presented screen
+// is written as a PNG file and named on standard output.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/framebuffer/framebuffer_display.h"
+#include "settings/settings.h"
+#include "settings_folder.h"
+#include "shell/saver_context.h"
+#include "shell/slide_show.h"
+#include "show_options.h"
+#include "simulated_clock.h"
+
+namespace lumio {
+namespace {
+
+constexpr uint32_t kTimerPeriodMs = 50;
+// Any start will do; a fixed one makes runs repeatable (its two low bits set the icon's path).
+constexpr uint32_t kStartTick = 1000000;
+// Ticks without a new frame after which a show that never reaches the idle icon is given up
+// (about 14 simulated hours; passing over ten rejected entries per tick covers huge trees).
+constexpr long kMaxTicksWithoutFrame = 1000000;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "lumio-show: %s\n", message.c_str());
+  return 1;
+}
+
+// The folder as an absolute path without a trailing separator, as the walk wants its roots.
+std::string SearchRoot(const std::string& folder) {
+  std::error_code error;
+  std::string root = std::filesystem::absolute(folder, error).lexically_normal().string();
+  if (error) root = folder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+// Lumio.ini of the settings folder: a copy of the given file, with the folders of the command
+// line as search paths 1 and 2.
+bool PrepareSettings(const ShowOptions& options, const SettingsFolder& folder,
+                     Platform& platform, std::string& error) {
+  if (!options.iniFile.empty()) {
+    std::error_code copyError;
+    std::filesystem::copy_file(options.iniFile, folder.Path() / kSettingsFile, copyError);
+    if (copyError) {
+      error = "cannot copy " + options.iniFile + ": " + copyError.message();
+      return false;
+    }
+  }
+  if (options.paths.empty()) return true;
+  const char* keys[] = {"path1", "path2"};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string root = i < options.paths.size() ? SearchRoot(options.paths[i]) : "";
+    platform.WriteProfileText(kSettingsSection, keys[i], root, kSettingsFile);
+  }
+  return true;
+}
+
+std::string FramePath(const std::string& outDir, int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+  return (std::filesystem::path(outDir) / name).string();
+}
+
+int RunShow(const ShowOptions& options) {
+  std::error_code error;
+  std::filesystem::create_directories(options.outDir, error);
+  if (error) return Fail("cannot create " + options.outDir + ": " + error.message());
+  SettingsFolder folder;
+  if (!folder.Created()) return Fail("cannot create a temporary settings folder");
+  SimulatedClockPlatform platform(folder.Path().string(), kStartTick);
+  std::string problem;
+  if (!PrepareSettings(options, folder, platform, problem)) return Fail(problem);
+
+  FramebufferDisplay display(options.width, options.height);
+  if (!display.HasFont()) {
+    std::fprintf(stderr, "lumio-show: no caption font at %s\n", kDefaultCaptionFont);
+  }
+  SaverContext ctx(platform);
+  ctx.display = &display;
+  OnSaverCreate(ctx, options.width, options.height);
+
+  int frames = 0;
+  long ticksWithoutFrame = 0;
+  while (frames < options.frames && !IsShowingIdleIcon(ctx)) {
+    SlideShowTick(ctx);
+    platform.Advance(kTimerPeriodMs);
+    if (display.PresentedFrames() == frames) {
+      if (++ticksWithoutFrame > kMaxTicksWithoutFrame) break;
+      continue;
+    }
+    ticksWithoutFrame = 0;
+    frames = display.PresentedFrames();
+    const std::string path = FramePath(options.outDir, frames);
+    if (!display.WritePng(path)) return Fail("cannot write " + path);
+    std::printf("frame %04d: %s\n", frames, ctx.settings.last.c_str());
+    std::fflush(stdout);
+  }
+  OnSaverDestroy(ctx);
+  std::fprintf(stderr, "lumio-show: %d frame%s, %s\n", frames, frames == 1 ? "" : "s",
+               IsShowingIdleIcon(ctx) ? "ended with the idle icon" : "stopped");
+  return 0;
+}
+
+}  // namespace
+}  // namespace lumio
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const auto options = lumio::ParseShowOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "lumio-show: %s\n%s", error.c_str(), lumio::kShowUsage);
+    return 2;
+  }
+  return lumio::RunShow(*options);
+}
