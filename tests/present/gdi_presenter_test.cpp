@@ -32,6 +32,15 @@ class GdiPresenterTest : public ::testing::Test {
                "C:\\PICS\\A.JPG");
   }
 
+  // The picture went to (x, y) in one piece and recorded is its visible rectangle.
+  void ExpectPlaced(int x, int y, const Rect& recorded) const {
+    ASSERT_EQ(display_.pictures.size(), 1u);
+    EXPECT_EQ(display_.pictures[0].x, x);
+    EXPECT_EQ(display_.pictures[0].y, y);
+    EXPECT_EQ(display_.pictures[0].picture, picture_.data());
+    EXPECT_EQ(previous_, recorded);
+  }
+
   RecordingDisplay display_{kCaption};
   Rect previous_{0, 0, kScreenWidth, kScreenHeight};
   std::vector<uint8_t> picture_;
@@ -39,24 +48,17 @@ class GdiPresenterTest : public ::testing::Test {
 
 TEST_F(GdiPresenterTest, FirstPictureErasesTheWholeClientAreaAroundIt) {
   Present(100, 100);
-  ASSERT_EQ(display_.pictures.size(), 1u);
-  EXPECT_EQ(display_.pictures[0].x, 270);
-  EXPECT_EQ(display_.pictures[0].y, 190);
-  EXPECT_EQ(display_.pictures[0].picture, picture_.data());
+  ExpectPlaced(270, 190, {270, 190, 370, 290});
   const std::vector<Rect> bands{
       {0, 0, 640, 190}, {0, 290, 640, 480}, {0, 190, 270, 290}, {370, 190, 640, 290}};
   EXPECT_EQ(display_.fills, bands);
-  EXPECT_EQ(previous_, (Rect{270, 190, 370, 290}));
 }
 
 TEST_F(GdiPresenterTest, LargerPictureCoveringTheOldOneErasesNothing) {
   Present(100, 100);
   Present(200, 100);
   EXPECT_TRUE(display_.fills.empty());
-  ASSERT_EQ(display_.pictures.size(), 1u);
-  EXPECT_EQ(display_.pictures[0].x, 220);
-  EXPECT_EQ(display_.pictures[0].y, 190);
-  EXPECT_EQ(previous_, (Rect{220, 190, 420, 290}));
+  ExpectPlaced(220, 190, {220, 190, 420, 290});
 }
 
 TEST_F(GdiPresenterTest, SmallerPictureErasesAboveBelowLeftAndRightInThatOrder) {
@@ -65,9 +67,7 @@ TEST_F(GdiPresenterTest, SmallerPictureErasesAboveBelowLeftAndRightInThatOrder) 
   const std::vector<Rect> bands{
       {270, 190, 370, 215}, {270, 265, 370, 290}, {270, 215, 295, 265}, {345, 215, 370, 265}};
   EXPECT_EQ(display_.fills, bands);
-  EXPECT_EQ(display_.pictures[0].x, 295);
-  EXPECT_EQ(display_.pictures[0].y, 215);
-  EXPECT_EQ(previous_, (Rect{295, 215, 345, 265}));
+  ExpectPlaced(295, 215, {295, 215, 345, 265});
 }
 
 TEST_F(GdiPresenterTest, BandsFollowTheRectangleOfThePictureJustBefore) {
@@ -81,23 +81,17 @@ TEST_F(GdiPresenterTest, BandsFollowTheRectangleOfThePictureJustBefore) {
 
 TEST_F(GdiPresenterTest, OversizedPictureIsPlacedOffScreenAndRecordedClipped) {
   Present(1000, 500);
-  ASSERT_EQ(display_.pictures.size(), 1u);
-  EXPECT_EQ(display_.pictures[0].x, -180);
-  EXPECT_EQ(display_.pictures[0].y, -10);
-  EXPECT_EQ(previous_, (Rect{0, 0, 640, 480}));
+  ExpectPlaced(-180, -10, {0, 0, 640, 480});
   EXPECT_TRUE(display_.fills.empty());
 }
 
 TEST_F(GdiPresenterTest, PlacementTruncatesTowardZero) {
   // (640 - 641) / 2 is 0 and (480 - 483) / 2 is -1, not -1 and -2.
   Present(641, 483);
-  EXPECT_EQ(display_.pictures[0].x, 0);
-  EXPECT_EQ(display_.pictures[0].y, -1);
-  EXPECT_EQ(previous_, (Rect{0, 0, 640, 480}));
+  ExpectPlaced(0, -1, {0, 0, 640, 480});
   // (640 - 101) / 2 = 269 for an odd size that fits.
   Present(101, 99);
-  EXPECT_EQ(display_.pictures[0].x, 269);
-  EXPECT_EQ(display_.pictures[0].y, 190);
+  ExpectPlaced(269, 190, {269, 190, 370, 289});
 }
 
 TEST_F(GdiPresenterTest, IconRectangleIsErasedAroundTheFirstPicture) {
