@@ -1,0 +1,276 @@
+// The two bit readers of the entropy-coded data. Both load bytes the same way: a 0xFF byte
+// is data and the byte after it (the stuffed 0x00 of valid data) is passed over unexamined.
+// Past the end of the data both supply zero bits and mark the decoder as exhausted, which
+// ends the piece after the current block.
+//
+// LiteralBitReader keeps its state in the decoder record and reads a bit at a time.
+// FastBitReader keeps up to 64 bits in a register and resolves Huffman codes through the
+// lookahead tables; at block ends it answers the position the literal reader would have, so
+// marker handling and everything after it come out the same.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/jpeg/jpeg_huffman.h"
+
+namespace lumio {
+
+// The reader state the marker test and the scan probe work on: position is the next byte not
+// yet loaded, bitMask the next unread bit of currentByte (0 when it is used up).
+struct LiteralState {
+  const uint8_t* position;
+  uint8_t currentByte;
+  uint8_t bitMask;
+};
+
+enum class BlockEnd { Continue, Restart, Stop };
+
+// The marker test after every block, on the first byte not yet loaded. A restart marker
+// clears the end-of-band run and the predictors; the caller drops the rest of the current
+// byte and moves past the marker. Any marker other than RSTn, DHT and SOS sets the stop flag.
+inline BlockEnd ExamineBlockEnd(JpegDecoder& d, const uint8_t* position) {
+  if (d.exhausted) {
+    d.stop = 1;
+    return BlockEnd::Stop;
+  }
+  if (d.end - position < 2 || position[0] != 0xFF || position[1] == 0x00) {
+    return BlockEnd::Continue;
+  }
+  const uint8_t code = position[1];
+  if (code >= 0xD0 && code <= 0xD7) {
+    d.endOfBandRun = 0;
+    for (int16_t& p : d.dcPredictors) p = 0;
+    return BlockEnd::Restart;
+  }
+  if (code == 0xC4 || code == 0xDA) return BlockEnd::Continue;
+  d.stop = 1;
+  return BlockEnd::Stop;
+}
+
+class LiteralBitReader {
+ public:
+  explicit LiteralBitReader(JpegDecoder& d) : d_(d) {}
+
+  int ReadBit() {
+    if (d_.bitMask == 0) {
+      d_.bitMask = 0x80;
+      LoadByte();
+    }
+    const int bit = (d_.currentByte & d_.bitMask) != 0;
+    d_.bitMask = static_cast<uint8_t>(d_.bitMask >> 1);
+    return bit;
+  }
+
+  int32_t ReceiveExtend(int n) {
+    int unread = std::bit_width(d_.bitMask);
+    uint32_t value = d_.currentByte;
+    while (unread < n) {
+      LoadByte();
+      value = value * 256 + d_.currentByte;
+      unread += 8;
+    }
+    unread -= n;
+    d_.bitMask = static_cast<uint8_t>((1u << unread) >> 1);
+    value = (value >> unread) & ((1u << n) - 1);
+    if ((value & (1u << (n - 1))) == 0) value -= (1u << n) - 1;
+    return static_cast<int32_t>(value);
+  }
+
+  // Bit by bit: after each bit, the entry of that length decides, and its list range is
+  // searched in order.
+  int DecodeHuffman(const HuffmanTableView& t) {
+    uint32_t code = 0;
+    for (int k = 0; k < 16; ++k) {
+      code |= static_cast<uint32_t>(ReadBit());
+      if (LengthClaims(t, k, code)) {
+        const JpegCodeLength& e = t.lengths[k];
+        const int end = e.endIndex < t.capacity ? e.endIndex : t.capacity;
+        for (int i = e.firstIndex; i < end; ++i) {
+          if (t.symbols[i].code == code) return t.symbols[i].symbol;
+        }
+        return kNoSymbol;
+      }
+      code = (code << 1) & 0xFFFF;
+    }
+    return kNoSymbol;
+  }
+
+  // True when the block ended the run of blocks (restart marker or stop).
+  bool CheckBlockEnd() {
+    const BlockEnd result = ExamineBlockEnd(d_, d_.position);
+    if (result == BlockEnd::Restart) {
+      d_.bitMask = 0;
+      d_.position += 2;
+    }
+    return result != BlockEnd::Continue;
+  }
+
+  LiteralState State() const { return {d_.position, d_.currentByte, d_.bitMask}; }
+  void SetState(const LiteralState& s) {
+    d_.position = s.position;
+    d_.currentByte = s.currentByte;
+    d_.bitMask = s.bitMask;
+  }
+  void Finish() {}
+
+ private:
+  void LoadByte() {
+    if (d_.position >= d_.end) {
+      d_.exhausted = true;
+      d_.currentByte = 0;
+      return;
+    }
+    d_.currentByte = *d_.position++;
+    if (d_.currentByte == 0xFF && d_.position < d_.end) ++d_.position;
+  }
+
+  JpegDecoder& d_;
+};
+
+class FastBitReader {
+ public:
+  explicit FastBitReader(JpegDecoder& d) : d_(d) { SetState(LiteralState{d.position, d.currentByte, d.bitMask}); }
+
+  int ReadBit() {
+    Ensure();
+    const int bit = static_cast<int>(bits_ >> 63);
+    Skip(1);
+    return bit;
+  }
+
+  int32_t ReceiveExtend(int n) {
+    Ensure();
+    uint32_t value = static_cast<uint32_t>(bits_ >> (64 - n));
+    Skip(n);
+    if ((value >> (n - 1)) == 0) value -= (1u << n) - 1;
+    return static_cast<int32_t>(value);
+  }
+
+  int DecodeHuffman(const HuffmanTableView& t) {
+    Ensure();
+    const uint16_t entry = t.lookahead[bits_ >> (64 - kJpegLookaheadBits)];
+    if (entry != 0) {
+      Skip(LookLength(entry));
+      return LookSymbol(entry);
+    }
+    uint32_t code = static_cast<uint32_t>(bits_ >> (64 - kJpegLookaheadBits));
+    Skip(kJpegLookaheadBits);
+    for (int k = kJpegLookaheadBits; k < 16; ++k) {
+      code = (code << 1) | static_cast<uint32_t>(bits_ >> 63);
+      Skip(1);
+      if (LengthClaims(t, k, code)) return SymbolOfCode(t, k, code);
+    }
+    return kNoSymbol;
+  }
+
+  bool CheckBlockEnd() {
+    if (count_ < padding_) d_.exhausted = true;
+    const uint8_t* position = LiteralPosition();
+    const BlockEnd result = ExamineBlockEnd(d_, position);
+    if (result == BlockEnd::Restart) Restart(position + 2);
+    return result != BlockEnd::Continue;
+  }
+
+  LiteralState State() const {
+    const int real = count_ - padding_;
+    if (real <= 0) return {pos_, 0, 0};
+    const int partial = real & 7;
+    return {LiteralPosition(),
+            static_cast<uint8_t>(partial ? bits_ >> (64 - partial) : 0),
+            static_cast<uint8_t>(partial ? 1u << (partial - 1) : 0)};
+  }
+
+  void SetState(const LiteralState& s) {
+    Restart(s.position);
+    const int partial = std::bit_width(s.bitMask);
+    if (partial > 0) {
+      bits_ = static_cast<uint64_t>(s.currentByte & ((1u << partial) - 1)) << (64 - partial);
+      count_ = partial;
+    }
+  }
+
+  // Leaves the literal reader's state in the decoder record.
+  void Finish() {
+    if (count_ < padding_) d_.exhausted = true;
+    const LiteralState s = State();
+    d_.position = s.position;
+    d_.currentByte = s.currentByte;
+    d_.bitMask = s.bitMask;
+  }
+
+ private:
+  void Restart(const uint8_t* position) {
+    pos_ = position;
+    bits_ = 0;
+    count_ = 0;
+    padding_ = 0;
+    stuffed_ = 0;
+  }
+
+  void Ensure() {
+    if (count_ < 32) Fill();
+  }
+
+  void Skip(int n) {
+    bits_ <<= n;
+    count_ -= n;
+  }
+
+  // Tops the register up to at least 57 bits: eight bytes at a time while none of them is 0xFF,
+  // otherwise byte by byte.
+  void Fill() {
+    if (d_.end - pos_ >= 8) {
+      uint64_t word = 0;
+      for (int i = 0; i < 8; ++i) word = (word << 8) | pos_[i];
+      const uint64_t inverted = ~word;
+      const bool hasFF =
+          ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+      if (!hasFF) {
+        const int bytes = (64 - count_) >> 3;
+        const int filled = count_ + 8 * bytes;
+        const uint64_t keep = filled >= 64 ? ~0ull : ~(~0ull >> filled);
+        bits_ |= (word >> count_) & keep;
+        count_ = filled;
+        pos_ += bytes;
+        stuffed_ <<= bytes;
+        return;
+      }
+    }
+    while (count_ <= 56) {
+      uint64_t byte = 0;
+      if (pos_ < d_.end) {
+        byte = *pos_++;
+        stuffed_ <<= 1;
+        if (byte == 0xFF && pos_ < d_.end) {
+          ++pos_;
+          stuffed_ |= 1;
+        }
+      } else {
+        padding_ += 8;
+      }
+      bits_ |= byte << (56 - count_);
+      count_ += 8;
+    }
+  }
+
+  // The first byte the literal reader would not have loaded yet: before the whole bytes still
+  // unread in the register, each of which took two bytes of data when it was a stuffed 0xFF.
+  const uint8_t* LiteralPosition() const {
+    const int real = count_ - padding_;
+    if (real <= 0) return pos_;
+    const int whole = real >> 3;
+    const uint64_t mask = whole >= 64 ? ~0ull : (1ull << whole) - 1;
+    return pos_ - whole - std::popcount(stuffed_ & mask);
+  }
+
+  JpegDecoder& d_;
+  const uint8_t* pos_ = nullptr;
+  uint64_t bits_ = 0;
+  int count_ = 0;      // valid bits at the top of bits_
+  int padding_ = 0;    // of those, zero bits supplied past the end of the data
+  uint64_t stuffed_ = 0;  // bit i: the i-th most recently loaded byte was a stuffed 0xFF
+};
+
+}  // namespace lumio

@@ -1,0 +1,155 @@
+// Decoding one block of entropy-coded data, sequential or progressive, with either bit reader.
+// Each returns true when the block end interrupted the run of blocks (restart marker, stop or
+// the end of the data).
+#pragma once
+
+#include <cstdint>
+
+#include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/jpeg/jpeg_huffman.h"
+
+namespace lumio {
+
+struct BlockTables {
+  HuffmanTableView dc;
+  HuffmanTableView ac;
+  const uint16_t* quantisation;
+};
+
+inline BlockTables TablesOfComponent(const JpegDecoder& d, int component) {
+  return {DcTable(d, TableIndex(d.tableSelectors[component].dc)),
+          AcTable(d, TableIndex(d.tableSelectors[component].ac)),
+          d.quantisationTables[TableIndex(d.quantisationSelectors[component])]};
+}
+
+// Coefficient indexes never pass 63, whatever the scan header says.
+inline int SpectralEnd(const JpegDecoder& d) { return d.spectralEnd < 63 ? d.spectralEnd : 63; }
+
+// Sequential block. FirstPass receives the dequantised coefficients: Clear() when the block
+// starts from nothing (spectral start 0), Dc(d) for the DC term, Ac(k, d) for zig-zag index k.
+// Codes that match no symbol leave the DC predictor alone and pass over one AC position.
+template <class Reader, class FirstPass>
+bool DecodeSequentialBlock(Reader& reader, const JpegDecoder& d, const BlockTables& t,
+                           int16_t& predictor, FirstPass& pass) {
+  if (d.spectralStart == 0) {
+    pass.Clear();
+    const int s = reader.DecodeHuffman(t.dc);
+    if (s > 0) predictor = static_cast<int16_t>(predictor + reader.ReceiveExtend(s));
+    pass.Dc(static_cast<uint32_t>(predictor) * t.quantisation[0]);
+  }
+  const int end = SpectralEnd(d);
+  int k = 1;
+  while (k <= end) {
+    const int rs = reader.DecodeHuffman(t.ac);
+    if (rs == kNoSymbol) {
+      ++k;
+      continue;
+    }
+    if (rs == 0) break;
+    k += rs >> 4;
+    if (k > end) break;
+    const int size = rs & 15;
+    if (size != 0) {
+      pass.Ac(k, static_cast<uint32_t>(reader.ReceiveExtend(size)) * t.quantisation[k]);
+    }
+    ++k;
+  }
+  return reader.CheckBlockEnd();
+}
+
+template <class Reader>
+void CorrectionBit(Reader& reader, int16_t* coefficients, int k, int bit) {
+  if (reader.ReadBit() == 0) return;
+  const int16_t c = coefficients[k];
+  coefficients[k] = static_cast<int16_t>(c > 0 ? c + bit : c - bit);
+}
+
+template <class Reader>
+void CorrectRange(Reader& reader, int16_t* coefficients, int from, int to, int bit) {
+  for (int k = from; k <= to; ++k) {
+    if (coefficients[k] != 0) CorrectionBit(reader, coefficients, k, bit);
+  }
+}
+
+// Progressive block of the current scan, coefficients in zig-zag order and not dequantised.
+template <class Reader>
+bool DecodeProgressiveBlock(Reader& reader, JpegDecoder& d, const HuffmanTableView& dc,
+                            const HuffmanTableView& ac, int16_t& predictor,
+                            int16_t* coefficients) {
+  const int end = SpectralEnd(d);
+  const int bit = 1 << d.approximationLow;
+  const bool refining = d.approximationHigh != 0;
+  int first = d.spectralStart;
+  if (first == 0) {
+    if (refining) {
+      if (reader.ReadBit()) coefficients[0] = static_cast<int16_t>(coefficients[0] + bit);
+    } else {
+      for (int k = 0; k < 64; ++k) coefficients[k] = 0;
+      const int s = reader.DecodeHuffman(dc);
+      if (s > 0) predictor = static_cast<int16_t>(predictor + reader.ReceiveExtend(s) * bit);
+      coefficients[0] = predictor;
+    }
+    first = 1;
+  }
+  // Refinement passes over zero coefficients, correcting the non-zero ones on the way; false
+  // when the scan's band ends first.
+  int k = first;
+  auto skipZeros = [&](int zeros) {
+    while (zeros > 0) {
+      if (k > end) return false;
+      if (coefficients[k] != 0) {
+        CorrectionBit(reader, coefficients, k, bit);
+      } else {
+        --zeros;
+      }
+      ++k;
+    }
+    --k;
+    return true;
+  };
+  if (end >= first) {
+    if (d.endOfBandRun > 0) {
+      if (refining) CorrectRange(reader, coefficients, first, end, bit);
+    } else {
+      while (k <= end) {
+        const int rs = reader.DecodeHuffman(ac);
+        if (rs == kNoSymbol) {
+          ++k;
+          continue;
+        }
+        const int run = rs >> 4;
+        const int size = rs & 15;
+        if (size == 0 && run == 15) {
+          if (refining) {
+            if (!skipZeros(16)) break;
+          } else {
+            k += 15;
+          }
+          if (k > end) break;
+          ++k;
+          continue;
+        }
+        if (size == 0) {
+          int32_t length = 1 << run;
+          for (int i = run - 1; i >= 0; --i) length += reader.ReadBit() << i;
+          d.endOfBandRun = length;
+          if (refining) CorrectRange(reader, coefficients, k, end, bit);
+          break;
+        }
+        const int32_t value = reader.ReceiveExtend(size);
+        if (refining) {
+          if (!skipZeros(run + 1)) break;
+        } else {
+          k += run;
+        }
+        if (k > end) break;
+        coefficients[k] = static_cast<int16_t>(value * bit);
+        ++k;
+      }
+    }
+  }
+  if (d.endOfBandRun > 0) --d.endOfBandRun;
+  return reader.CheckBlockEnd();
+}
+
+}  // namespace lumio

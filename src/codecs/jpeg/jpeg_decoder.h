@@ -1,0 +1,125 @@
+// Huffman-coded sequential and progressive JPEG with 8-bit samples, one component (greyscale)
+// or three (YCbCr with luminance sampled 1x1, 2x1 or 2x2 against 1x1 chroma), decoded to a
+// 24-bit bottom-up picture. Several streams of equal width found one after another in the data
+// are stacked into one tall picture.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/slots.h"
+
+namespace lumio {
+
+// Results of DecodeJpeg.
+inline constexpr int kJpegDecoded = 0;
+inline constexpr int kJpegNoStart = 11;      // no SOI at an even offset up to 128
+inline constexpr int kJpegRefused = 13;      // the first piece's headers were refused
+// Results of the header walk that DecodeJpeg reports as kJpegRefused.
+inline constexpr int kJpegBadLayout = 14;    // component count or sampling not supported
+inline constexpr int kJpegBadFrame = 15;     // frame type not supported or tables missing
+
+// Tables 0 to 3 come from the stream. A selector above 3 names table 4, which no segment ever
+// defines, so such a stream decodes without reaching outside the tables.
+inline constexpr int kJpegTables = 5;
+inline constexpr int kJpegEmptyTable = 4;
+inline constexpr int kJpegDcSymbols = 16;
+inline constexpr int kJpegAcSymbols = 256;
+inline constexpr int kJpegLookaheadBits = 9;
+
+// Per code length: codes of that length lie in [smallestCode, largestCode] and their symbols at
+// [firstIndex, endIndex) of the symbol list. A length without codes never matches.
+struct JpegCodeLength {
+  uint16_t largestCode;
+  uint16_t endIndex;
+  uint16_t smallestCode;
+  uint16_t firstIndex;
+};
+
+struct JpegCode {
+  uint16_t code;
+  uint16_t symbol;
+};
+
+struct JpegTableSelectors {
+  uint8_t dc;
+  uint8_t ac;
+};
+
+// The whole state of one DecodeJpeg call. Pass a value-initialised record
+// (`JpegDecoder decoder{};`): a fresh record is all zero. About 20 KB; callers keep it on the
+// stack.
+struct JpegDecoder {
+  uint32_t tableFlags;
+  int32_t endOfBandRun;
+  int32_t mcuIndex;
+  uint8_t frameComponentCount;
+  uint8_t frameComponentIds[3];
+  uint8_t samplingProducts[3];
+  uint8_t quantisationSelectors[3];
+  uint8_t scanComponentCount;
+  uint8_t scanComponentIds[3];
+  JpegTableSelectors tableSelectors[3];
+  uint8_t spectralStart;
+  uint8_t spectralEnd;
+  uint8_t approximationHigh;
+  uint8_t approximationLow;
+  uint16_t frameMarker;
+  uint16_t scanStarted;
+  uint16_t startFound;
+  uint32_t stop;
+  uint16_t restartInterval;
+  int16_t dcPredictors[3];
+  uint8_t bitMask;
+  uint8_t currentByte;
+  uint16_t quantisationTables[kJpegTables][64];  // zig-zag order, as DQT lists them
+  JpegCodeLength dcLengths[kJpegTables][16];
+  JpegCodeLength acLengths[kJpegTables][16];
+  JpegCode dcSymbols[kJpegTables][kJpegDcSymbols];
+  JpegCode acSymbols[kJpegTables][kJpegAcSymbols];
+  int32_t sampleBlocks[3][64];  // blue-difference, luminance, red-difference
+  int32_t rowBlocks[6][64];     // luminance 1 to 4, blue-difference, red-difference
+  const uint8_t* position;
+  const uint8_t* end;
+  int32_t frameWidth;
+  int32_t frameHeight;
+
+  // Results of DecodeJpeg.
+  int pieceCount;
+  // Own-picture mode: the finished working image (the conversion slot when pieceCount is odd,
+  // the picture slot when it is even).
+  uint8_t* picture;
+
+  // Set by the bit reader when a scan needed bits beyond the end of the data; the piece then
+  // ends after the block being decoded.
+  bool exhausted;
+  // Scans met in the current piece; a progressive piece stops at kJpegMaxScans.
+  int32_t scanCount;
+  // Decodes with the plain bit-at-a-time reader and the literal transforms instead of the
+  // lookahead tables and the factored transforms. The bytes are the same; tests compare them.
+  bool useReferencePath;
+  // Per table, the first kJpegLookaheadBits bits of the data mapped to the decoded code (see
+  // jpeg_huffman.h), rebuilt from the length tables whenever they change.
+  uint16_t dcLookahead[kJpegTables][1 << kJpegLookaheadBits];
+  uint16_t acLookahead[kJpegTables][1 << kJpegLookaheadBits];
+};
+
+// A progressive piece with more scans than this shows what its first scans built.
+inline constexpr int32_t kJpegMaxScans = 1000;
+
+// Decodes data into a 24-bit picture whose pixel rows start at pixelOffset.
+//
+// Own-picture mode (targetPicture null): every stacked piece is decoded; the picture is sized
+// through PlanPicture (a frame whose picture would pass kMaxPictureBytes is refused with 13) and
+// left in decoder.picture, decoder.pieceCount pieces tall.
+//
+// Caller's-picture mode (targetPicture given): exactly the first piece is decoded. The caller
+// writes the picture headers at targetPicture first (WritePictureHeaders): their width and
+// height say how large the block is, stride(width) * height + 54 bytes. The decoder rewrites
+// the headers with that width and height and writes the piece's rows, stride(frame width) *
+// frame height bytes, from pixelOffset on; a piece that would not fit inside the block is
+// refused with 13 and nothing is written.
+int DecodeJpeg(JpegDecoder& decoder, BufferSlots& slots, const uint8_t* data, size_t size,
+               uint8_t* targetPicture, uint32_t pixelOffset);
+
+}  // namespace lumio

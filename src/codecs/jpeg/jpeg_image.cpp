@@ -1,0 +1,234 @@
+#include "codecs/jpeg/jpeg_image.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "base/picture.h"
+#include "codecs/jpeg/jpeg_frame.h"
+#include "codecs/jpeg/jpeg_huffman.h"
+#include "codecs/jpeg/jpeg_kernels.h"
+
+namespace lumio {
+namespace {
+
+constexpr uint16_t kProgressiveFrame = 0xFFC2;
+
+// Row blocks of one MCU in stream order.
+int SlotsOfMcu(const JpegFrame& f, int* slots) {
+  int count = 0;
+  for (int b = 0; b < f.lumaBlocks; ++b) slots[count++] = b;
+  if (f.layout != JpegLayout::Grey) {
+    slots[count++] = kBlueSlot;
+    slots[count++] = kRedSlot;
+  }
+  return count;
+}
+
+// Only the first scan of a sequential piece is decoded, MCU by MCU.
+template <class Kernel>
+void DecodeSequentialFrame(JpegDecoder& d, const JpegFrame& f, Kernel& kernel) {
+  int slots[6];
+  const int slotCount = SlotsOfMcu(f, slots);
+  while (!d.stop && d.mcuIndex < f.mcuCount) {
+    const int32_t n = d.mcuIndex;
+    bool interrupted = false;
+    for (int i = 0; i < slotCount && !interrupted; ++i) {
+      interrupted = kernel.DecodeSequential(slots[i], ComponentOfSlot(slots[i]));
+    }
+    d.mcuIndex = NextMcu(d, n, interrupted);
+    kernel.Output(f, McuPosition(f, n));
+  }
+  kernel.Finish();
+}
+
+// All coefficients of a progressive piece, block by block in zig-zag order.
+struct CoefficientPlanes {
+  std::unique_ptr<int16_t[]> luma;
+  std::unique_ptr<int16_t[]> blue;
+  std::unique_ptr<int16_t[]> red;
+
+  // False when the planes would pass kMaxPictureBytes or cannot be had.
+  bool Allocate(const JpegFrame& f) {
+    const uint64_t mcus = static_cast<uint64_t>(f.mcuCount);
+    const uint64_t lumaBlocks = mcus * static_cast<uint64_t>(f.lumaBlocks);
+    const uint64_t chromaBlocks = f.layout == JpegLayout::Grey ? 0 : mcus;
+    if ((lumaBlocks + 2 * chromaBlocks) * 128 > kMaxPictureBytes) return false;
+    luma.reset(new (std::nothrow) int16_t[lumaBlocks * 64]());
+    if (chromaBlocks > 0) {
+      blue.reset(new (std::nothrow) int16_t[chromaBlocks * 64]());
+      red.reset(new (std::nothrow) int16_t[chromaBlocks * 64]());
+      if (!blue || !red) return false;
+    }
+    return luma != nullptr;
+  }
+
+  // Luminance plane index of block b (0 to 3) of MCU n.
+  static int64_t LumaIndex(const JpegFrame& f, int32_t n, int b) {
+    switch (f.layout) {
+      case JpegLayout::Quad: {
+        const int64_t wide = 2 * static_cast<int64_t>(f.mcusWide);
+        return (2 * (n / f.mcusWide) + (b >> 1)) * wide + 2 * (n % f.mcusWide) + (b & 1);
+      }
+      case JpegLayout::Wide:
+        return 2 * static_cast<int64_t>(n) + b;
+      default:
+        return n;
+    }
+  }
+  int16_t* Block(int component, int64_t index) const {
+    int16_t* plane = component == 0 ? luma.get() : component == 1 ? blue.get() : red.get();
+    return plane + 64 * index;
+  }
+};
+
+template <class Kernel>
+class ProgressiveDecoder {
+ public:
+  ProgressiveDecoder(JpegDecoder& d, const JpegFrame& f, Kernel& k, CoefficientPlanes& p)
+      : d_(d), f_(f), kernel_(k), planes_(p) {}
+
+  void DecodeScans() {
+    while (!d_.stop) {
+      if (!DecodeNextUnit()) break;
+    }
+    kernel_.Finish();
+  }
+
+  void Output() {
+    int slots[6];
+    const int slotCount = SlotsOfMcu(f_, slots);
+    for (int32_t n = 0; n < f_.mcuCount; ++n) {
+      for (int i = 0; i < slotCount; ++i) {
+        const int slot = slots[i];
+        const int component = ComponentOfSlot(slot);
+        const int64_t index = component == 0 ? CoefficientPlanes::LumaIndex(f_, n, slot) : n;
+        kernel_.RowsFromCoefficients(
+            slot, planes_.Block(component, index),
+            d_.quantisationTables[TableIndex(d_.quantisationSelectors[component])]);
+      }
+      kernel_.Output(f_, McuPosition(f_, n));
+    }
+    kernel_.Finish();
+  }
+
+ private:
+  bool DecodeBlock(int component, int64_t index) {
+    const BlockTables t = TablesOfComponent(d_, component);
+    return DecodeProgressiveBlock(kernel_.Reader(), d_, t.dc, t.ac, d_.dcPredictors[component],
+                                  planes_.Block(component, index));
+  }
+
+  // A DC refinement scan holds raw bits and no codes, so a look-ahead inside it could take
+  // its last bits for an unfinished code and the following marker for its end; such a scan is
+  // probed only after its last unit.
+  void ProbeAfter(int component, int64_t units) {
+    if (d_.endOfBandRun != 0 || d_.exhausted) return;
+    if (d_.spectralStart == 0 && d_.approximationHigh != 0 && d_.mcuIndex < units) return;
+    const BlockTables t = TablesOfComponent(d_, component);
+    if (!kernel_.Probe(d_.spectralStart == 0 ? t.dc : t.ac)) return;
+    if (++d_.scanCount >= kJpegMaxScans) d_.stop = 1;
+  }
+
+  // The scan's component among the frame's, or -1.
+  int ScanComponent() const {
+    const int count = d_.frameComponentCount == 3 ? 3 : 1;
+    for (int c = 0; c < count; ++c) {
+      if (d_.scanComponentIds[0] == d_.frameComponentIds[c]) return c;
+    }
+    return -1;
+  }
+
+  // One MCU of an interleaved scan or one block of a single-component scan. False when the
+  // scan is finished or cannot be decoded (two components, or an id the frame does not
+  // have): the piece then shows what the scans before it built.
+  bool DecodeNextUnit() {
+    const int32_t n = d_.mcuIndex;
+    if (d_.scanComponentCount == 3 && f_.layout != JpegLayout::Grey) {
+      if (n >= f_.mcuCount) return false;
+      bool interrupted = false;
+      for (int b = 0; b < f_.lumaBlocks && !interrupted; ++b) {
+        interrupted = DecodeBlock(0, CoefficientPlanes::LumaIndex(f_, n, b));
+      }
+      if (!interrupted) interrupted = DecodeBlock(1, n);
+      if (!interrupted) interrupted = DecodeBlock(2, n);
+      d_.mcuIndex = NextMcu(d_, n, interrupted);
+      ProbeAfter(0, f_.mcuCount);
+      return true;
+    }
+    if (d_.scanComponentCount != 1) return false;
+    const int component = ScanComponent();
+    if (component < 0) return false;
+    bool interrupted = false;
+    const int64_t units =
+        component == 0 ? static_cast<int64_t>(f_.mcuCount) * f_.lumaBlocks : f_.mcuCount;
+    if (n >= units) return false;
+    if (component == 0) {
+      const int32_t wide = f_.lumaBlocks == 1 ? f_.blocksWide : 2 * f_.mcusWide;
+      if (n % wide < f_.blocksWide && n / wide < f_.blocksHigh) interrupted = DecodeBlock(0, n);
+    } else {
+      interrupted = DecodeBlock(component, n);
+    }
+    d_.mcuIndex = NextMcu(d_, n, interrupted);
+    ProbeAfter(component, units);
+    return true;
+  }
+
+  JpegDecoder& d_;
+  const JpegFrame& f_;
+  Kernel& kernel_;
+  CoefficientPlanes& planes_;
+};
+
+template <class Kernel>
+void DecodeProgressiveFrame(JpegDecoder& d, const JpegFrame& f) {
+  CoefficientPlanes planes;
+  if (!planes.Allocate(f)) return;
+  Kernel kernel(d);
+  ProgressiveDecoder<Kernel> decoder(d, f, kernel, planes);
+  decoder.DecodeScans();
+  decoder.Output();
+}
+
+}  // namespace
+
+void DecodeJpegImage(JpegDecoder& d, uint8_t* buffer, uint32_t pixelOffset, int32_t width,
+                     int32_t height) {
+  const uint64_t outerStride = RowStride(static_cast<uint32_t>(width), 24);
+  const PictureLayout outer{static_cast<uint32_t>(outerStride), kHeadersSize,
+                            static_cast<uint32_t>(outerStride * static_cast<uint32_t>(height) +
+                                                  kHeadersSize)};
+  WritePictureHeaders(buffer, outer, width, height, 24);
+
+  const JpegFrame f = DescribeFrame(d, buffer + pixelOffset);
+  std::memset(f.pixels, 0, static_cast<size_t>(f.stride) * static_cast<uint32_t>(f.height));
+  d.endOfBandRun = 0;
+  for (int16_t& p : d.dcPredictors) p = 0;
+  d.bitMask = 0;
+  d.stop = 0;
+  d.exhausted = false;
+  d.scanCount = 1;
+  std::memset(d.sampleBlocks[0], 0, sizeof d.sampleBlocks[0]);
+  std::memset(d.sampleBlocks[2], 0, sizeof d.sampleBlocks[2]);
+  BuildAllLookahead(d);
+
+  if (d.frameMarker == kProgressiveFrame) {
+    if (d.useReferencePath) {
+      DecodeProgressiveFrame<ReferenceKernel>(d, f);
+    } else {
+      DecodeProgressiveFrame<FastKernel>(d, f);
+    }
+    return;
+  }
+  // A sequential scan that does not start at DC adds to the blocks it had before; only the
+  // reference kernel keeps those.
+  if (d.useReferencePath || d.spectralStart != 0) {
+    ReferenceKernel kernel(d);
+    DecodeSequentialFrame(d, f, kernel);
+  } else {
+    FastKernel kernel(d);
+    DecodeSequentialFrame(d, f, kernel);
+  }
+}
+
+}  // namespace lumio

@@ -1,0 +1,128 @@
+// The two ways of turning entropy-coded data into row blocks and row blocks into pixels. The
+// scan loops are written once against this pair; the reference kernel follows the defining
+// arithmetic step by step, the fast one gives the same bytes by the factored routes.
+#pragma once
+
+#include <cstdint>
+
+#include "codecs/jpeg/jpeg_bit_reader.h"
+#include "codecs/jpeg/jpeg_blocks.h"
+#include "codecs/jpeg/jpeg_frame.h"
+#include "codecs/jpeg/jpeg_output.h"
+#include "codecs/jpeg/jpeg_probe.h"
+#include "codecs/jpeg/jpeg_transform.h"
+
+namespace lumio {
+
+class ReferenceKernel {
+ public:
+  explicit ReferenceKernel(JpegDecoder& d) : d_(d), reader_(d) {}
+  LiteralBitReader& Reader() { return reader_; }
+  void Finish() { reader_.Finish(); }
+
+  bool DecodeSequential(int slot, int component) {
+    RowSink sink{d_.rowBlocks[slot]};
+    return DecodeSequentialBlock(reader_, d_, TablesOfComponent(d_, component),
+                                 d_.dcPredictors[component], sink);
+  }
+  void RowsFromCoefficients(int slot, const int16_t* coefficients, const uint16_t* q) {
+    InverseRowsDense(q, coefficients, d_.rowBlocks[slot]);
+  }
+  void Output(const JpegFrame& f, McuOrigin o) { OutputMcu(d_, f, o); }
+  bool Probe(const HuffmanTableView& t) {
+    LiteralState s = reader_.State();
+    if (!ProbeNextScan(d_, s, t)) return false;
+    reader_.SetState(s);
+    return true;
+  }
+
+ private:
+  struct RowSink {
+    int32_t* rows;
+    void Clear() {
+      for (int i = 0; i < 64; ++i) rows[i] = 0;
+    }
+    void Dc(uint32_t d) {
+      for (int x = 0; x < 8; ++x) rows[x] = static_cast<int32_t>(d * 16384u);
+    }
+    void Ac(int k, uint32_t d) { AddCoefficientToRows(rows, k, d); }
+  };
+
+  JpegDecoder& d_;
+  LiteralBitReader reader_;
+};
+
+class FastKernel {
+ public:
+  explicit FastKernel(JpegDecoder& d) : d_(d), reader_(d) {}
+  FastBitReader& Reader() { return reader_; }
+  // Leaves the reader state and complete row blocks in the record, as the reference does.
+  void Finish() {
+    reader_.Finish();
+    for (int slot = 0; slot < 6; ++slot) {
+      if (!flat_[slot]) continue;
+      int32_t* rows = d_.rowBlocks[slot];
+      for (int i = 1; i < 64; ++i) rows[i] = i < 8 ? rows[0] : 0;
+    }
+  }
+
+  // Only for scans starting at DC: the block is built from its coefficients alone.
+  bool DecodeSequential(int slot, int component) {
+    const bool interrupted = DecodeSequentialBlock(
+        reader_, d_, TablesOfComponent(d_, component), d_.dcPredictors[component], sink_);
+    Finish(slot);
+    return interrupted;
+  }
+  void RowsFromCoefficients(int slot, const int16_t* coefficients, const uint16_t* q) {
+    sink_.Clear();
+    sink_.Dc(static_cast<uint32_t>(coefficients[0]) * q[0]);
+    for (int k = 1; k < 64; ++k) {
+      if (coefficients[k] != 0) sink_.Ac(k, static_cast<uint32_t>(coefficients[k]) * q[k]);
+    }
+    Finish(slot);
+  }
+  void Output(const JpegFrame& f, McuOrigin o) { OutputMcuFactored(d_, f, o, flat_); }
+  bool Probe(const HuffmanTableView& t) {
+    LiteralState s = reader_.State();
+    if (NoMarkerAhead(d_, s) || !ProbeNextScan(d_, s, t)) return false;
+    reader_.SetState(s);
+    return true;
+  }
+
+ private:
+  // Dequantised coefficients in natural order, and which rows hold any above DC.
+  struct CoefficientSink {
+    alignas(32) uint32_t natural[64] = {};
+    unsigned rows = 0;
+    bool acSeen = false;
+    void Clear() {
+      rows = 1;
+      acSeen = false;
+    }
+    void Dc(uint32_t d) { natural[0] = d; }
+    void Ac(int k, uint32_t d) {
+      const int n = kZigZagToNatural[k];
+      natural[n] = d;
+      rows |= 1u << (n >> 3);
+      acSeen = true;
+    }
+  };
+
+  void Finish(int slot) {
+    int32_t* rows = d_.rowBlocks[slot];
+    flat_[slot] = !sink_.acSeen;
+    if (flat_[slot]) {
+      rows[0] = static_cast<int32_t>(sink_.natural[0] * 16384u);
+      sink_.natural[0] = 0;
+    } else {
+      InverseRowsFactored(sink_.natural, sink_.rows, rows);
+    }
+  }
+
+  JpegDecoder& d_;
+  FastBitReader reader_;
+  CoefficientSink sink_;
+  bool flat_[6] = {};
+};
+
+}  // namespace lumio

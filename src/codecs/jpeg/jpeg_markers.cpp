@@ -1,0 +1,164 @@
+#include "codecs/jpeg/jpeg_markers.h"
+
+#include <cstddef>
+
+#include "base/byte_order.h"
+#include "codecs/jpeg/jpeg_huffman.h"
+
+namespace lumio {
+namespace {
+
+constexpr uint16_t kSoi = 0xFFD8;
+constexpr uint16_t kEoi = 0xFFD9;
+constexpr uint16_t kSos = 0xFFDA;
+constexpr uint16_t kDqt = 0xFFDB;
+constexpr uint16_t kDht = 0xFFC4;
+constexpr uint16_t kDri = 0xFFDD;
+constexpr uint16_t kSof0 = 0xFFC0;
+constexpr uint16_t kSof1 = 0xFFC1;
+constexpr uint16_t kSof2 = 0xFFC2;
+
+size_t Available(const uint8_t* p, const uint8_t* end) {
+  return p < end ? static_cast<size_t>(end - p) : 0;
+}
+
+// Tables of 64 bytes (Pq = 0) or 64 big-endian words (Pq = 1); a table cut off by the end of
+// the data is left alone and ends the segment.
+void ParseQuantisationTables(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd,
+                             uint32_t segmentLength) {
+  const size_t limit = segmentLength >= 2 ? segmentLength - 2 : 0;
+  size_t offset = 0;
+  do {
+    if (Available(data + offset, dataEnd) < 1) return;
+    const uint8_t pqtq = data[offset];
+    if (pqtq >= 32 || (pqtq & 15) > 3) return;
+    const bool words = pqtq >= 16;
+    const size_t bytes = words ? 128 : 64;
+    if (Available(data + offset + 1, dataEnd) < bytes) return;
+    d.tableFlags |= 0x100;
+    uint16_t* table = d.quantisationTables[pqtq & 15];
+    const uint8_t* values = data + offset + 1;
+    for (int k = 0; k < 64; ++k) table[k] = words ? LoadBe16(values + 2 * k) : values[k];
+    offset += 1 + bytes;
+  } while (offset < limit);
+}
+
+// Height, width, component count and, for one or three components, their id, sampling product
+// and quantisation selector. A header cut off by the end of the data changes nothing.
+void ParseFrameHeader(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd) {
+  const size_t have = Available(data, dataEnd);
+  if (have < 6) return;
+  const uint8_t count = data[5];
+  const int described = count == 3 ? 3 : 1;
+  if (have < 6 + 3 * static_cast<size_t>(described)) return;
+  d.frameHeight = LoadBe16(data + 1);
+  d.frameWidth = LoadBe16(data + 3);
+  d.frameComponentCount = count;
+  for (int c = 0; c < described; ++c) {
+    const uint8_t* component = data + 6 + 3 * c;
+    d.frameComponentIds[c] = component[0];
+    d.samplingProducts[c] = static_cast<uint8_t>((component[1] >> 4) * (component[1] & 15));
+    d.quantisationSelectors[c] = component[2];
+  }
+}
+
+bool LayoutSupported(const JpegDecoder& d) {
+  if (d.frameComponentCount == 3) {
+    const uint8_t p = d.samplingProducts[0];
+    return (p == 4 || p == 2 || p == 1) && d.samplingProducts[1] == 1 &&
+           d.samplingProducts[2] == 1;
+  }
+  return d.frameComponentCount == 1 && d.samplingProducts[0] == 1;
+}
+
+bool FrameSupported(const JpegDecoder& d) {
+  if (d.frameMarker == kSof0 || d.frameMarker == kSof1) {
+    return (d.tableFlags & 0x155) == 0x155;
+  }
+  return d.frameMarker == kSof2 && (d.tableFlags & 0x115) == 0x115;
+}
+
+}  // namespace
+
+bool ParseScanHeader(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd) {
+  const size_t have = Available(data, dataEnd);
+  if (have < 1) return false;
+  const uint8_t count = data[0];
+  if (have < 2 * static_cast<size_t>(count) + 4) return false;
+  d.mcuIndex = 0;
+  d.scanComponentCount = count;
+  if (count == 3) {
+    for (int c = 0; c < 3; ++c) {
+      d.scanComponentIds[c] = data[1 + 2 * c];
+      d.tableSelectors[c] = {static_cast<uint8_t>(data[2 + 2 * c] >> 4),
+                             static_cast<uint8_t>(data[2 + 2 * c] & 15)};
+    }
+  } else if (count == 1) {
+    d.scanComponentIds[0] = data[1];
+    for (int c = 0; c < 3; ++c) {
+      if (d.frameComponentIds[c] == data[1]) {
+        d.tableSelectors[c] = {static_cast<uint8_t>(data[2] >> 4),
+                               static_cast<uint8_t>(data[2] & 15)};
+        break;
+      }
+    }
+  }
+  const uint8_t* tail = data + 2 * count + 1;
+  d.spectralStart = tail[0];
+  d.spectralEnd = tail[1];
+  d.approximationHigh = static_cast<uint8_t>(tail[2] >> 4);
+  d.approximationLow = static_cast<uint8_t>(tail[2] & 15);
+  return true;
+}
+
+int ReadJpegHeaders(JpegDecoder& d) {
+  d.tableFlags = 0;
+  d.restartInterval = 0;
+  d.frameMarker = 0;
+  d.scanStarted = 0;
+  while (Available(d.position, d.end) >= 2) {
+    const uint16_t marker = LoadBe16(d.position);
+    d.position += 2;
+    if (marker == kSoi) continue;
+    if (marker == kEoi) return kJpegRefused;
+    // A segment whose length or contents run past the end of the data ends the walk.
+    if (Available(d.position, d.end) < 2) break;
+    const uint32_t length = LoadBe16(d.position);
+    if (Available(d.position, d.end) < length) break;
+    const uint8_t* body = d.position + 2;
+    switch (marker) {
+      case kDqt:
+        d.tableFlags |= 0x01;
+        ParseQuantisationTables(d, body, d.end, length);
+        break;
+      case kSof0:
+      case kSof1:
+      case kSof2:
+        d.frameMarker = marker;
+        ParseFrameHeader(d, body, d.end);
+        break;
+      case kDht:
+        d.tableFlags |= 0x04;
+        ParseHuffmanTables(d, body, d.end, length);
+        break;
+      case kDri:
+        if (Available(body, d.end) >= 2) d.restartInterval = LoadBe16(body);
+        break;
+      case kSos:
+        if (!ParseScanHeader(d, body, d.end)) return kJpegRefused;
+        d.position += length;
+        d.scanStarted = 1;
+        break;
+      default:
+        break;
+    }
+    if (d.scanStarted) break;
+    d.position += length;
+  }
+  if (!d.scanStarted) return kJpegRefused;
+  if (!LayoutSupported(d)) return kJpegBadLayout;
+  if (!FrameSupported(d)) return kJpegBadFrame;
+  return kJpegDecoded;
+}
+
+}  // namespace lumio

@@ -1,0 +1,117 @@
+#include "codecs/jpeg/jpeg_transform.h"
+
+#include <initializer_list>
+
+namespace lumio {
+
+const uint8_t kZigZagToNatural[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+const int32_t kBasis[8][8] = {
+    {kC4, kC4, kC4, kC4, kC4, kC4, kC4, kC4},
+    {kC1, kC3, kC5, kC7, -kC7, -kC5, -kC3, -kC1},
+    {kC2, kC6, -kC6, -kC2, -kC2, -kC6, kC6, kC2},
+    {kC3, -kC7, -kC1, -kC5, kC5, kC1, kC7, -kC3},
+    {kC4, -kC4, -kC4, kC4, kC4, -kC4, -kC4, kC4},
+    {kC5, -kC1, kC7, kC3, -kC3, -kC7, kC1, -kC5},
+    {kC6, -kC2, kC2, -kC6, -kC6, kC2, -kC2, kC6},
+    {kC7, -kC5, kC3, -kC1, kC1, -kC3, kC5, -kC7}};
+
+namespace {
+
+uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+int32_t S(uint32_t v) { return static_cast<int32_t>(v); }
+
+}  // namespace
+
+void AddCoefficientToRows(int32_t* rows, int k, uint32_t dequantised) {
+  const int natural = kZigZagToNatural[k];
+  int32_t* row = rows + 8 * (natural >> 3);
+  const int32_t* basis = kBasis[natural & 7];
+  for (int x = 0; x < 8; ++x) row[x] = S(U(row[x]) + dequantised * U(basis[x]));
+}
+
+void InverseRowsDense(const uint16_t* quantisation, const int16_t* coefficients, int32_t* rows) {
+  uint32_t d[64];
+  for (int k = 0; k < 64; ++k) {
+    d[kZigZagToNatural[k]] = U(coefficients[k]) * quantisation[k];
+  }
+  for (int v = 0; v < 8; ++v) {
+    for (int x = 0; x < 8; ++x) {
+      uint32_t sum = 0;
+      for (int u = 0; u < 8; ++u) sum += d[8 * v + u] * U(kBasis[u][x]);
+      rows[8 * v + x] = S(sum);
+    }
+  }
+}
+
+void InverseColumns(const int32_t* rows, int32_t* samples) {
+  for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < 8; ++y) {
+      uint32_t sum = U(rows[x]) * 8;
+      sum += U(rows[32 + x]) * 8 * U(kBasis[4][y] > 0 ? 1 : -1);
+      for (int v : {1, 2, 3, 5, 6, 7}) sum += U(rows[8 * v + x] >> 11) * U(kBasis[v][y]);
+      samples[8 * x + y] = S(sum);
+    }
+  }
+}
+
+void InverseRowsFactored(uint32_t* c, unsigned rowMask, int32_t* rows) {
+  for (int v = 0; v < 8; ++v) {
+    uint32_t* d = c + 8 * v;
+    int32_t* out = rows + 8 * v;
+    if ((rowMask & (1u << v)) == 0) {
+      for (int x = 0; x < 8; ++x) out[x] = 0;
+      continue;
+    }
+    const uint32_t a = (d[0] + d[4]) * U(kC4);
+    const uint32_t b = (d[0] - d[4]) * U(kC4);
+    const uint32_t p = d[2] * U(kC2) + d[6] * U(kC6);
+    const uint32_t q = d[2] * U(kC6) - d[6] * U(kC2);
+    const uint32_t e0 = a + p, e1 = b + q, e2 = b - q, e3 = a - p;
+    const uint32_t o0 = d[1] * U(kC1) + d[3] * U(kC3) + d[5] * U(kC5) + d[7] * U(kC7);
+    const uint32_t o1 = d[1] * U(kC3) - d[3] * U(kC7) - d[5] * U(kC1) - d[7] * U(kC5);
+    const uint32_t o2 = d[1] * U(kC5) - d[3] * U(kC1) + d[5] * U(kC7) + d[7] * U(kC3);
+    const uint32_t o3 = d[1] * U(kC7) - d[3] * U(kC5) + d[5] * U(kC3) - d[7] * U(kC1);
+    out[0] = S(e0 + o0);
+    out[7] = S(e0 - o0);
+    out[1] = S(e1 + o1);
+    out[6] = S(e1 - o1);
+    out[2] = S(e2 + o2);
+    out[5] = S(e2 - o2);
+    out[3] = S(e3 + o3);
+    out[4] = S(e3 - o3);
+    for (int u = 0; u < 8; ++u) d[u] = 0;
+  }
+}
+
+void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
+  // Eight columns side by side, so the compiler can keep one column per vector lane.
+  for (int x = 0; x < 8; ++x) {
+    const uint32_t t0 = U(rows[x]) * 8;
+    const uint32_t t4 = U(rows[32 + x]) * 8;
+    const uint32_t s1 = U(rows[8 + x] >> 11), s2 = U(rows[16 + x] >> 11);
+    const uint32_t s3 = U(rows[24 + x] >> 11), s5 = U(rows[40 + x] >> 11);
+    const uint32_t s6 = U(rows[48 + x] >> 11), s7 = U(rows[56 + x] >> 11);
+    const uint32_t a = t0 + t4, b = t0 - t4;
+    const uint32_t p = s2 * U(kC2) + s6 * U(kC6);
+    const uint32_t q = s2 * U(kC6) - s6 * U(kC2);
+    const uint32_t e0 = a + p, e1 = b + q, e2 = b - q, e3 = a - p;
+    const uint32_t o0 = s1 * U(kC1) + s3 * U(kC3) + s5 * U(kC5) + s7 * U(kC7);
+    const uint32_t o1 = s1 * U(kC3) - s3 * U(kC7) - s5 * U(kC1) - s7 * U(kC5);
+    const uint32_t o2 = s1 * U(kC5) - s3 * U(kC1) + s5 * U(kC7) + s7 * U(kC3);
+    const uint32_t o3 = s1 * U(kC7) - s3 * U(kC5) + s5 * U(kC3) - s7 * U(kC1);
+    samples[x] = S(e0 + o0);
+    samples[56 + x] = S(e0 - o0);
+    samples[8 + x] = S(e1 + o1);
+    samples[48 + x] = S(e1 - o1);
+    samples[16 + x] = S(e2 + o2);
+    samples[40 + x] = S(e2 - o2);
+    samples[24 + x] = S(e3 + o3);
+    samples[32 + x] = S(e3 - o3);
+  }
+}
+
+}  // namespace lumio

@@ -1,0 +1,41 @@
+// The two-pass fixed-point inverse DCT. Row blocks hold, per vertical frequency v, the
+// transform along x scaled by 2^14 (entry 8v + x); the second pass gives samples scaled by
+// 2^20 before the level shift. All sums wrap in 32 bits, so any grouping of the products
+// gives the same values; the factored forms below are exact rearrangements of the literal
+// ones.
+#pragma once
+
+#include <cstdint>
+
+namespace lumio {
+
+// Nearest integers to 2^14 * sqrt(2) * cos(k * pi / 16).
+inline constexpr int32_t kC1 = 22725;
+inline constexpr int32_t kC2 = 21407;
+inline constexpr int32_t kC3 = 19266;
+inline constexpr int32_t kC4 = 16384;
+inline constexpr int32_t kC5 = 12873;
+inline constexpr int32_t kC6 = 8867;
+inline constexpr int32_t kC7 = 4520;
+
+// Natural position (8 * row + column) of each zig-zag index.
+extern const uint8_t kZigZagToNatural[64];
+// kBasis[u][x]: the basis value of frequency u at position x.
+extern const int32_t kBasis[8][8];
+
+// Literal forms.
+// Adds a dequantised coefficient at zig-zag index k to the row block, eight products.
+void AddCoefficientToRows(int32_t* rows, int k, uint32_t dequantised);
+// First pass over a whole block of stored coefficients (zig-zag order).
+void InverseRowsDense(const uint16_t* quantisation, const int16_t* coefficients, int32_t* rows);
+// Second pass; samples column by column (entry 8x + y).
+void InverseColumns(const int32_t* rows, int32_t* samples);
+
+// Factored forms.
+// First pass of the rows set in rowMask of a block of dequantised coefficients in natural
+// order; the other rows become zero. The coefficients are left zero for the next block.
+void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, int32_t* rows);
+// Second pass; samples row by row (entry 8y + x).
+void InverseColumnsFactored(const int32_t* rows, int32_t* samples);
+
+}  // namespace lumio

@@ -1,0 +1,74 @@
+// Pictures made by cjpeg and jpegtran against djpeg's own decoding, and the fast decoding
+// routes against the reference ones.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "jpeg_test_support.h"
+
+namespace lumio::test {
+namespace {
+
+const char* const kLayouts[] = {"420", "422", "444", "grey"};
+const char* const kSizes[] = {"17x9", "33x65", "1x1"};
+const char* const kVariants[] = {"base", "opt", "prog", "rst", "tran"};
+
+TEST(JpegFidelity, EveryEncodingIsCloseToLibjpegTurbo) {
+  for (const char* layout : kLayouts) {
+    Difference worst{99.0, 0};
+    for (const char* size : kSizes) {
+      const std::string stem = std::string(layout) + "_" + size;
+      const Rgb expected = ReadPnm(JpegFixture(stem + "_djpeg.pnm"));
+      ASSERT_GT(expected.width, 0) << stem;
+      for (const char* variant : kVariants) {
+        const std::string name = stem + "_" + variant + ".jpg";
+        const Decoded d = Decode(Fixture(name));
+        ASSERT_EQ(d.result, kJpegDecoded) << name;
+        ASSERT_EQ(d.pieces, 1) << name;
+        ASSERT_EQ(d.rgb.width, expected.width) << name;
+        ASSERT_EQ(d.rgb.height, expected.height) << name;
+        const Difference diff = Compare(d.rgb, expected);
+        EXPECT_GE(diff.psnr, 40.0) << name;
+        worst.psnr = std::min(worst.psnr, diff.psnr);
+        worst.largest = std::max(worst.largest, diff.largest);
+      }
+    }
+    std::printf("layout %-4s worst PSNR %.2f dB, largest difference %d\n", layout, worst.psnr,
+                worst.largest);
+  }
+}
+
+TEST(JpegFidelity, ProgressiveCopiesDecodeToTheSameBytesAsTheirBaseline) {
+  for (const char* layout : kLayouts) {
+    for (const char* size : kSizes) {
+      const std::string stem = std::string(layout) + "_" + size;
+      const Decoded baseline = Decode(Fixture(stem + "_base.jpg"));
+      for (const char* variant : {"tran", "prog", "opt", "rst"}) {
+        const Decoded copy = Decode(Fixture(stem + "_" + variant + ".jpg"));
+        EXPECT_EQ(copy.block, baseline.block) << stem << " " << variant;
+      }
+    }
+  }
+}
+
+TEST(JpegFidelity, FastRoutesGiveTheReferenceBytesOnEveryFixture) {
+  size_t files = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(LUMIO_FIXTURES) + "/jpeg")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".jpg") continue;
+    const Bytes data = ReadBytes(entry.path().string());
+    const Decoded fast = Decode(data, false);
+    const Decoded reference = Decode(data, true);
+    EXPECT_EQ(fast.result, reference.result) << entry.path();
+    EXPECT_EQ(fast.pieces, reference.pieces) << entry.path();
+    EXPECT_EQ(fast.block, reference.block) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 60u);
+}
+
+}  // namespace
+}  // namespace lumio::test
