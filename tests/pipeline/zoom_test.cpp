@@ -1,0 +1,95 @@
+#include "pipeline/zoom.h"
+
+#include <gtest/gtest.h>
+
+#include "picture_maker.h"
+
+namespace lumio {
+namespace {
+
+struct ZoomCase {
+  int width, height;
+  int screenWidth, screenHeight;
+  int stretch, full, shrink;
+  int resultWidth, resultHeight;
+  const char* caption;
+  bool unchanged;  // the picture itself comes back
+};
+
+TEST(SelectZoom, ChoosesTheRatioFitOrOwnSize) {
+  const ZoomCase cases[] = {
+      // Ratio 5 gives 496 x 496, too tall; 9/2 gives 446 x 446.
+      {100, 100, 640, 480, 5, 0, 0, 446, 446, " x4.46", false},
+      {100, 100, 640, 480, 3, 0, 0, 298, 298, " x2.98", false},
+      // 9/2 has no threshold: full keeps the fixed ratio.
+      {100, 100, 640, 480, 5, 1, 0, 446, 446, " x4.46", false},
+      // 5 and 9/2 do not fit, 4 does (597 x 477); its threshold 4 is below stretch 5.
+      {150, 120, 640, 480, 5, 1, 0, 600, 480, " x4.00", false},
+      {150, 120, 640, 480, 5, 0, 0, 597, 477, " x3.98", false},
+      // At stretch 4 the threshold 4 is not below the stretch level.
+      {100, 100, 640, 480, 4, 1, 0, 397, 397, " x3.97", false},
+      {130, 120, 640, 480, 5, 1, 0, 520, 480, " x4.00", false},
+      {100, 100, 640, 480, 1, 0, 0, 100, 100, " x1.00", true},
+      {100, 100, 640, 480, 1, 1, 0, 100, 100, " x1.00", true},
+      // No ratio from 2 down fits (5/4 gives 624 x 499); the picture fits, full fits it.
+      {500, 400, 640, 480, 2, 1, 0, 600, 480, " x1.20", false},
+      {500, 400, 640, 480, 2, 0, 0, 500, 400, " x1.00", true},
+      // Relatively narrower area: tw = 640, th = 500 * 640 / 1000.
+      {1000, 500, 640, 480, 1, 0, 1, 640, 320, " x0.64", false},
+      {1000, 500, 640, 480, 5, 0, 0, 1000, 500, " x1.00", true},
+      {1000, 1000, 500, 500, 1, 0, 1, 500, 500, " x0.50", false},
+      // Equal to the area: FitToScreen returns it.
+      {640, 480, 640, 480, 3, 1, 0, 640, 480, " x1.00", true},
+      {1, 1, 640, 480, 5, 0, 0, 1, 1, " x1.00", false},
+      // The aspect fit keeps at least one column.
+      {1, 2000, 640, 480, 5, 0, 1, 1, 480, " x1.00", false},
+      // Taller than the area in one direction only, wider in the other.
+      {700, 100, 640, 480, 5, 1, 1, 640, 91, " x0.92", false},
+  };
+  for (const ZoomCase& c : cases) {
+    std::vector<uint8_t> picture = test::MakePicture24(c.width, c.height, [](int x, int y) {
+      return test::Colour{uint8_t(x), uint8_t(y), 50};
+    });
+    BufferSlots slots;
+    std::string caption = "unset";
+    uint8_t* result = SelectZoom(slots, picture.data(), c.screenWidth, c.screenHeight,
+                                 c.stretch, c.full, c.shrink, caption);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " stretch " << c.stretch
+                                    << " full " << c.full << " shrink " << c.shrink);
+    ASSERT_NE(result, nullptr);
+    const PictureHeader header(result);
+    EXPECT_EQ(header.Width(), c.resultWidth);
+    EXPECT_EQ(header.Height(), c.resultHeight);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(result == picture.data(), c.unchanged);
+  }
+}
+
+TEST(ZoomCaption, ShowsTheLargerRoundedUpFactorWithTwoDecimals) {
+  struct Case {
+    int width, height, resultWidth, resultHeight;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {100, 100, 250, 250, " x2.50"}, {100, 100, 100, 100, " x1.00"},
+      {100, 100, 50, 50, " x0.50"},   {3, 3, 1, 1, " x0.34"},
+      {100, 10, 101, 10, " x1.01"},   {10, 100, 10, 101, " x1.01"},
+      {7, 7, 31, 31, " x4.43"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ZoomCaption(c.width, c.height, c.resultWidth, c.resultHeight), c.caption)
+        << c.resultWidth;
+}
+
+TEST(AspectFit, FormsItsProductsWithoutOverflow) {
+  // 70000 * 70000 does not fit 32 bits.
+  const FitSize fit = AspectFit(70000, 35000, 70000, 70000);
+  EXPECT_EQ(fit.width, 70000);
+  EXPECT_EQ(fit.height, 35000);
+  const FitSize tall = AspectFit(35000, 70000, 70000, 70000);
+  EXPECT_EQ(tall.width, 35000);
+  EXPECT_EQ(tall.height, 70000);
+}
+
+}  // namespace
+}  // namespace lumio
