@@ -1,0 +1,60 @@
+// Loads an input as a MAG file through an in-memory file, as the MAG driver does with an open
+// file. Pictures above 16 MiB are refused by the header check below before decoding, so the
+// fuzzer spends its time in the flag and copy stages.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "base/slots.h"
+#include "codecs/still/mag.h"
+#include "platform/platform.h"
+
+namespace {
+
+class InputFile : public lumio::ReadableFile {
+ public:
+  InputFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint32_t Size() override { return static_cast<uint32_t>(size_); }
+  bool Seek(uint32_t offset) override {
+    if (offset > size_) return false;
+    pos_ = offset;
+    return true;
+  }
+  uint32_t Read(void* buffer, uint32_t count) override {
+    const size_t n = std::min<size_t>(count, size_ - pos_);
+    if (n > 0) std::memcpy(buffer, data_ + pos_, n);
+    pos_ += n;
+    return static_cast<uint32_t>(n);
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+// Width times lines from the header the loader will find, or 0 when it finds none.
+uint64_t PixelsNamed(const uint8_t* data, size_t size) {
+  const size_t probe = std::min<size_t>(size, lumio::kMagProbeBytes);
+  for (size_t i = 0; i < probe; ++i) {
+    if (data[i] != 0 && data[i] != 0x1A) continue;
+    const size_t start = data[i] == 0 ? i : i + 1;
+    if (start + 12 > probe) return 0;
+    const int width = lumio::LoadLe16(data + start + 8) - lumio::LoadLe16(data + start + 4) + 8;
+    const int lines = lumio::LoadLe16(data + start + 10) - lumio::LoadLe16(data + start + 6) + 1;
+    return width > 0 && lines > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(lines) : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (PixelsNamed(data, size) > (8u << 20)) return 0;
+  lumio::BufferSlots slots;
+  InputFile file(data, size);
+  lumio::LoadMag(slots, file);
+  return 0;
+}
