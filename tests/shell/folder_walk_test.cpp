@@ -120,12 +120,14 @@ TEST(FolderWalkTest, FoldersBeyondThirtyTwoLevelsArePassedOver) {
   }
   SaverContext& ctx = h.Create();
   const std::vector<std::string> accepted = WalkAll(ctx);
-  ASSERT_EQ(accepted.size(), 32u);  // the root is level 0, the deepest entered is level 31
-  std::string expected = h.pictures.Native();
+  // The root is level 0, the deepest folder entered is level 31.
+  std::vector<std::string> expected;
+  std::string folderPath = h.pictures.Native();
   for (int depth = 0; depth < 32; ++depth) {
-    EXPECT_EQ(accepted[depth], JoinPath(expected, "f.bmp"));
-    expected = JoinPath(expected, "d");
+    expected.push_back(JoinPath(folderPath, "f.bmp"));
+    folderPath = JoinPath(folderPath, "d");
   }
+  EXPECT_EQ(Sorted(accepted), Sorted(expected));
   EXPECT_EQ(ctx.walk.level, 0);
 }
 
