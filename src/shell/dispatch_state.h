@@ -7,6 +7,7 @@
 #include <string>
 
 #include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/still/photo_cd.h"
 #include "platform/platform.h"
 
 namespace lumio {
@@ -27,6 +28,12 @@ struct GifFile {
   FrameSequence frames;  // frames.count is the image count
 };
 
+// A Photo CD file accepted by the walk: open until its driver has run.
+struct PhotoCdFile {
+  std::unique_ptr<ReadableFile> file;
+  PhotoCdProbe probe{};
+};
+
 struct DispatchState {
   // Caption pieces, cleared before each picture.
   std::string formatText;        // "(Jpeg)" or empty
@@ -41,6 +48,7 @@ struct DispatchState {
 
   // What the walk's probes found, kept for the display drivers.
   GifFile gif;
+  PhotoCdFile photoCd;
 };
 
 }  // namespace lumio

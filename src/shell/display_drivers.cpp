@@ -8,6 +8,8 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
       return DecodeTiffFile(ctx);
     case PictureFormat::Mag:
       return DecodeMagFile(ctx);
+    case PictureFormat::PhotoCd:
+      return DecodePhotoCdFile(ctx);
     case PictureFormat::Jpeg:
       return DecodeJpegFile(ctx);
     case PictureFormat::Gif:

@@ -13,6 +13,7 @@ namespace lumio {
 inline constexpr int kPictureUnreadable = 1;  // the file could not be opened or read whole
 inline constexpr int kNoBmpFileHeader = 2;    // no BMP file header where one may stand
 inline constexpr int kPictureNotDecoded = 3;  // the decoder gave no picture and no code
+inline constexpr int kFileTooShort = 4;       // shorter than any file of its format
 
 struct DecodedPicture {
   int result = 0;  // 0, or the code of the check that refused the file
@@ -31,6 +32,7 @@ DecodedPicture DecodeGifFrame(SaverContext& ctx, int frameNumber);
 DecodedPicture DecodeBmpFile(SaverContext& ctx);
 DecodedPicture DecodeTiffFile(SaverContext& ctx);
 DecodedPicture DecodeMagFile(SaverContext& ctx);
+DecodedPicture DecodePhotoCdFile(SaverContext& ctx);
 DecodedPicture DecodeJpegFile(SaverContext& ctx);
 
 }  // namespace lumio

@@ -10,6 +10,7 @@ constexpr FileType kFileTypes[] = {
     {".tif", &Settings::tif, PictureFormat::Tiff},
     {".mag", &Settings::mag, PictureFormat::Mag},
     {".jpg", &Settings::jpg, PictureFormat::Jpeg},
+    {".pcd", &Settings::pcd, PictureFormat::PhotoCd},
     {".gif", &Settings::gif, PictureFormat::Gif},
     {".bmp", &Settings::bmp, PictureFormat::Bmp},
     {".b", &Settings::b, PictureFormat::Bmp},
@@ -48,6 +49,7 @@ bool IsMultiPicture(PictureFormat format) {
     case PictureFormat::Tiff:
     case PictureFormat::Mag:
     case PictureFormat::Jpeg:
+    case PictureFormat::PhotoCd:
     case PictureFormat::Bmp:
       return false;
   }

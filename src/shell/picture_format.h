@@ -15,6 +15,7 @@ enum class PictureFormat {
   Tiff,
   Mag,
   Jpeg,
+  PhotoCd,
   Gif,
   Bmp,
 };

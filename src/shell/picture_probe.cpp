@@ -2,6 +2,8 @@
 
 #include "base/whole_file.h"
 #include "codecs/still/gif.h"
+#include "codecs/still/photo_cd.h"
+#include "shell/display_drivers.h"
 
 namespace lumio {
 namespace {
@@ -22,6 +24,25 @@ int ProbeGif(SaverContext& ctx) {
   return 0;
 }
 
+// Opens the file and, when it is long enough, checks its first bytes; the file stays open for
+// the driver only when they are recognised.
+int ProbePhotoCdFile(SaverContext& ctx) {
+  PhotoCdFile& pcd = ctx.dispatch.photoCd;
+  pcd.file = ctx.platform.OpenForReading(ctx.walk.currentFile);
+  if (!pcd.file) return kPictureUnreadable;
+  int result = kFileTooShort;
+  if (pcd.file->Size() >= kPhotoCdMinFileSize) {
+    uint8_t* first = ctx.slots.GetSlot(SlotId::File, kPhotoCdProbeSize);
+    if (!first || pcd.file->Read(first, kPhotoCdProbeSize) != kPhotoCdProbeSize) {
+      result = kPictureUnreadable;
+    } else {
+      result = ProbePhotoCd(first, kPhotoCdProbeSize, pcd.probe);
+    }
+  }
+  if (result != kPhotoCdRecognised) pcd.file.reset();
+  return result;
+}
+
 }  // namespace
 
 FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
@@ -31,6 +52,7 @@ FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
     case PictureFormat::Tiff:
     case PictureFormat::Mag:
     case PictureFormat::Jpeg:
+    case PictureFormat::PhotoCd:
     case PictureFormat::Bmp:
       return nullptr;
   }
@@ -41,6 +63,8 @@ int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
   switch (format) {
     case PictureFormat::Gif:
       return ProbeGif(ctx);
+    case PictureFormat::PhotoCd:
+      return ProbePhotoCdFile(ctx);
     case PictureFormat::Tiff:
     case PictureFormat::Mag:
     case PictureFormat::Jpeg:
@@ -50,6 +74,9 @@ int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
   return 0;
 }
 
-void ReleaseProbedFile(SaverContext& ctx) { ctx.dispatch.gif = GifFile{}; }
+void ReleaseProbedFile(SaverContext& ctx) {
+  ctx.dispatch.gif = GifFile{};
+  ctx.dispatch.photoCd = PhotoCdFile{};
+}
 
 }  // namespace lumio

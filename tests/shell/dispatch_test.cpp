@@ -121,6 +121,37 @@ TEST(DispatchTest, AJpegIsShownAsDecoded) {
   EXPECT_NEAR(p.blue, 0xc0, 2);
 }
 
+// An image pack: the first sectors of one written by ImageMagick (rotation code 1), the rest
+// zero, as long as the shortest pack.
+std::string PhotoCdPack() {
+  std::string pack = ReadFileBytes(std::string(LUMIO_FIXTURES) + "/pcd/imagemagick_head_rotation1.bin");
+  pack.resize(786432, '\0');
+  return pack;
+}
+
+TEST(DispatchTest, APhotoCdPackIsDecodedTurnedAndItsFileClosed) {
+  SaverHarness h;
+  h.pictures.Write("pack.pcd", PhotoCdPack());
+  SaverContext& ctx = StartWalk(h.Create());
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  ASSERT_NE(ctx.dispatch.pictureToShow, nullptr);
+  const PictureHeader header(ctx.dispatch.pictureToShow);
+  EXPECT_EQ(header.Width(), 512);  // a quarter turn of the 768 x 512 Base image
+  EXPECT_EQ(header.Height(), 768);
+  EXPECT_EQ(ctx.dispatch.photoCd.file, nullptr);
+}
+
+TEST(DispatchTest, APassedOverPhotoCdPackIsClosedUndecoded) {
+  SaverHarness h;
+  h.pictures.Write("pack.pcd", PhotoCdPack());
+  SaverContext& ctx = StartWalk(h.Create());
+  ctx.engine.skipTarget = 1;
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  EXPECT_EQ(ctx.dispatch.pictureToShow, nullptr);
+  EXPECT_EQ(ctx.dispatch.photoCd.file, nullptr);
+  EXPECT_EQ(ctx.slots.GetSlot(SlotId::Picture, 0), nullptr);
+}
+
 TEST(DispatchTest, TheZoomFollowsTheSettings) {
   SaverHarness h;
   h.pictures.Write("small.bmp", SolidBmp(100, 100, 1, 2, 3));
