@@ -137,3 +137,57 @@ inline Bytes Concat(const Bytes& a, const Bytes& b) {
 }
 
 }  // namespace lumio::test
+
+namespace lumio::test {
+
+// Decodes by both routes, expects the same bytes, and answers the fast one.
+inline Decoded DecodeBoth(const Bytes& data) {
+  Decoded fast = Decode(data, false);
+  const Decoded reference = Decode(data, true);
+  EXPECT_EQ(fast.result, reference.result);
+  EXPECT_EQ(fast.pieces, reference.pieces);
+  EXPECT_TRUE(fast.block == reference.block) << "fast and reference pictures differ";
+  return fast;
+}
+
+// A marker segment: 0xFF, code, big-endian length, payload.
+inline Bytes Segment(uint8_t code, const Bytes& payload) {
+  const size_t length = payload.size() + 2;
+  Bytes out(length + 2);
+  out[0] = 0xFF;
+  out[1] = code;
+  out[2] = uint8_t(length >> 8);
+  out[3] = uint8_t(length);
+  std::copy(payload.begin(), payload.end(), out.begin() + 4);
+  return out;
+}
+
+inline Bytes Insert(Bytes data, size_t at, const Bytes& more) {
+  data.insert(data.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
+  return data;
+}
+
+// The segment (marker and length included) that starts at offset.
+inline size_t SegmentSize(const Bytes& b, size_t offset) {
+  return 2 + ((size_t(b[offset + 2]) << 8) | b[offset + 3]);
+}
+
+inline Bytes RemoveSegments(Bytes data, uint8_t code) {
+  for (size_t at = FindMarker(data, code); at < data.size(); at = FindMarker(data, code, at)) {
+    data.erase(data.begin() + static_cast<std::ptrdiff_t>(at),
+               data.begin() + static_cast<std::ptrdiff_t>(at + SegmentSize(data, at)));
+  }
+  return data;
+}
+
+// The rows from top in [first, last) of a picture.
+inline Bytes Rows(const Rgb& rgb, int32_t first, int32_t last) {
+  return Bytes(rgb.pixels.begin() + 3 * ptrdiff_t(first) * rgb.width,
+               rgb.pixels.begin() + 3 * ptrdiff_t(last) * rgb.width);
+}
+
+inline bool AllZero(const Bytes& b) {
+  return std::all_of(b.begin(), b.end(), [](uint8_t v) { return v == 0; });
+}
+
+}  // namespace lumio::test
