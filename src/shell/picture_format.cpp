@@ -5,6 +5,12 @@
 namespace lumio {
 namespace {
 
+struct FileType {
+  std::string_view extension;
+  int Settings::*typeSwitch;
+  PictureFormat format;
+};
+
 // The type-switch table in the order the walk tests it.
 constexpr FileType kFileTypes[] = {
     {".tif", &Settings::tif, PictureFormat::Tiff},
@@ -23,8 +29,6 @@ constexpr FileType kFileTypes[] = {
 
 }  // namespace
 
-std::span<const FileType> FileTypes() { return kFileTypes; }
-
 std::optional<PictureFormat> FormatOfExtension(std::string_view extension) {
   for (const FileType& type : kFileTypes) {
     if (EqualsIgnoringCase(extension, type.extension)) return type.format;
@@ -40,20 +44,6 @@ std::optional<PictureFormat> EnabledFormatOfExtension(const Settings& settings,
     }
   }
   return std::nullopt;
-}
-
-bool IsMultiPicture(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::Gif:
-      return true;
-    case PictureFormat::Tiff:
-    case PictureFormat::Mag:
-    case PictureFormat::Jpeg:
-    case PictureFormat::PhotoCd:
-    case PictureFormat::Bmp:
-      return false;
-  }
-  return false;
 }
 
 }  // namespace lumio

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "settings/settings.h"
@@ -20,22 +19,11 @@ enum class PictureFormat {
   Bmp,
 };
 
-struct FileType {
-  std::string_view extension;
-  int Settings::*typeSwitch;
-  PictureFormat format;
-};
-
-std::span<const FileType> FileTypes();
-
 // The format a file with this extension is routed to, regardless of the type switches.
 std::optional<PictureFormat> FormatOfExtension(std::string_view extension);
 
 // The format of a file the walk may accept: its extension's line with its switch on.
 std::optional<PictureFormat> EnabledFormatOfExtension(const Settings& settings,
                                                       std::string_view extension);
-
-// Formats whose files hold several pictures shown one by one.
-bool IsMultiPicture(PictureFormat format);
 
 }  // namespace lumio

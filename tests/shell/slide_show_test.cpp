@@ -232,6 +232,19 @@ TEST(SavedCountTest, TheLastFileTextNamesThePictureAndItsZoom) {
             order[0] + " x1.00");
 }
 
+TEST(SavedCountTest, APictureThatCouldNotBePreparedIsCountedButNotDrawn) {
+  SaverHarness h;
+  WritePictures(h, 2);
+  SaverContext& ctx = h.Create();
+  while (ctx.engine.state != EngineStep::WaitAndShow) SlideShowTick(ctx);
+  ctx.dispatch.pictureToShow = nullptr;  // as when not even the placeholder could be had
+  SlideShowTick(ctx);
+  EXPECT_TRUE(h.display.pictures.empty());
+  EXPECT_EQ(ctx.engine.position, 1);
+  EXPECT_EQ(ctx.engine.state, EngineStep::NextPicture);
+  EXPECT_EQ(h.Present(1).size(), 1u) << "the show goes on";
+}
+
 TEST(SearchPathTest, FoldersWithoutPicturesEndInTheIdleIcon) {
   SaverHarness h;
   h.pictures.Write("notes.txt", "not a picture");
