@@ -1,11 +1,18 @@
 #include "codecs/still/gif_lzw.h"
 
+#include <cstring>
+
 namespace lumio {
 namespace {
 
 constexpr int kMaxCodeBits = 12;
 constexpr uint32_t kTableEntries = 1u << kMaxCodeBits;
-constexpr uint32_t kNoCode = kTableEntries;
+
+uint64_t LoadLe64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
 
 // Codes taken least-significant bit first from the data sub-blocks: each new byte enters the
 // accumulator above the bits still held, and a sub-block's length byte is taken out of the
@@ -18,6 +25,17 @@ class SubBlockBits {
   // The next code of `bits` bits; false once an empty sub-block or the end of the data has
   // been met (the bits of a code cut off there are dropped).
   bool Next(int bits, uint32_t& code) {
+    if (held_ < bits && !Refill(bits)) return false;
+    code = static_cast<uint32_t>(acc_ & ((1u << bits) - 1));
+    acc_ >>= bits;
+    held_ -= bits;
+    return true;
+  }
+
+ private:
+  // Fills the accumulator with as many whole bytes of the current sub-block as fit, up to
+  // eight at once, until it holds at least `bits` bits.
+  bool Refill(int bits) {
     while (held_ < bits) {
       if (blockLeft_ == 0) {
         if (pos_ >= size_) return false;
@@ -25,60 +43,56 @@ class SubBlockBits {
         if (blockLeft_ == 0) return false;
       }
       if (pos_ >= size_) return false;
-      // Whole bytes of the current block at once while the accumulator has room for them.
-      size_t take = static_cast<size_t>((32 - held_) / 8);
+      size_t take = static_cast<size_t>((64 - held_) / 8);
       if (take > blockLeft_) take = blockLeft_;
       if (take > size_ - pos_) take = size_ - pos_;
-      for (size_t i = 0; i < take; ++i) {
-        acc_ |= static_cast<uint32_t>(data_[pos_++]) << held_;
-        held_ += 8;
+      uint64_t fresh = 0;
+      if (size_ - pos_ >= 8) {
+        fresh = LoadLe64(data_ + pos_);
+        if (take < 8) fresh &= (uint64_t{1} << (8 * take)) - 1;
+      } else {
+        for (size_t i = take; i > 0; --i) fresh = (fresh << 8) | data_[pos_ + i - 1];
       }
+      acc_ |= fresh << held_;
+      held_ += static_cast<int>(8 * take);
+      pos_ += take;
       blockLeft_ -= take;
     }
-    code = acc_ & ((1u << bits) - 1);
-    acc_ >>= bits;
-    held_ -= bits;
     return true;
   }
 
- private:
   const uint8_t* data_;
   size_t size_;
   size_t pos_;
   size_t blockLeft_;
-  uint32_t acc_ = 0;
+  uint64_t acc_ = 0;
   int held_ = 0;
 };
 
-// The string table. Every entry's prefix is an older entry, so following prefixes always ends
-// at a root code within 4096 steps; each entry also knows its length and first byte, so a
-// string is written straight into the output from its last byte back to its first.
+// The string table. An entry is the string of the code before it followed by the first byte
+// of the code after it, and those two strings lie next to each other in the output; so every
+// entry is a run of bytes already written, named by its start and length, and a code is
+// expanded by copying that run. Only a code just being defined (the previous string followed
+// by its own first byte) overlaps itself, by exactly one byte, which the forward copy reads
+// after writing it.
 struct StringTable {
-  uint16_t prefix[kTableEntries];
+  uint32_t start[kTableEntries];
   uint16_t length[kTableEntries];
-  uint8_t suffix[kTableEntries];
-  uint8_t first[kTableEntries];
-
-  void Add(uint32_t code, uint32_t prefixCode, uint8_t lastByte) {
-    prefix[code] = static_cast<uint16_t>(prefixCode);
-    suffix[code] = lastByte;
-    first[code] = first[prefixCode];
-    length[code] = static_cast<uint16_t>(length[prefixCode] + 1);
-  }
-
-  // Writes the string of code at out, cut to room bytes (its first bytes are kept); answers
-  // the number of bytes written.
-  size_t Write(uint32_t code, uint8_t* out, size_t room) const {
-    size_t len = length[code];
-    for (; len > room; --len) code = prefix[code];
-    for (size_t i = len; i > 1; --i) {
-      out[i - 1] = suffix[code];
-      code = prefix[code];
-    }
-    out[0] = suffix[code];
-    return len;
-  }
 };
+
+// Copies length bytes from out[from] to out[to] (from < to), front to back so that an
+// overlapping copy repeats what it has just written. slack is how many bytes may be written
+// past the end of the copy; with 8 of them and a distance of at least 8 the copy goes in
+// 8-byte steps.
+inline void CopyRun(uint8_t* out, size_t from, size_t to, size_t length, size_t slack) {
+  uint8_t* d = out + to;
+  const uint8_t* s = out + from;
+  if (slack >= 8 && to - from >= 8) {
+    for (size_t i = 0; i < length; i += 8) std::memcpy(d + i, s + i, 8);
+    return;
+  }
+  for (size_t i = 0; i < length; ++i) d[i] = s[i];
+}
 
 }  // namespace
 
@@ -87,38 +101,43 @@ size_t DecodeGifLzw(const uint8_t* data, size_t size, size_t position, size_t fi
   StringTable table;
   const uint32_t clearCode = 1u << minCodeSize;
   const uint32_t endCode = clearCode + 1;
-  for (uint32_t c = 0; c < clearCode; ++c) {
-    table.prefix[c] = 0;
-    table.suffix[c] = static_cast<uint8_t>(c);
-    table.first[c] = static_cast<uint8_t>(c);
-    table.length[c] = 1;
-  }
 
   SubBlockBits bits(data, size, position, firstBlockLength);
   int codeSize = minCodeSize + 1;
   uint32_t nextFree = clearCode + 2;
-  uint32_t previous = kNoCode;
+  bool hasPrevious = false;
+  size_t previousStart = 0;
+  size_t previousLength = 0;
   size_t written = 0;
   uint32_t code = 0;
   while (written < capacity && bits.Next(codeSize, code)) {
     if (code == clearCode) {
       codeSize = minCodeSize + 1;
       nextFree = clearCode + 2;
-      previous = kNoCode;
+      hasPrevious = false;
       continue;
     }
     if (code == endCode) break;
-    if (code >= nextFree) {
-      // Not yet in the table: the previous string followed by its own first byte, which is
-      // also the entry this code adds. Right after a reset there is no previous string.
-      if (previous == kNoCode) break;
-      table.Add(nextFree, previous, table.first[previous]);
-      code = nextFree++;
-    } else if (previous != kNoCode && nextFree < kTableEntries) {
-      table.Add(nextFree++, previous, table.first[code]);
+    if (code >= nextFree && !hasPrevious) break;  // names no string
+    // Every code after the first of a run defines the previous string plus one byte.
+    if (hasPrevious && nextFree < kTableEntries) {
+      table.start[nextFree] = static_cast<uint32_t>(previousStart);
+      table.length[nextFree] = static_cast<uint16_t>(previousLength + 1);
+      if (code >= nextFree) code = nextFree;
+      ++nextFree;
     }
-    written += table.Write(code, out + written, capacity - written);
-    previous = code;
+    const size_t room = capacity - written;
+    size_t length = 1;
+    if (code < clearCode) {
+      out[written] = static_cast<uint8_t>(code);
+    } else {
+      length = table.length[code] < room ? table.length[code] : room;
+      CopyRun(out, table.start[code], written, length, room - length);
+    }
+    previousStart = written;
+    previousLength = length;
+    hasPrevious = true;
+    written += length;
     if (nextFree > (1u << codeSize) - 1 && codeSize < kMaxCodeBits) ++codeSize;
   }
   return written;
