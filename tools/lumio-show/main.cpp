@@ -52,6 +52,12 @@ bool PrepareSettings(const ShowOptions& options, const SettingsFolder& folder,
     }
   }
   if (options.paths.empty()) return true;
+  for (const std::string& path : options.paths) {
+    if (!std::filesystem::is_directory(path)) {
+      error = "no folder " + path;
+      return false;
+    }
+  }
   const char* keys[] = {"path1", "path2"};
   for (size_t i = 0; i < 2; ++i) {
     const std::string root = i < options.paths.size() ? SearchRoot(options.paths[i]) : "";

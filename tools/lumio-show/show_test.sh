@@ -30,6 +30,13 @@ size=$(/usr/bin/identify -format '%wx%h' "$work/frames/frame-0001.png")
 # --frames stops the show early.
 "$show" --size 320x240 --frames 2 --out "$work/two" "$work/demo/pictures" >/dev/null
 [ "$(ls "$work/two" | wc -l)" -eq 2 ] || { echo "--frames 2 wrote other than 2 frames" >&2; exit 1; }
-# A bad option is refused with the usage text.
+# "slide" 0 goes straight to the idle icon: no frame at all.
+printf '[Screen Saver.Lumio]\nslide=0\n' >"$work/icon.ini"
+"$show" --ini "$work/icon.ini" --out "$work/none" "$work/demo/pictures" >"$work/none.txt"
+[ ! -s "$work/none.txt" ] || { echo "slide=0 presented frames" >&2; exit 1; }
+# A missing folder and a bad option are refused.
+if "$show" --out "$work/none" "$work/no-such-folder" >/dev/null 2>&1; then
+  echo "a missing folder was accepted" >&2; exit 1
+fi
 if "$show" --size 0x10 >/dev/null 2>&1; then echo "--size 0x10 accepted" >&2; exit 1; fi
 echo "ok: $frames frames from $pictures files"
