@@ -42,12 +42,17 @@ Pixel PixelAt(const uint8_t* workingImage, int x, int yFromTop) {
   return {p[0], p[1], p[2]};
 }
 
-void ExpectPlaceholder(const uint8_t* picture) {
+void ExpectSize(const uint8_t* picture, int width, int height) {
   ASSERT_NE(picture, nullptr);
   const PictureHeader header(const_cast<uint8_t*>(picture));
-  EXPECT_EQ(header.Width(), 100);
-  EXPECT_EQ(header.Height(), 100);
+  EXPECT_EQ(header.Width(), width);
+  EXPECT_EQ(header.Height(), height);
   EXPECT_EQ(header.BitsPerPixel(), 24);
+}
+
+void ExpectPlaceholder(const uint8_t* picture) {
+  ExpectSize(picture, 100, 100);
+  if (!picture) return;
   for (int y = 0; y < 100; y += 33) {
     for (int x = 0; x < 100; x += 33) EXPECT_EQ(PixelAt(picture, x, y), (Pixel{0, 0, 0}));
   }
@@ -98,9 +103,7 @@ TEST(DispatchTest, ABmpBehindA128BytePrefixIsShown) {
   SaverContext& ctx = StartWalk(h.Create());
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
   const uint8_t* picture = ctx.dispatch.pictureToShow;
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Width(), 3);
-  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Height(), 2);
+  ExpectSize(picture, 3, 2);
   EXPECT_EQ(PixelAt(picture, 2, 1), (Pixel{10, 20, 30}));
   EXPECT_EQ(ctx.dispatch.zoomCaption, " x1.00");
   EXPECT_EQ(ctx.dispatch.frameCounterText, "");
@@ -112,9 +115,7 @@ TEST(DispatchTest, AJpegIsShownAsDecoded) {
   SaverContext& ctx = StartWalk(h.Create());
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
   const uint8_t* picture = ctx.dispatch.pictureToShow;
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Width(), 16);
-  EXPECT_EQ(PictureHeader(const_cast<uint8_t*>(picture)).Height(), 8);
+  ExpectSize(picture, 16, 8);
   const Pixel p = PixelAt(picture, 5, 5);  // #3080c0 within the codec's rounding
   EXPECT_NEAR(p.red, 0x30, 2);
   EXPECT_NEAR(p.green, 0x80, 2);
@@ -134,10 +135,7 @@ TEST(DispatchTest, APhotoCdPackIsDecodedTurnedAndItsFileClosed) {
   h.pictures.Write("pack.pcd", PhotoCdPack());
   SaverContext& ctx = StartWalk(h.Create());
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
-  ASSERT_NE(ctx.dispatch.pictureToShow, nullptr);
-  const PictureHeader header(ctx.dispatch.pictureToShow);
-  EXPECT_EQ(header.Width(), 512);  // a quarter turn of the 768 x 512 Base image
-  EXPECT_EQ(header.Height(), 768);
+  ExpectSize(ctx.dispatch.pictureToShow, 512, 768);  // a quarter turn of the 768 x 512 image
   EXPECT_EQ(ctx.dispatch.photoCd.file, nullptr);
 }
 
@@ -158,9 +156,7 @@ TEST(DispatchTest, TheZoomFollowsTheSettings) {
   h.SetKey("stretch", 5);
   SaverContext& ctx = StartWalk(h.Create(640, 480));
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
-  const PictureHeader header(ctx.dispatch.pictureToShow);
-  EXPECT_EQ(header.Width(), 446);
-  EXPECT_EQ(header.Height(), 446);
+  ExpectSize(ctx.dispatch.pictureToShow, 446, 446);
   EXPECT_EQ(ctx.dispatch.zoomCaption, " x4.46");
 }
 
@@ -264,9 +260,7 @@ TEST(DispatchTest, AFailedGifDecodeShowsThePreviousPictureAgain) {
   StartSearch(ctx);
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
   EXPECT_EQ(ctx.walk.parts.name, "bad");
-  const PictureHeader header(ctx.dispatch.pictureToShow);
-  EXPECT_EQ(header.Width(), 5);
-  EXPECT_EQ(header.Height(), 2);
+  ExpectSize(ctx.dispatch.pictureToShow, 5, 2);
   EXPECT_EQ(PixelAt(ctx.dispatch.pictureToShow, 0, 0), (Pixel{0, 255, 255}));
 }
 

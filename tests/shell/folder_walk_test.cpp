@@ -75,22 +75,19 @@ TEST(FolderWalkTest, EachBmpFamilyExtensionNeedsItsOwnSwitch) {
   }
 }
 
-TEST(FolderWalkTest, PhotoCdFilesTooShortArePassedOverUnread) {
-  SaverHarness h;
-  h.pictures.Write("short.pcd", std::string(786431, '\0'));
-  SaverContext& ctx = h.Create();
-  EXPECT_TRUE(WalkAll(ctx).empty());
-  EXPECT_EQ(ctx.slots.GetSlot(SlotId::File, 0), nullptr) << "nothing of it was read";
-  EXPECT_EQ(ctx.dispatch.photoCd.file, nullptr);
-}
-
-TEST(FolderWalkTest, PhotoCdFilesWithoutTheMarkAreTurnedAwayAndClosed) {
-  SaverHarness h;
-  h.pictures.Write("zeros.pcd", std::string(786432, '\0'));
-  SaverContext& ctx = h.Create();
-  EXPECT_TRUE(WalkAll(ctx).empty());
-  EXPECT_NE(ctx.slots.GetSlot(SlotId::File, 0), nullptr) << "its first bytes were read";
-  EXPECT_EQ(ctx.dispatch.photoCd.file, nullptr);
+TEST(FolderWalkTest, PhotoCdFilesTooShortOrUnmarkedAreTurnedAwayAndClosed) {
+  struct Case {
+    size_t size;
+    bool firstBytesRead;
+  };
+  for (const Case& c : {Case{786431, false}, Case{786432, true}}) {
+    SaverHarness h;
+    h.pictures.Write("plain.pcd", std::string(c.size, '\0'));
+    SaverContext& ctx = h.Create();
+    EXPECT_TRUE(WalkAll(ctx).empty()) << c.size;
+    EXPECT_EQ(ctx.slots.GetSlot(SlotId::File, 0) != nullptr, c.firstBytesRead) << c.size;
+    EXPECT_EQ(ctx.dispatch.photoCd.file, nullptr) << c.size;
+  }
 }
 
 TEST(FolderWalkTest, BExtensionDefaultsToOff) {

@@ -93,43 +93,33 @@ TEST(IdleIconTest, ReversesTwentyNinePixelsInsideTheEdges) {
   }
 }
 
-TEST(ContinuedShowTest, SavedCountFiveOfEightShowsPictureSixFirstAndSavesSeven) {
-  SaverHarness h;
-  const std::vector<std::string> order = WritePictures(h, 8);
-  h.SetKey("continued", 1);
-  h.SetKey("count1", 5);
-  h.Create();
-  const std::vector<std::string> shown = h.Present(2);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(StartsWith(shown[0], order[5])) << shown[0];
-  EXPECT_TRUE(StartsWith(shown[1], order[6])) << shown[1];
-  h.Destroy();
-  EXPECT_EQ(h.ReadKey("count1"), 7);
-  EXPECT_EQ(h.ReadKey("max"), 7);
-  EXPECT_EQ(h.ReadKey("active"), 1);
-}
-
-TEST(ContinuedShowTest, SavedCountBeyondTheFolderRestartsThePassAtPictureOne) {
-  SaverHarness h;
-  const std::vector<std::string> order = WritePictures(h, 8);
-  h.SetKey("continued", 1);
-  h.SetKey("count1", 20);
-  h.Create();
-  const std::vector<std::string> shown = h.Present(1);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(StartsWith(shown[0], order[0])) << shown[0];
-  h.Destroy();
-  EXPECT_EQ(h.ReadKey("count1"), 1);
-}
-
-TEST(ContinuedShowTest, WithoutContinuedTheSavedCountIsNotSkipped) {
-  SaverHarness h;
-  const std::vector<std::string> order = WritePictures(h, 3);
-  h.SetKey("count1", 2);
-  h.Create();
-  const std::vector<std::string> shown = h.Present(1);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(StartsWith(shown[0], order[0]));
+TEST(ContinuedShowTest, TheSavedCountIsPassedOverAndTheNewPositionSaved) {
+  struct Case {
+    int continued, savedCount;
+    std::vector<int> shown;  // indices in search order of the pictures displayed
+    int saved;               // the count written at the end of the run
+  };
+  const Case cases[] = {
+      {1, 5, {5, 6}, 7},  // pictures 1 to 5 passed over, 6 and 7 shown
+      {1, 20, {0}, 1},    // beyond the folder: the pass restarts at picture 1
+      {0, 2, {0}, 1},     // without "continued" the saved count is not skipped
+  };
+  for (const Case& c : cases) {
+    SaverHarness h;
+    const std::vector<std::string> order = WritePictures(h, 8);
+    h.SetKey("continued", c.continued);
+    h.SetKey("count1", c.savedCount);
+    h.Create();
+    const std::vector<std::string> shown = h.Present(static_cast<int>(c.shown.size()));
+    ASSERT_EQ(shown.size(), c.shown.size()) << c.savedCount;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(StartsWith(shown[i], order[c.shown[i]])) << c.savedCount << ": " << shown[i];
+    }
+    h.Destroy();
+    EXPECT_EQ(h.ReadKey("count1"), c.saved) << c.savedCount;
+    EXPECT_EQ(h.ReadKey("max"), c.saved) << c.savedCount;
+    EXPECT_EQ(h.ReadKey("active"), 1);
+  }
 }
 
 TEST(RepeatTest, RepeatOffEndsWithTheBouncingIcon) {
