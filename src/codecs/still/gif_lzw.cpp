@@ -119,7 +119,7 @@ size_t DecodeGifLzw(const uint8_t* data, size_t size, size_t position, size_t fi
     }
     if (code == endCode) break;
     if (code >= nextFree && !hasPrevious) break;  // names no string
-    // Every code after the first of a run defines the previous string plus one byte.
+    // Every code but the first after a reset defines the previous string plus one byte.
     if (hasPrevious && nextFree < kTableEntries) {
       table.start[nextFree] = static_cast<uint32_t>(previousStart);
       table.length[nextFree] = static_cast<uint16_t>(previousLength + 1);
