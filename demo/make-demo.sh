@@ -48,7 +48,8 @@ $convert -size 400x300 -seed 42 plasma:fractal -blur 0x1 \
 $convert -size 256x192 xc:'#f4f1e8' \
   -fill '#e63946' -draw 'circle 64,70 64,30' \
   -fill '#457b9d' -draw 'rectangle 120,30 230,110' \
-  -fill '#f4a261' -draw 'polygon 128,120 140,150 172,150 146,168 156,190 128,176 100,190 110,168 84,150 116,150' \
+  -fill '#f4a261' \
+  -draw 'polygon 128,120 140,150 172,150 146,168 156,190 128,176 100,190 110,168 84,150 116,150' \
   -fill '#1d3557' -font "$font" -pointsize 18 -gravity northwest -annotate +12+160 'Lumio demo' \
   -depth 8 "$work/shapes.ppm"
 

@@ -123,5 +123,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumio-show: %s\n%s", error.c_str(), lumio::kShowUsage);
     return 2;
   }
+  if (options->help) {
+    std::fputs(lumio::kShowUsage, stdout);
+    return 0;
+  }
   return lumio::RunShow(*options);
 }

@@ -34,12 +34,15 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
   ShowOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out";
+    const bool takesValue =
+        arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
     }
-    if (arg == "--ini") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--ini") {
       options.iniFile = args[++i];
     } else if (arg == "--size") {
       if (!ParseSize(args[++i], options)) {

@@ -14,10 +14,18 @@ struct ShowOptions {
   int frames = 1000;  // stop after this many presented frames
   std::string outDir = ".";
   std::vector<std::string> paths;  // search paths 1 and 2; empty: those of the INI file
+  bool help = false;
 };
 
 inline constexpr char kShowUsage[] =
-    "usage: lumio-show [--ini FILE] [--size WxH] [--frames N] [--out DIR] [PATH [PATH]]\n";
+    "usage: lumio-show [--ini FILE] [--size WxH] [--frames N] [--out DIR] [PATH [PATH]]\n"
+    "  --ini FILE   settings file to start from (section [Screen Saver.Lumio]); it is copied,\n"
+    "               never written\n"
+    "  --size WxH   screen size, default 1024x768\n"
+    "  --frames N   stop after N presented frames, default 1000; the show also stops when it\n"
+    "               reaches the idle icon\n"
+    "  --out DIR    where frame-0001.png, ... go, default the current folder\n"
+    "  PATH         search paths 1 and 2 (default: those of the settings file)\n";
 
 // The options of args (without the program name), or nothing after writing what is wrong to
 // error.

@@ -29,7 +29,7 @@ size=$(/usr/bin/identify -format '%wx%h' "$work/frames/frame-0001.png")
 
 # --frames stops the show early.
 "$show" --size 320x240 --frames 2 --out "$work/two" "$work/demo/pictures" >/dev/null
-[ "$(ls "$work/two" | wc -l)" -eq 2 ] || { echo "--frames 2 wrote other than 2 frames" >&2; exit 1; }
+[ "$(ls "$work/two" | wc -l)" -eq 2 ] || { echo "--frames 2 wrote another count" >&2; exit 1; }
 # "slide" 0 goes straight to the idle icon: no frame at all.
 printf '[Screen Saver.Lumio]\nslide=0\n' >"$work/icon.ini"
 "$show" --ini "$work/icon.ini" --out "$work/none" "$work/demo/pictures" >"$work/none.txt"
