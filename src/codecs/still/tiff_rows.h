@@ -12,11 +12,13 @@ namespace lumio {
 class TiffRowWriter {
  public:
   TiffRowWriter(uint8_t* pixels, uint32_t stride, uint32_t rowBytes, int32_t height)
-      : stride_(stride), rowBytes_(rowBytes), rowsLeft_(height) {
+      : stride_(stride), rowBytes_(rowBytes), height_(height), rowsLeft_(height) {
     if (rowsLeft_ > 0) row_ = pixels + static_cast<size_t>(rowsLeft_ - 1) * stride_;
   }
 
   bool Full() const { return rowsLeft_ <= 0; }
+  // Rows completed so far, counted from the top.
+  int32_t RowsDone() const { return height_ - (rowsLeft_ > 0 ? rowsLeft_ : 0); }
   uint32_t RowBytes() const { return rowBytes_; }
   // Start of the current row and the bytes of it not yet written (valid while not Full()).
   uint8_t* Row() const { return row_; }
@@ -54,6 +56,7 @@ class TiffRowWriter {
  private:
   uint32_t stride_;
   uint32_t rowBytes_;
+  int32_t height_;
   int32_t rowsLeft_;
   uint8_t* row_ = nullptr;
   uint32_t column_ = 0;

@@ -56,9 +56,11 @@ StripBytes LocateStrip(const TiffFile& file, const TiffField& offsets, const Tif
   return {file.Data() + *offset, *count < available ? size_t{*count} : available};
 }
 
-void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t height) {
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* p = pixels + static_cast<size_t>(y) * stride;
+// Turns red-green-blue into blue-green-red in rows [from, to) counted from the top.
+void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t height,
+                    int32_t from, int32_t to) {
+  for (int32_t y = from; y < to; ++y) {
+    uint8_t* p = pixels + static_cast<size_t>(height - 1 - y) * stride;
     for (int32_t x = 0; x < width; ++x, p += 3) {
       const uint8_t red = p[0];
       p[0] = p[2];
@@ -87,6 +89,9 @@ void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
   const auto rowBytes =
       static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 7) / 8);
   TiffRowWriter rows(pixels, stride, rowBytes, height);
+  // RGB rows are swapped into blue-green-red as soon as a strip has completed them, while
+  // they are still in the cache.
+  int32_t swapped = 0;
   for (uint32_t i = 0; i < stripCount && !rows.Full(); ++i) {
     const StripBytes strip = LocateStrip(file, stripOffsets, stripByteCounts, i);
     if (strip.data == nullptr) break;
@@ -100,9 +105,15 @@ void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
         break;
       default: more = false; break;
     }
+    if (bitsPerPixel == 24) {
+      SwapRedAndBlue(pixels, stride, width, height, swapped, rows.RowsDone());
+      swapped = rows.RowsDone();
+    }
     if (!more) break;
   }
-  if (bitsPerPixel == 24) SwapRedAndBlue(pixels, stride, width, height);
+  if (bitsPerPixel == 24 && swapped < height) {
+    SwapRedAndBlue(pixels, stride, width, height, swapped, swapped + 1);  // a part-written row
+  }
 }
 
 }  // namespace lumio
