@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"local_offset_no_global.gif", 20, 12, {4}},
         FixtureCase{"two_colour_bg1.gif", 13, 5, {1}},
         FixtureCase{"photo256.gif", 160, 120, {8}},
+        FixtureCase{"plasma64.gif", 50, 40, {8}},
+        FixtureCase{"plasma128.gif", 70, 30, {8}},
         FixtureCase{"pillow_photo.gif", 96, 64, {8}}),
     CaseName);
 
