@@ -47,6 +47,18 @@ std::vector<uint8_t> Ramp(size_t n, int start = 1) {
   return v;
 }
 
+// Starts a directory for an uncompressed 8-bit grey picture with one strip.
+B& GreyDirectory(B& b, uint32_t width, uint32_t height, uint32_t strip, uint32_t count,
+                 uint16_t sizeType = B::kShort) {
+  return b.Directory()
+      .Entry(256, sizeType, {width})
+      .Entry(257, sizeType, {height})
+      .Entry(258, B::kShort, {8})
+      .Entry(262, B::kShort, {1})
+      .Entry(273, B::kLong, {strip})
+      .Entry(279, B::kLong, {count});
+}
+
 // An uncompressed 8-bit grey picture of width x height with its bytes 1, 2, 3, ... in one
 // strip (at most 4096 bytes of it); extra(builder) adds entries at the end of the directory.
 std::vector<uint8_t> GreyFile(uint32_t width, uint32_t height, bool big = false,
@@ -54,14 +66,7 @@ std::vector<uint8_t> GreyFile(uint32_t width, uint32_t height, bool big = false,
                               const std::function<void(B&)>& extra = nullptr) {
   B b(big);
   const uint32_t bytes = width * height < 4096 ? width * height : 4096;
-  const uint32_t strip = b.Blob(Ramp(bytes));
-  b.Directory()
-      .Entry(256, sizeType, {width})
-      .Entry(257, sizeType, {height})
-      .Entry(258, B::kShort, {8})
-      .Entry(262, B::kShort, {1})
-      .Entry(273, B::kLong, {strip})
-      .Entry(279, B::kLong, {bytes});
+  GreyDirectory(b, width, height, b.Blob(Ramp(bytes)), bytes, sizeType);
   if (extra) extra(b);
   return b.Build();
 }
@@ -168,13 +173,7 @@ TEST(TiffDirectory, LaterDirectoriesReplaceTags) {
   B b;
   const uint32_t first = b.Blob(Ramp(8));
   const uint32_t second = b.Blob(Ramp(6, 100));
-  b.Directory()
-      .Entry(256, B::kShort, {4})
-      .Entry(257, B::kShort, {2})
-      .Entry(262, B::kShort, {1})
-      .Entry(258, B::kShort, {8})
-      .Entry(273, B::kLong, {first})
-      .Entry(279, B::kLong, {8});
+  GreyDirectory(b, 4, 2, first, 8);
   b.Directory()
       .Entry(256, B::kShort, {3})
       .Entry(257, B::kShort, {2})
@@ -191,14 +190,7 @@ TEST(TiffDirectory, LaterDirectoriesReplaceTags) {
 TEST(TiffDirectory, ChainsThatLoopStopAtTheFirstReturn) {
   // Directory 0 -> 1 -> 2 -> 1: every directory is read once, directory 2's width wins.
   B b;
-  const uint32_t strip = b.Blob(Ramp(16));
-  b.Directory()
-      .Entry(256, B::kShort, {2})
-      .Entry(257, B::kShort, {2})
-      .Entry(262, B::kShort, {1})
-      .Entry(258, B::kShort, {8})
-      .Entry(273, B::kLong, {strip})
-      .Entry(279, B::kLong, {16});
+  GreyDirectory(b, 2, 2, b.Blob(Ramp(16)), 16);
   b.Directory().Entry(256, B::kShort, {5});
   b.Directory().Entry(256, B::kShort, {7});
   b.Link(2, 1);
