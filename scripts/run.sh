@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 lumio_install_packages
 
-frames=12
+frames=40
 size=1024x768
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -33,7 +33,7 @@ if [ -n "${DISPLAY:-}" ] && xwd -root -silent -display "$DISPLAY" >/dev/null 2>&
   export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/lumio-wine}"
   wineboot -i >/dev/null 2>&1 || true
   windir="$WINEPREFIX/drive_c/windows"
-  zpath="Z:$(echo "$demo" | tr / '\\')"
+  zpath="Z:$(echo "$demo/pictures" | tr / '\\')"
   printf '[Screen Saver.Lumio]\r\npath1=%s\r\npath2=%s\r\ninterval=3\r\nname=1\r\nrepeat=1\r\nstretch=3\r\n' \
     "$zpath" "$zpath" > "$windir/Lumio.ini"
   echo "Showing $demo full screen; press a key or click to end."
@@ -42,9 +42,7 @@ else
   out="$PWD/out/frames"
   rm -rf "$out"
   mkdir -p "$out"
-  ini="$PWD/build/demo-lumio.ini"
-  printf '[Screen Saver.Lumio]\r\ninterval=3\r\nname=1\r\nstretch=3\r\n' > "$ini"
-  build/native/tools/lumio-show/lumio-show --ini "$ini" --size "$size" --frames "$frames" \
-    --out "$out" "$demo"
+  build/native/tools/lumio-show/lumio-show --ini "$demo/captions.ini" --size "$size" \
+    --frames "$frames" --out "$out" "$demo/pictures"
   echo "Frames written to $out"
 fi
