@@ -3,52 +3,15 @@
 // and the last source value at j = N - 1. The horizontal pass runs on the source rows, the
 // vertical pass on the rows the horizontal pass produced.
 //
-// Each ratio is its own instantiation, so the divisions are by constants and the weights of a
-// group of p output pixels (made from q + 1 source pixels) are unrolled constants.
+// Each ratio is its own instantiation, so the divisions are by constants.
 #include <cstring>
-#include <utility>
+#include <vector>
 
 #include "pipeline/scaled_picture.h"
 #include "pipeline/scalers.h"
 
 namespace lumio {
 namespace {
-
-template <int P>
-inline uint8_t Blend(unsigned a, unsigned b, unsigned r) {
-  return static_cast<uint8_t>(((P - r) * a + r * b) / P);
-}
-
-// Output pixel K of a group whose first source pixel is s.
-template <int P, int Q, int K>
-inline void GroupPixel(const uint8_t* s, uint8_t* o) {
-  constexpr int kIndex = K * Q / P;
-  constexpr unsigned kWeight = K * Q % P;
-  const uint8_t* a = s + 3 * kIndex;
-  for (int c = 0; c < 3; ++c) {
-    o[3 * K + c] = kWeight == 0 ? a[c] : Blend<P>(a[c], a[c + 3], kWeight);
-  }
-}
-
-template <int P, int Q>
-void EnlargeRow(const uint8_t* source, int w, uint8_t* out, int ow) {
-  // Whole groups whose positions all lie before the last output pixel.
-  const int groups = (ow - 1) / P;
-  for (int g = 0; g < groups; ++g) {
-    const uint8_t* s = source + 3 * static_cast<size_t>(g) * Q;
-    uint8_t* o = out + 3 * static_cast<size_t>(g) * P;
-    [&]<int... K>(std::integer_sequence<int, K...>) {
-      (GroupPixel<P, Q, K>(s, o), ...);
-    }(std::make_integer_sequence<int, P>{});
-  }
-  for (int j = groups * P; j < ow - 1; ++j) {
-    const int t = j * Q;
-    const uint8_t* a = source + 3 * static_cast<size_t>(t / P);
-    const unsigned r = static_cast<unsigned>(t % P);
-    for (int c = 0; c < 3; ++c) out[3 * j + c] = r == 0 ? a[c] : Blend<P>(a[c], a[c + 3], r);
-  }
-  std::memcpy(out + 3 * static_cast<size_t>(ow - 1), source + 3 * static_cast<size_t>(w - 1), 3);
-}
 
 // out = ((P - r) * a + r * b) div P over n bytes; 16-bit lanes hold every sum (at most 11 * 255).
 template <int P>
@@ -61,11 +24,91 @@ void BlendRows(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out, siz
   }
 }
 
+// The horizontal pass of a row. Output pixel j = g * P + k (k < P) of every group but the
+// last pixel blends source pixels g * Q + c and g * Q + c + 1, with c = (k * Q) div P, at weight
+// r = (k * Q) mod P; each weight belongs to one c. So the source row is split into its Q phases
+// (pixels c, c + Q, c + 2Q, ...), each weight's blend is made over whole phases in one pass that
+// the compiler turns into vector code, and each output pixel is then a copy from the table of
+// its weight (weight 0 being phase 0 itself).
+class RowEnlarger {
+ public:
+  // Scratch for P + Q - 1 tables: phase 0, the blends at weights 1 .. P - 1, phases 1 .. Q - 1.
+  static size_t ScratchBytes(ZoomRatio ratio, int w) {
+    return static_cast<size_t>(ratio.numerator + ratio.denominator - 1) *
+           TableStride(w, ratio.denominator);
+  }
+
+  template <int P, int Q>
+  static RowEnlarger Plan(int w, int ow, uint8_t* tables) {
+    RowEnlarger plan(P, w, ow, tables, TableStride(w, Q));
+    plan.sourceOf_.resize(static_cast<size_t>(ow - 1));
+    for (int j = 0; j + 1 < ow; ++j) {
+      const int group = j / P, k = j % P;
+      plan.sourceOf_[j] = static_cast<uint32_t>(plan.Table(k * Q % P) - tables + 3 * group);
+    }
+    return plan;
+  }
+
+  template <int P, int Q>
+  void Enlarge(const uint8_t* source, uint8_t* out) const {
+    SplitPhases<Q>(source);
+    for (int k = 1; k < P; ++k) {
+      const int c = k * Q / P, r = k * Q % P;
+      // Pixels g * Q + c whose right neighbour exists.
+      const int count = w_ - 2 - c >= 0 ? (w_ - 2 - c) / Q + 1 : 0;
+      const uint8_t* right = c + 1 < Q ? Phase(c + 1) : Phase(0) + 3;
+      BlendRows<P>(Phase(c), right, static_cast<unsigned>(r), Table(r), 3 * size_t(count));
+    }
+    // Four-byte copies: the fourth byte lands on the next pixel, which is written after it.
+    for (size_t j = 0; j < sourceOf_.size(); ++j)
+      std::memcpy(out + 3 * j, tables_ + sourceOf_[j], 4);
+    std::memcpy(out + 3 * size_t(ow_ - 1), source + 3 * size_t(w_ - 1), 3);
+  }
+
+ private:
+  RowEnlarger(int p, int w, int ow, uint8_t* tables, size_t stride)
+      : p_(p), w_(w), ow_(ow), tables_(tables), stride_(stride) {}
+
+  // Pixels of one phase and a spare, plus room for the fourth byte of a four-byte copy.
+  static size_t TableStride(int w, int q) { return 3 * (size_t(w) / size_t(q) + 2) + 4; }
+
+  // Table of weight r (r = 0: phase 0).
+  uint8_t* Table(int r) const { return tables_ + size_t(r) * stride_; }
+  // Phase c: phase 0 is table 0, the others follow the blend tables.
+  uint8_t* Phase(int c) const { return Table(c == 0 ? 0 : p_ - 1 + c); }
+
+  template <int Q>
+  void SplitPhases(const uint8_t* source) const {
+    if (Q == 1) {
+      std::memcpy(tables_, source, 3 * size_t(w_));
+      return;
+    }
+    uint8_t* phases[Q];
+    for (int c = 0; c < Q; ++c) phases[c] = Phase(c);
+    // Whole groups first, where every pixel has a right neighbour to spare a fourth byte.
+    const int groups = (w_ - 1) / Q;
+    const uint8_t* from = source;
+    for (int g = 0; g < groups; ++g, from += 3 * Q) {
+      for (int c = 0; c < Q; ++c) std::memcpy(phases[c] + 3 * size_t(g), from + 3 * c, 4);
+    }
+    for (int x = groups * Q; x < w_; ++x)
+      std::memcpy(phases[x % Q] + 3 * size_t(x / Q), source + 3 * size_t(x), 3);
+  }
+
+  int p_;
+  int w_;
+  int ow_;
+  uint8_t* tables_;
+  size_t stride_;
+  std::vector<uint32_t> sourceOf_;  // table offset of each output pixel but the last
+};
+
 template <int P, int Q>
 void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int oh,
              uint8_t* scratch) {
   const size_t sourceStride = WorkingStride(w);
   const size_t stride = WorkingStride(ow);
+  const RowEnlarger across = RowEnlarger::Plan<P, Q>(w, ow, scratch + 2 * stride);
   const size_t rowBytes = 3 * static_cast<size_t>(ow);
   auto outRow = [&](int j) { return pixels + static_cast<size_t>(j) * stride; };
 
@@ -81,7 +124,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   auto makeThrough = [&](int i) {
     for (; made <= i; ++made) {
       uint8_t* row = horizontalRow(made);
-      EnlargeRow<P, Q>(source + static_cast<size_t>(made) * sourceStride, w, row, ow);
+      across.Enlarge<P, Q>(source + static_cast<size_t>(made) * sourceStride, row);
       std::memset(row + rowBytes, 0, stride - rowBytes);
     }
   };
@@ -132,7 +175,9 @@ uint8_t* EnlargeByRatio(BufferSlots& slots, const uint8_t* picture, int w, int h
   if (!enlarge || w <= 0 || h <= 0) return nullptr;
   if (EnlargedSize(w, ratio) != ow || EnlargedSize(h, ratio) != oh) return nullptr;
   const size_t stride = WorkingStride(ow);
-  uint8_t* out = StartScaledPicture(slots, picture, ow, oh, 2 * stride);
+  // Scratch behind the picture: two rows of horizontal results and the blend tables.
+  const size_t scratch = 2 * stride + RowEnlarger::ScratchBytes(ratio, w);
+  uint8_t* out = StartScaledPicture(slots, picture, ow, oh, scratch);
   if (!out) return nullptr;
   uint8_t* pixels = out + kWorkingPixelOffset;
   enlarge(picture + kWorkingPixelOffset, w, h, pixels, ow, oh,
