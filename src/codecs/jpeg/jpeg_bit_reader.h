@@ -166,7 +166,10 @@ class FastBitReader {
   }
 
   bool CheckBlockEnd() {
-    if (count_ < padding_) d_.exhausted = true;
+    const int real = count_ - padding_;
+    // When the next byte to load is still in the register, a marker needs it to be 0xFF.
+    if (real >= 8 && static_cast<uint8_t>((bits_ << (real & 7)) >> 56) != 0xFF) return false;
+    if (real < 0) d_.exhausted = true;
     const uint8_t* position = LiteralPosition();
     const BlockEnd result = ExamineBlockEnd(d_, position);
     if (result == BlockEnd::Restart) Restart(position + 2);

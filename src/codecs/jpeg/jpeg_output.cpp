@@ -4,6 +4,13 @@
 
 #include "codecs/jpeg/jpeg_transform.h"
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+
+#include <cstring>
+#define LUMIO_JPEG_SSE2 1
+#endif
+
 namespace lumio {
 namespace {
 
@@ -60,9 +67,8 @@ void ConvertBlock(JpegDecoder& d, const JpegFrame& f, int32_t row, int32_t colum
 
 // Writing 0 for values of 0 or less equals leaving the cleared byte alone: every pixel of a
 // piece is written at most once.
-uint8_t Clamp(uint32_t value) {
-  return static_cast<uint8_t>(std::clamp(S(value), 0, kWhite - 1) >> 20);
-}
+// The same as the literal test: values at or below 0 give 0, from 2^28 on 255.
+uint8_t Clamp(uint32_t value) { return static_cast<uint8_t>(std::clamp(S(value) >> 20, 0, 255)); }
 
 void SamplesOf(const int32_t* rows, bool flat, int32_t* samples) {
   if (flat) {
@@ -90,6 +96,61 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, ChromaT
   }
 }
 
+#if LUMIO_JPEG_SSE2
+
+// Two pixels of blue, green, red and a zero byte each, as the six bytes of packed pixels.
+inline uint64_t PackPair(uint64_t pair) {
+  return (pair & 0xFFFFFF) | ((pair >> 8) & 0xFFFFFF000000);
+}
+
+// Eight pixels from luminance plus chroma terms, four lanes per half; the saturating packs
+// give exactly the clamping of Clamp.
+void StoreEight(uint8_t* out, const int32_t* luma, __m128i bLo, __m128i bHi, __m128i gLo,
+                __m128i gHi, __m128i rLo, __m128i rHi) {
+  const __m128i shift = _mm_set1_epi32(kLevelShift);
+  const __m128i yLo = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)), shift);
+  const __m128i yHi =
+      _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 4)), shift);
+  auto channel = [&](__m128i lo, __m128i hi) {
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(yLo, lo), 20),
+                           _mm_srai_epi32(_mm_add_epi32(yHi, hi), 20));
+  };
+  const __m128i blueGreen = _mm_packus_epi16(channel(bLo, bHi), channel(gLo, gHi));
+  const __m128i red = _mm_packus_epi16(channel(rLo, rHi), _mm_setzero_si128());
+  const __m128i pairs = _mm_unpacklo_epi8(blueGreen, _mm_srli_si128(blueGreen, 8));
+  const __m128i redZero = _mm_unpacklo_epi8(red, _mm_setzero_si128());
+  const __m128i first = _mm_unpacklo_epi16(pairs, redZero);
+  const __m128i second = _mm_unpackhi_epi16(pairs, redZero);
+  const uint64_t p01 = PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(first)));
+  const uint64_t p23 = PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(first, 8))));
+  const uint64_t p45 = PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(second)));
+  const uint64_t p67 =
+      PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(second, 8))));
+  // Each store's two spare bytes are overwritten by the next one; the last stays in the row.
+  std::memcpy(out, &p01, 8);
+  std::memcpy(out + 6, &p23, 8);
+  std::memcpy(out + 12, &p45, 8);
+  std::memcpy(out + 18, &p67, 6);
+}
+
+template <int ShiftX>
+void ConvertEight(uint8_t* out, const int32_t* luma, const ChromaTerms& t, int chroma) {
+  auto load = [&](const uint32_t* terms, int at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + at));
+  };
+  if constexpr (ShiftX == 0) {
+    StoreEight(out, luma, load(t.blue, chroma), load(t.blue, chroma + 4), load(t.green, chroma),
+               load(t.green, chroma + 4), load(t.red, chroma), load(t.red, chroma + 4));
+  } else {
+    const __m128i b = load(t.blue, chroma), g = load(t.green, chroma), r = load(t.red, chroma);
+    StoreEight(out, luma, _mm_unpacklo_epi32(b, b), _mm_unpackhi_epi32(b, b),
+               _mm_unpacklo_epi32(g, g), _mm_unpackhi_epi32(g, g), _mm_unpacklo_epi32(r, r),
+               _mm_unpackhi_epi32(r, r));
+  }
+}
+
+#endif
+
 // One 8 x 8 luminance block with chroma at (cx + j >> ShiftX, cy + i >> ShiftY).
 template <int ShiftX, int ShiftY>
 void ConvertColour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t, int32_t row,
@@ -101,6 +162,12 @@ void ConvertColour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t
     uint8_t* out = PixelAddress(f, row + i, column);
     const int chromaRow = 8 * (cy + (i >> ShiftY)) + cx;
     const int32_t* lumaRow = luma + 8 * i;
+#if LUMIO_JPEG_SSE2
+    if (cols == 8) {
+      ConvertEight<ShiftX>(out, lumaRow, t, chromaRow);
+      continue;
+    }
+#endif
     for (int32_t j = 0; j < cols; ++j) {
       const int c = chromaRow + (j >> ShiftX);
       const uint32_t y = U(lumaRow[j]) + U(kLevelShift);
@@ -117,6 +184,13 @@ void ConvertGrey(const JpegFrame& f, const int32_t* luma, int32_t row, int32_t c
   if (cols <= 0 || rows <= 0) return;
   for (int32_t i = 0; i < rows; ++i) {
     uint8_t* out = PixelAddress(f, row + i, column);
+#if LUMIO_JPEG_SSE2
+    if (cols == 8) {
+      const __m128i zero = _mm_setzero_si128();
+      StoreEight(out, luma + 8 * i, zero, zero, zero, zero, zero, zero);
+      continue;
+    }
+#endif
     for (int32_t j = 0; j < cols; ++j) {
       const uint8_t v = Clamp(U(luma[8 * i + j]) + U(kLevelShift));
       out[3 * j + 0] = v;

@@ -2,6 +2,10 @@
 
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumio {
 
 const uint8_t kZigZagToNatural[64] = {
@@ -87,8 +91,59 @@ void InverseRowsFactored(uint32_t* c, unsigned rowMask, int32_t* rows) {
   }
 }
 
+#if defined(__SSE2__)
+
+namespace {
+
+// a * c modulo 2^32 for 0 <= c < 2^15, four lanes: the low half of a times c, plus the high
+// half's product moved up 16 bits.
+inline __m128i Times(__m128i a, int16_t c) {
+  const __m128i k = _mm_set1_epi16(c);
+  return _mm_add_epi32(_mm_mullo_epi16(a, k), _mm_slli_epi32(_mm_mulhi_epu16(a, k), 16));
+}
+
+}  // namespace
+
 void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
-  // Eight columns side by side, so the compiler can keep one column per vector lane.
+  for (int x = 0; x < 8; x += 4) {
+    auto row = [&](int v) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 8 * v + x));
+    };
+    const __m128i t0 = _mm_slli_epi32(row(0), 3);
+    const __m128i t4 = _mm_slli_epi32(row(4), 3);
+    const __m128i s1 = _mm_srai_epi32(row(1), 11), s2 = _mm_srai_epi32(row(2), 11);
+    const __m128i s3 = _mm_srai_epi32(row(3), 11), s5 = _mm_srai_epi32(row(5), 11);
+    const __m128i s6 = _mm_srai_epi32(row(6), 11), s7 = _mm_srai_epi32(row(7), 11);
+    const __m128i a = _mm_add_epi32(t0, t4), b = _mm_sub_epi32(t0, t4);
+    const __m128i p = _mm_add_epi32(Times(s2, kC2), Times(s6, kC6));
+    const __m128i q = _mm_sub_epi32(Times(s2, kC6), Times(s6, kC2));
+    const __m128i e0 = _mm_add_epi32(a, p), e3 = _mm_sub_epi32(a, p);
+    const __m128i e1 = _mm_add_epi32(b, q), e2 = _mm_sub_epi32(b, q);
+    const __m128i o0 = _mm_add_epi32(_mm_add_epi32(Times(s1, kC1), Times(s3, kC3)),
+                                     _mm_add_epi32(Times(s5, kC5), Times(s7, kC7)));
+    const __m128i o1 = _mm_sub_epi32(_mm_sub_epi32(Times(s1, kC3), Times(s3, kC7)),
+                                     _mm_add_epi32(Times(s5, kC1), Times(s7, kC5)));
+    const __m128i o2 = _mm_add_epi32(_mm_sub_epi32(Times(s1, kC5), Times(s3, kC1)),
+                                     _mm_add_epi32(Times(s5, kC7), Times(s7, kC3)));
+    const __m128i o3 = _mm_add_epi32(_mm_sub_epi32(Times(s1, kC7), Times(s3, kC5)),
+                                     _mm_sub_epi32(Times(s5, kC3), Times(s7, kC1)));
+    auto store = [&](int y, __m128i v) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + 8 * y + x), v);
+    };
+    store(0, _mm_add_epi32(e0, o0));
+    store(7, _mm_sub_epi32(e0, o0));
+    store(1, _mm_add_epi32(e1, o1));
+    store(6, _mm_sub_epi32(e1, o1));
+    store(2, _mm_add_epi32(e2, o2));
+    store(5, _mm_sub_epi32(e2, o2));
+    store(3, _mm_add_epi32(e3, o3));
+    store(4, _mm_sub_epi32(e3, o3));
+  }
+}
+
+#else
+
+void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
   for (int x = 0; x < 8; ++x) {
     const uint32_t t0 = U(rows[x]) * 8;
     const uint32_t t4 = U(rows[32 + x]) * 8;
@@ -113,5 +168,7 @@ void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
     samples[32 + x] = S(e3 - o3);
   }
 }
+
+#endif
 
 }  // namespace lumio
