@@ -1,0 +1,135 @@
+// lumio-decode as a program: exit statuses and refusal codes, and its pictures compared with
+// ImageMagick's decoding of the same files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/test_platform.h"
+
+namespace lumio::test {
+namespace {
+
+const std::string kFixtures = LUMIO_FIXTURES;
+
+struct RunResult {
+  int status = -1;
+  std::string output;  // standard output and standard error together
+};
+
+RunResult RunTool(const std::string& arguments) {
+  RunResult result;
+  const std::string command = std::string(LUMIO_DECODE_TOOL) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  const int raw = ::pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+std::string LastWord(const std::string& text) {
+  const size_t end = text.find_last_not_of(" \n");
+  if (end == std::string::npos) return "";
+  const size_t start = text.find_last_of(" \n", end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+// The pixels of a picture file as ImageMagick reads them: rows from the top, red, green, blue.
+std::string RgbOf(const std::string& file) {
+  TempFolder folder;
+  const std::string raw = (folder.Path() / "pixels.rgb").string();
+  const std::string command = "/usr/bin/convert '" + file + "' -depth 8 rgb:" + raw;
+  if (std::system(command.c_str()) != 0) return "";
+  return ReadFileBytes(raw);
+}
+
+TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
+  TempFolder folder;
+  const std::string corruptJpeg = folder.Write("corrupt.jpg", std::string(200, '\0'));
+  const std::string shortBmp = folder.Write("short.bmp", "BM" + std::string(18, '\0'));
+  const std::string notTiff = folder.Write("not.tif", "XX*\0 not a tiff");
+  const std::string gif = kFixtures + "/shell/three_images.gif";
+  const std::string out = (folder.Path() / "out.bmp").string();
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string lastWord;  // checked when not empty
+  };
+  const Case cases[] = {
+      {corruptJpeg + " -o " + out, 1, "11"},
+      {shortBmp + " -o " + out, 1, "2"},
+      {notTiff + " -o " + out, 1, "12"},
+      {gif + " -o " + out + " --frame 3", 0, ""},
+      {gif + " -o " + out + " --frame 4", 2, ""},
+      {folder.Native() + "/missing.jpg -o " + out, 2, ""},
+      {folder.Native() + "/picture.xyz -o " + out, 2, ""},
+      {gif + " -o " + folder.Native() + "/out.gif", 2, ""},
+      {gif, 2, ""},
+      {gif + " -o " + out + " --zoom 640", 2, ""},
+      {gif + " -o " + folder.Native() + "/no/such/folder/out.bmp", 2, ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunTool(c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
+    if (!c.lastWord.empty()) {
+      EXPECT_EQ(LastWord(r.output), c.lastWord) << c.arguments;
+    }
+  }
+}
+
+TEST(DecodeToolTest, EachGifFrameMatchesImageMagick) {
+  TempFolder folder;
+  const std::string gif = kFixtures + "/shell/three_images.gif";
+  for (int frame = 1; frame <= 3; ++frame) {
+    const std::string out = (folder.Path() / ("frame" + std::to_string(frame) + ".png")).string();
+    ASSERT_EQ(RunTool(gif + " -o " + out + " --frame " + std::to_string(frame)).status, 0);
+    const std::string expected = RgbOf(gif + "[" + std::to_string(frame - 1) + "]");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(RgbOf(out), expected) << frame;
+  }
+}
+
+TEST(DecodeToolTest, ABmpBehindA128BytePrefixMatchesImageMagick) {
+  TempFolder folder;
+  const std::string bmp = kFixtures + "/bmp/im_v3_8.bmp";
+  const std::string prefixed =
+      folder.Write("prefixed.bmp", std::string(128, 'x') + ReadFileBytes(bmp));
+  for (const char* name : {"out.bmp", "out.png"}) {
+    const std::string out = (folder.Path() / name).string();
+    ASSERT_EQ(RunTool(prefixed + " -o " + out).status, 0) << name;
+    EXPECT_EQ(RgbOf(out), ReadFileBytes(kFixtures + "/bmp/im_v3_8.rgb")) << name;
+  }
+}
+
+TEST(DecodeToolTest, DecodedKeepsThePaletteAndTheWorkingImageHas24Bits) {
+  TempFolder folder;
+  const std::string bmp = kFixtures + "/bmp/im_v3_8.bmp";
+  const std::string decoded = (folder.Path() / "decoded.bmp").string();
+  const std::string working = (folder.Path() / "working.bmp").string();
+  ASSERT_EQ(RunTool(bmp + " -o " + decoded + " --decoded").status, 0);
+  ASSERT_EQ(RunTool(bmp + " -o " + working).status, 0);
+  const std::string d = ReadFileBytes(decoded);
+  const std::string w = ReadFileBytes(working);
+  ASSERT_GT(d.size(), 30u);
+  ASSERT_GT(w.size(), 30u);
+  EXPECT_EQ(d[28], 8);
+  EXPECT_EQ(w[28], 24);
+  EXPECT_EQ(RgbOf(decoded), RgbOf(working));
+}
+
+TEST(DecodeToolTest, ZoomPrintsItsCaptionAndWritesTheEnlargedPicture) {
+  TempFolder folder;
+  const std::string square = folder.Write("square.bmp", "");
+  ASSERT_EQ(std::system(("/usr/bin/convert -size 100x100 xc:orange BMP3:" + square).c_str()), 0);
+  const std::string out = (folder.Path() / "zoomed.bmp").string();
+  const RunResult r = RunTool(square + " -o " + out + " --zoom 640x480 --stretch 5");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("\" x4.46\""), std::string::npos) << r.output;
+  EXPECT_EQ(RgbOf(out).size(), 446u * 446u * 3u);
+}
+
+}  // namespace
+}  // namespace lumio::test
