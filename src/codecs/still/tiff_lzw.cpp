@@ -28,9 +28,11 @@ struct LzwEntry {
   uint8_t first;
 };
 
+// Once the table is full, entries are still added, to the spare last one, which no code can
+// name; that saves a test per code.
 struct LzwTable {
-  LzwEntry entries[kTableSize];
-  uint16_t prefix[kTableSize];
+  LzwEntry entries[kTableSize + 1];
+  uint16_t prefix[kTableSize + 1];
 
   LzwTable() {
     for (uint32_t i = 0; i < 256; ++i) {
@@ -169,33 +171,30 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
     bits <<= width;
     bitCount -= width;
     if (code < 256) {
-      if (previous != kClear && nextFree < kTableSize) {
-        table.Add(nextFree++, previous, static_cast<uint8_t>(code), previousAt);
+      if (previous != kClear) {
+        table.Add(nextFree, previous, static_cast<uint8_t>(code), previousAt);
+        nextFree += nextFree < kTableSize ? 1 : 0;
         width = CodeWidth(nextFree);
       }
       previousAt = out.WriteByte(static_cast<uint8_t>(code));
       previous = code;
       continue;
     }
-    if (code == kClear) {
-      nextFree = kFirstFree;
+    if (code < kFirstFree) {
+      if (code == kEndOfInformation) return true;
+      nextFree = kFirstFree;  // Clear
       width = 9;
       previous = kClear;
       continue;
     }
-    if (code == kEndOfInformation) return true;
     if (previous == kClear) return false;  // no string defined for it yet
-    uint32_t written = code;
-    if (code < nextFree) {
-      if (nextFree < kTableSize) {
-        table.Add(nextFree++, previous, table.entries[code].first, previousAt);
-      }
-    } else {
-      // Not yet in the table: the previous string followed by its own first byte. Codes are
-      // at most 12 bits wide, so the table is never full here.
-      table.Add(nextFree, previous, table.entries[previous].first, previousAt);
-      written = nextFree++;
-    }
+    // A code not yet in the table stands for the previous string followed by its own first
+    // byte, which is the entry added now. Codes are at most 12 bits wide, so that case never
+    // meets a full table.
+    const bool known = code < nextFree;
+    table.Add(nextFree, previous, table.entries[known ? code : previous].first, previousAt);
+    const uint32_t written = known ? code : nextFree;
+    nextFree += nextFree < kTableSize ? 1 : 0;
     previousAt = out.WriteString(table, written);
     previous = written;
     width = CodeWidth(nextFree);
