@@ -60,7 +60,7 @@ class FastKernel {
   void Finish() {
     reader_.Finish();
     for (int slot = 0; slot < 6; ++slot) {
-      if (!flat_[slot]) continue;
+      if (shapes_[slot] != RowShape::Flat) continue;
       int32_t* rows = d_.rowBlocks[slot];
       for (int i = 1; i < 64; ++i) rows[i] = i < 8 ? rows[0] : 0;
     }
@@ -81,7 +81,7 @@ class FastKernel {
     }
     Finish(slot);
   }
-  void Output(const JpegFrame& f, McuOrigin o) { OutputMcuFactored(d_, f, o, flat_); }
+  void Output(const JpegFrame& f, McuOrigin o) { OutputMcuFactored(d_, f, o, shapes_); }
   bool Probe(const HuffmanTableView& t) {
     LiteralState s = reader_.State();
     if (NoMarkerAhead(d_, s) || !ProbeNextScan(d_, s, t)) return false;
@@ -90,39 +90,42 @@ class FastKernel {
   }
 
  private:
-  // Dequantised coefficients in natural order, and which rows hold any above DC.
+  // Dequantised coefficients in natural order; which rows hold any, and which hold any
+  // beyond their first column.
   struct CoefficientSink {
     alignas(32) uint32_t natural[64] = {};
     unsigned rows = 0;
-    bool acSeen = false;
+    unsigned acRows = 0;
     void Clear() {
       rows = 1;
-      acSeen = false;
+      acRows = 0;
     }
     void Dc(uint32_t d) { natural[0] = d; }
     void Ac(int k, uint32_t d) {
       const int n = kZigZagToNatural[k];
       natural[n] = d;
       rows |= 1u << (n >> 3);
-      acSeen = true;
+      if ((n & 7) != 0) acRows |= 1u << (n >> 3);
     }
   };
 
   void Finish(int slot) {
     int32_t* rows = d_.rowBlocks[slot];
-    flat_[slot] = !sink_.acSeen;
-    if (flat_[slot]) {
+    if (sink_.rows == 1 && sink_.acRows == 0) {
+      shapes_[slot] = RowShape::Flat;
       rows[0] = static_cast<int32_t>(sink_.natural[0] * 16384u);
       sink_.natural[0] = 0;
-    } else {
-      InverseRowsFactored(sink_.natural, sink_.rows, rows);
+      return;
     }
+    shapes_[slot] = sink_.rows == 1 ? RowShape::TopRow : RowShape::Full;
+    InverseRowsFactored(sink_.natural, sink_.rows, sink_.acRows, rows);
   }
 
   JpegDecoder& d_;
   FastBitReader reader_;
   CoefficientSink sink_;
-  bool flat_[6] = {};
+  RowShape shapes_[6] = {RowShape::Full, RowShape::Full, RowShape::Full,
+                         RowShape::Full, RowShape::Full, RowShape::Full};
 };
 
 }  // namespace lumio

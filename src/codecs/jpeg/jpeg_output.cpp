@@ -4,11 +4,10 @@
 
 #include "codecs/jpeg/jpeg_transform.h"
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
+#include "codecs/jpeg/jpeg_simd.h"
 
+#if LUMIO_JPEG_SSE2
 #include <cstring>
-#define LUMIO_JPEG_SSE2 1
 #endif
 
 namespace lumio {
@@ -70,12 +69,21 @@ void ConvertBlock(JpegDecoder& d, const JpegFrame& f, int32_t row, int32_t colum
 // The same as the literal test: values at or below 0 give 0, from 2^28 on 255.
 uint8_t Clamp(uint32_t value) { return static_cast<uint8_t>(std::clamp(S(value) >> 20, 0, 255)); }
 
-void SamplesOf(const int32_t* rows, bool flat, int32_t* samples) {
-  if (flat) {
-    const int32_t value = S(U(rows[0]) * 8);
-    for (int i = 0; i < 64; ++i) samples[i] = value;
-  } else {
-    InverseColumnsFactored(rows, samples);
+void SamplesOf(const int32_t* rows, RowShape shape, int32_t* samples) {
+  switch (shape) {
+    case RowShape::Flat: {
+      const int32_t value = S(U(rows[0]) * 8);
+      for (int i = 0; i < 64; ++i) samples[i] = value;
+      break;
+    }
+    case RowShape::TopRow:
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) samples[8 * y + x] = S(U(rows[x]) * 8);
+      }
+      break;
+    case RowShape::Full:
+      InverseColumnsFactored(rows, samples);
+      break;
   }
 }
 
@@ -87,6 +95,21 @@ struct ChromaTerms {
 };
 
 void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, ChromaTerms& t) {
+#if LUMIO_JPEG_SSE2
+  for (int i = 0; i < 64; i += 4) {
+    const __m128i cb = _mm_srai_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(cbSamples + i)), 15);
+    const __m128i cr = _mm_srai_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(crSamples + i)), 15);
+    auto store = [&](uint32_t* to, __m128i v) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    };
+    store(t.blue, _mm_sub_epi32(Times(cb, kBlueFromCb), Times(cr, -kBlueFromCr)));
+    store(t.green, _mm_sub_epi32(_mm_setzero_si128(),
+                                 _mm_add_epi32(Times(cb, -kGreenFromCb), Times(cr, -kGreenFromCr))));
+    store(t.red, Times(cr, kRedFromCr));
+  }
+#else
   for (int i = 0; i < 64; ++i) {
     const uint32_t cb = U(cbSamples[i] >> 15);
     const uint32_t cr = U(crSamples[i] >> 15);
@@ -94,6 +117,7 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, ChromaT
     t.green[i] = U(kGreenFromCb) * cb + U(kGreenFromCr) * cr;
     t.red[i] = U(kRedFromCr) * cr;
   }
+#endif
 }
 
 #if LUMIO_JPEG_SSE2
@@ -232,34 +256,35 @@ void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
   }
 }
 
-void OutputMcuFactored(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const bool* flat) {
+void OutputMcuFactored(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
+                       const RowShape* shapes) {
   alignas(32) int32_t luma[64];
   if (f.layout == JpegLayout::Grey) {
-    SamplesOf(d.rowBlocks[0], flat[0], luma);
+    SamplesOf(d.rowBlocks[0], shapes[0], luma);
     ConvertGrey(f, luma, o.row, o.column);
     return;
   }
   alignas(32) int32_t blue[64];
   alignas(32) int32_t red[64];
-  SamplesOf(d.rowBlocks[kBlueSlot], flat[kBlueSlot], blue);
-  SamplesOf(d.rowBlocks[kRedSlot], flat[kRedSlot], red);
+  SamplesOf(d.rowBlocks[kBlueSlot], shapes[kBlueSlot], blue);
+  SamplesOf(d.rowBlocks[kRedSlot], shapes[kRedSlot], red);
   ChromaTerms terms;
   MakeChromaTerms(blue, red, terms);
   switch (f.layout) {
     case JpegLayout::Grey:
     case JpegLayout::Full:
-      SamplesOf(d.rowBlocks[0], flat[0], luma);
+      SamplesOf(d.rowBlocks[0], shapes[0], luma);
       ConvertColour<0, 0>(f, luma, terms, o.row, o.column, 0, 0);
       break;
     case JpegLayout::Wide:
       for (int b = 0; b < 2; ++b) {
-        SamplesOf(d.rowBlocks[b], flat[b], luma);
+        SamplesOf(d.rowBlocks[b], shapes[b], luma);
         ConvertColour<1, 0>(f, luma, terms, o.row, o.column + 8 * b, 4 * b, 0);
       }
       break;
     case JpegLayout::Quad:
       for (int b = 0; b < 4; ++b) {
-        SamplesOf(d.rowBlocks[b], flat[b], luma);
+        SamplesOf(d.rowBlocks[b], shapes[b], luma);
         ConvertColour<1, 1>(f, luma, terms, o.row + 8 * (b >> 1), o.column + 8 * (b & 1),
                             4 * (b & 1), 4 * (b >> 1));
       }

@@ -3,6 +3,8 @@
 // bottom-up rows of the picture. Blocks that stick out of the picture are clipped.
 #pragma once
 
+#include <cstdint>
+
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_frame.h"
 
@@ -14,9 +16,15 @@ inline constexpr int32_t kLevelShift = 134742016;
 // Literal form, through the record's sample blocks.
 void OutputMcu(JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin);
 
-// Factored form. A row block marked flat holds only its row-0 constant (a block without
-// coefficients above DC), which gives 64 equal samples.
+// What the factored first pass left in a row block, so the second pass can take short cuts.
+enum class RowShape : uint8_t {
+  Flat,    // only the DC term: entry 0 holds the row-0 constant, 64 equal samples follow
+  TopRow,  // only row 0 is non-zero: each column's samples equal 8 times its row-0 entry
+  Full,
+};
+
+// Factored form.
 void OutputMcuFactored(const JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin,
-                       const bool* flat);
+                       const RowShape* shapes);
 
 }  // namespace lumio

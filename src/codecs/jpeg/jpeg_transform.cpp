@@ -2,9 +2,7 @@
 
 #include <initializer_list>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "codecs/jpeg/jpeg_simd.h"
 
 namespace lumio {
 
@@ -62,12 +60,18 @@ void InverseColumns(const int32_t* rows, int32_t* samples) {
   }
 }
 
-void InverseRowsFactored(uint32_t* c, unsigned rowMask, int32_t* rows) {
+void InverseRowsFactored(uint32_t* c, unsigned rowMask, unsigned acRowMask, int32_t* rows) {
   for (int v = 0; v < 8; ++v) {
     uint32_t* d = c + 8 * v;
     int32_t* out = rows + 8 * v;
     if ((rowMask & (1u << v)) == 0) {
       for (int x = 0; x < 8; ++x) out[x] = 0;
+      continue;
+    }
+    if ((acRowMask & (1u << v)) == 0) {
+      const int32_t value = S(d[0] * U(kC4));
+      for (int x = 0; x < 8; ++x) out[x] = value;
+      d[0] = 0;
       continue;
     }
     const uint32_t a = (d[0] + d[4]) * U(kC4);
@@ -91,18 +95,7 @@ void InverseRowsFactored(uint32_t* c, unsigned rowMask, int32_t* rows) {
   }
 }
 
-#if defined(__SSE2__)
-
-namespace {
-
-// a * c modulo 2^32 for 0 <= c < 2^15, four lanes: the low half of a times c, plus the high
-// half's product moved up 16 bits.
-inline __m128i Times(__m128i a, int16_t c) {
-  const __m128i k = _mm_set1_epi16(c);
-  return _mm_add_epi32(_mm_mullo_epi16(a, k), _mm_slli_epi32(_mm_mulhi_epu16(a, k), 16));
-}
-
-}  // namespace
+#if LUMIO_JPEG_SSE2
 
 void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
   for (int x = 0; x < 8; x += 4) {

@@ -33,8 +33,10 @@ void InverseColumns(const int32_t* rows, int32_t* samples);
 
 // Factored forms.
 // First pass of the rows set in rowMask of a block of dequantised coefficients in natural
-// order; the other rows become zero. The coefficients are left zero for the next block.
-void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, int32_t* rows);
+// order; the other rows become zero, and rows not in acRowMask hold only their first
+// coefficient. The coefficients are left zero for the next block.
+void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, unsigned acRowMask,
+                         int32_t* rows);
 // Second pass; samples row by row (entry 8y + x).
 void InverseColumnsFactored(const int32_t* rows, int32_t* samples);
 
