@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "base/picture.h"
-#include "codecs/still/bmp.h"
-#include "pipeline/working_image.h"
+#include "decode_file.h"
 #include "support/test_platform.h"
 
 namespace lumio {
 namespace {
+
+using test::DecodeFile;
 
 struct FixtureCase {
   const char* name;
@@ -47,31 +47,6 @@ const FixtureCase kFixtures[] = {
 std::vector<uint8_t> Load(const std::string& name) {
   const std::string bytes = test::ReadFileBytes(std::string(LUMIO_FIXTURES) + "/bmp/" + name);
   return {bytes.begin(), bytes.end()};
-}
-
-// The working image's pixels in the .rgb order: top row first, red, green, blue.
-std::vector<uint8_t> TopDownRgb(uint8_t* working) {
-  const PictureHeader header(working);
-  std::vector<uint8_t> out;
-  for (int32_t y = 0; y < header.Height(); ++y) {
-    const uint8_t* row = header.RowFromTop(y);
-    for (int32_t x = 0; x < header.Width(); ++x) {
-      out.insert(out.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-  }
-  return out;
-}
-
-// Decodes a whole file the way the BMP driver does: header search, decoder, working image.
-std::vector<uint8_t> DecodeFile(BufferSlots& slots, std::vector<uint8_t>& file,
-                                uint8_t** decoded = nullptr) {
-  const auto offset = FindBmpFileHeader(file.data(), file.size());
-  if (!offset) return {};
-  uint8_t* picture = DecodeBmp(slots, file.data() + *offset, file.size() - *offset);
-  if (decoded) *decoded = picture;
-  if (!picture) return {};
-  uint8_t* working = MakeWorkingImage(slots, picture);
-  return working ? TopDownRgb(working) : std::vector<uint8_t>{};
 }
 
 TEST(BmpFixtures, DecodeToTheirReferencePixels) {
