@@ -222,6 +222,23 @@ TEST(DispatchTest, PassingOverAMultiPictureFile) {
   }
 }
 
+TEST(DispatchTest, AContinuedShowPassesOverAWholeGif) {
+  SaverHarness h;
+  h.pictures.Write("three.gif", Gif("three_images.gif"));
+  h.pictures.Write("after.bmp", SolidBmp(2, 2));
+  const bool gifFirst = SearchOrder(h.clock, h.pictures.Native())[0] == "three.gif";
+  // GIF first: its three images are passed over, the BMP is the fourth picture. BMP first:
+  // all four pictures are passed over and the restarted pass shows the BMP as picture 1.
+  h.SetKey("continued", 1);
+  h.SetKey("count1", gifFirst ? 3 : 4);
+  h.Create();
+  const std::vector<std::string> shown = h.Present(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], JoinPath(h.pictures.Native(), "after.bmp") + " x1.00");
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), gifFirst ? 4 : 1);
+}
+
 // A GIF whose image is wider than its 2 x 2 logical screen: the count passes, the decoding of
 // the image is refused.
 std::string GifWithOversizedImage() {
