@@ -13,7 +13,7 @@ int ProbeGif(SaverContext& ctx) {
   GifFile& gif = ctx.dispatch.gif;
   gif = GifFile{};
   const auto bytes = LoadWholeFile(ctx.platform, ctx.slots, ctx.walk.currentFile);
-  if (!bytes) return kGifNotGif;
+  if (!bytes) return kPictureUnreadable;
   int imageCount = 0;
   const int result = ReadGif(ctx.slots, bytes->data(), bytes->size(), 0, imageCount,
                              gif.screenWidth, gif.screenHeight);

@@ -54,7 +54,9 @@ int Decode(const DecodeOptions& options) {
   if (!format) return Failed("no decoder for the extension \"" + ctx->walk.parts.extension + "\"");
   if (!ctx->platform.OpenForReading(options.input)) return Failed("cannot open " + options.input);
 
-  if (const int probe = ProbePictureFile(*ctx, *format); probe != 0) return Refused(probe);
+  const int probe = ProbePictureFile(*ctx, *format);
+  if (probe == kPictureUnreadable) return Failed("cannot read " + options.input);
+  if (probe != 0) return Refused(probe);
   const FrameSequence* sequence = FramesOf(ctx->dispatch, *format);
   const int frames = sequence ? sequence->count : 1;
   if (options.frame > std::max(frames, 1)) {
