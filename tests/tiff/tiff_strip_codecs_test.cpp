@@ -117,6 +117,29 @@ TEST(Lzw, CodesWidenOneCodeEarly) {
   EXPECT_EQ(std::vector<uint8_t>(area.bytes.begin(), area.bytes.begin() + 255), expected);
 }
 
+TEST(Lzw, FullTableStopsGrowingAndKeepsTwelveBitCodes) {
+  // 3839 literals after Clear fill entries 258..4095; then entry 4095 (the last two
+  // literals), one more literal and the end code, all 12 bits wide.
+  BitWriter bits;
+  bits.Put(256, 9);
+  std::vector<uint8_t> expected;
+  uint32_t nextFree = 258;
+  for (uint32_t i = 0; i < 3839; ++i) {
+    const uint32_t width = nextFree < 511 ? 9 : nextFree < 1023 ? 10 : nextFree < 2047 ? 11 : 12;
+    bits.Put(i % 251, width);
+    expected.push_back(static_cast<uint8_t>(i % 251));
+    if (i > 0) ++nextFree;
+  }
+  ASSERT_EQ(nextFree, 4096u);
+  bits.Put(4095, 12);
+  bits.Put('q', 12);
+  bits.Put(257, 12);
+  expected.insert(expected.end(), {expected[3837], expected[3838], 'q'});
+  Area area(1, 3842, 3844);
+  EXPECT_TRUE(DecodeLzwStrip(bits.Bytes().data(), bits.Bytes().size(), area.writer));
+  EXPECT_EQ(std::vector<uint8_t>(area.bytes.begin(), area.bytes.begin() + 3842), expected);
+}
+
 TEST(Lzw, DamagedOrShortStreamsEndThePicture) {
   struct Case {
     const char* what;
