@@ -22,7 +22,8 @@ constexpr int64_t kLargestPixels = 1 << 22;
 bool DeclaresAHugePicture(const uint8_t* header, size_t available) {
   if (available < 26) return false;
   const bool core = lumio::LoadLe32(header + 14) == 12;
-  if (core) return int64_t{lumio::LoadLe16(header + 18)} * lumio::LoadLe16(header + 20) > kLargestPixels;
+  if (core)
+    return int64_t{lumio::LoadLe16(header + 18)} * lumio::LoadLe16(header + 20) > kLargestPixels;
   const int64_t width = static_cast<int32_t>(lumio::LoadLe32(header + 18));
   const int64_t height = static_cast<int32_t>(lumio::LoadLe32(header + 22));
   return std::llabs(width) * std::llabs(height) > kLargestPixels;

@@ -23,9 +23,7 @@ class FixedDivisor {
     shift_ = 31 + log2Ceiling;
     multiplier_ = ((1ull << shift_) + divisor - 1) / divisor;
   }
-  uint64_t Divide(uint64_t v) const {
-    return shift_ ? (v * multiplier_) >> shift_ : v / divisor_;
-  }
+  uint64_t Divide(uint64_t v) const { return shift_ ? (v * multiplier_) >> shift_ : v / divisor_; }
 
  private:
   uint64_t divisor_;

@@ -152,10 +152,10 @@ struct RatioRoutine {
 };
 
 constexpr RatioRoutine kRoutines[] = {
-    {{5, 1}, Enlarge<5, 1>},  {{9, 2}, Enlarge<9, 2>},   {{4, 1}, Enlarge<4, 1>},
-    {{7, 2}, Enlarge<7, 2>},  {{3, 1}, Enlarge<3, 1>},   {{11, 4}, Enlarge<11, 4>},
-    {{5, 2}, Enlarge<5, 2>},  {{9, 4}, Enlarge<9, 4>},   {{2, 1}, Enlarge<2, 1>},
-    {{7, 4}, Enlarge<7, 4>},  {{3, 2}, Enlarge<3, 2>},   {{5, 4}, Enlarge<5, 4>},
+    {{5, 1}, Enlarge<5, 1>}, {{9, 2}, Enlarge<9, 2>}, {{4, 1}, Enlarge<4, 1>},
+    {{7, 2}, Enlarge<7, 2>}, {{3, 1}, Enlarge<3, 1>}, {{11, 4}, Enlarge<11, 4>},
+    {{5, 2}, Enlarge<5, 2>}, {{9, 4}, Enlarge<9, 4>}, {{2, 1}, Enlarge<2, 1>},
+    {{7, 4}, Enlarge<7, 4>}, {{3, 2}, Enlarge<3, 2>}, {{5, 4}, Enlarge<5, 4>},
 };
 
 EnlargeFunction RoutineFor(ZoomRatio ratio) {
@@ -169,8 +169,8 @@ EnlargeFunction RoutineFor(ZoomRatio ratio) {
 
 }  // namespace
 
-uint8_t* EnlargeByRatio(BufferSlots& slots, const uint8_t* picture, int w, int h,
-                        ZoomRatio ratio, int ow, int oh) {
+uint8_t* EnlargeByRatio(BufferSlots& slots, const uint8_t* picture, int w, int h, ZoomRatio ratio,
+                        int ow, int oh) {
   const EnlargeFunction enlarge = RoutineFor(ratio);
   if (!enlarge || w <= 0 || h <= 0) return nullptr;
   if (EnlargedSize(w, ratio) != ow || EnlargedSize(h, ratio) != oh) return nullptr;

@@ -53,9 +53,11 @@ uint8_t* MakeWorkingImage(BufferSlots& slots, uint8_t* decoded) {
   }
   const uint8_t* source = in.Pixels();
   const uint32_t sourceStride = in.Stride();
+  const size_t rowBytes = 3 * static_cast<size_t>(width);
   for (int32_t row = 0; row < height; ++row) {
-    ExpandRow(source + static_cast<size_t>(row) * sourceStride, in.Palette(), bits, width,
-              pixels + static_cast<size_t>(row) * layout->stride);
+    uint8_t* target = pixels + static_cast<size_t>(row) * layout->stride;
+    ExpandRow(source + static_cast<size_t>(row) * sourceStride, in.Palette(), bits, width, target);
+    std::memset(target + rowBytes, 0, layout->stride - rowBytes);  // equal pictures, equal bytes
   }
   return out;
 }

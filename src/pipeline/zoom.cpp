@@ -13,19 +13,24 @@ struct ChainStep {
   int fullThreshold;
 };
 constexpr ChainStep kRatioChain[] = {
-    {{5, 1}, 0}, {{9, 2}, 0}, {{4, 1}, 4},  {{7, 2}, 4}, {{3, 1}, 3}, {{11, 4}, 3},
-    {{5, 2}, 3}, {{9, 4}, 3}, {{2, 1}, 2},  {{7, 4}, 2}, {{3, 2}, 2}, {{5, 4}, 2},
+    {{5, 1}, 0}, {{9, 2}, 0}, {{4, 1}, 4}, {{7, 2}, 4}, {{3, 1}, 3}, {{11, 4}, 3},
+    {{5, 2}, 3}, {{9, 4}, 3}, {{2, 1}, 2}, {{7, 4}, 2}, {{3, 2}, 2}, {{5, 4}, 2},
 };
 constexpr int kChainLength = static_cast<int>(sizeof kRatioChain / sizeof kRatioChain[0]);
 
 // Index of the first ratio tried at a stretch level, or -1 when no enlargement is tried.
 int ChainStart(int stretch) {
   switch (stretch) {
-    case 5: return 0;
-    case 4: return 2;
-    case 3: return 4;
-    case 2: return 8;
-    default: return -1;
+    case 5:
+      return 0;
+    case 4:
+      return 2;
+    case 3:
+      return 4;
+    case 2:
+      return 8;
+    default:
+      return -1;
   }
 }
 

@@ -19,7 +19,8 @@ uint8_t* Decode(BufferSlots& slots, std::vector<uint8_t>& file) {
 }
 
 std::vector<uint8_t> Row(uint8_t* picture, int row, size_t bytes) {
-  const uint8_t* start = PictureHeader(picture).Pixels() + size_t(row) * PictureHeader(picture).Stride();
+  const PictureHeader header(picture);
+  const uint8_t* start = header.Pixels() + size_t(row) * header.Stride();
   return {start, start + bytes};
 }
 

@@ -128,7 +128,8 @@ TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioAndSize) {
       for (int c = 0; c < 3; ++c) {
         for (int y = 0; y < h; ++y) {
           std::vector<uint8_t> row;
-          for (int x = 0; x < w; ++x) row.push_back(picture[54 + y * ((3 * w + 3) & ~3) + 3 * x + c]);
+          const size_t start = 54 + size_t(y) * ((3 * w + 3) & ~3);
+          for (int x = 0; x < w; ++x) row.push_back(picture[start + 3 * size_t(x) + c]);
           planes[c].push_back(row);
         }
       }

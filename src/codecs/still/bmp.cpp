@@ -20,8 +20,15 @@ uint16_t OutputBitCount(uint16_t bitCount) {
 
 bool IsSupportedBitCount(uint16_t bitCount) {
   switch (bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: return true;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -110,8 +117,8 @@ uint8_t* DecodeBmp(BufferSlots& slots, uint8_t* fileHeader, size_t available) {
   CopyColourTable(header, file, out + kHeadersSize, entries);
 
   const BmpTarget target{out + layout->pixelOffset, layout->stride};
-  const bool runLength = (header.bitCount == 4 || header.bitCount == 8) &&
-                         header.compression != kBmpCompressionNone;
+  const bool runLength =
+      (header.bitCount == 4 || header.bitCount == 8) && header.compression != kBmpCompressionNone;
   if (runLength) {
     std::memset(target.pixels, 0, size_t{layout->stride} * static_cast<size_t>(height));
     DecodeBmpRunLength(header, file, target);

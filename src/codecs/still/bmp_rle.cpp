@@ -52,9 +52,8 @@ class RunWriter {
 // The run-length data: the image size when positive, else the declared file size after the
 // pixel offset, and never beyond the bytes present.
 BmpBytes RunLengthData(const BmpHeader& header, const BmpBytes& file) {
-  int64_t declared = header.imageSize > 0
-                         ? header.imageSize
-                         : int64_t{header.fileSize} - int64_t{header.pixelOffset};
+  int64_t declared = header.imageSize > 0 ? header.imageSize
+                                          : int64_t{header.fileSize} - int64_t{header.pixelOffset};
   if (declared < 0) declared = 0;
   return file.From(header.pixelOffset, static_cast<uint64_t>(declared));
 }

@@ -14,8 +14,8 @@ void ForEachRow(const BmpHeader& header, const BmpBytes& file, const BmpTarget& 
                 ConvertRow convert) {
   const uint64_t inStride = RowStride(static_cast<uint64_t>(header.width), header.bitCount);
   for (int64_t row = 0; row < header.height; ++row) {
-    const BmpBytes bytes = file.From(header.pixelOffset + static_cast<uint64_t>(row) * inStride,
-                                     inStride);
+    const BmpBytes bytes =
+        file.From(header.pixelOffset + static_cast<uint64_t>(row) * inStride, inStride);
     convert(bytes, target.Row(OutputRow(header, static_cast<uint64_t>(row))));
   }
 }
