@@ -5,7 +5,6 @@
 //
 // Each ratio is its own instantiation, so the divisions are by constants.
 #include <cstring>
-#include <vector>
 
 #include "pipeline/scaled_picture.h"
 #include "pipeline/scalers.h"
@@ -32,21 +31,17 @@ void BlendRows(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out, siz
 // its weight (weight 0 being phase 0 itself).
 class RowEnlarger {
  public:
+  RowEnlarger(ZoomRatio ratio, int w, int ow, uint8_t* tables)
+      : p_(ratio.numerator),
+        w_(w),
+        ow_(ow),
+        tables_(tables),
+        stride_(TableStride(w, ratio.denominator)) {}
+
   // Scratch for P + Q - 1 tables: phase 0, the blends at weights 1 .. P - 1, phases 1 .. Q - 1.
   static size_t ScratchBytes(ZoomRatio ratio, int w) {
     return static_cast<size_t>(ratio.numerator + ratio.denominator - 1) *
            TableStride(w, ratio.denominator);
-  }
-
-  template <int P, int Q>
-  static RowEnlarger Plan(int w, int ow, uint8_t* tables) {
-    RowEnlarger plan(P, w, ow, tables, TableStride(w, Q));
-    plan.sourceOf_.resize(static_cast<size_t>(ow - 1));
-    for (int j = 0; j + 1 < ow; ++j) {
-      const int group = j / P, k = j % P;
-      plan.sourceOf_[j] = static_cast<uint32_t>(plan.Table(k * Q % P) - tables + 3 * group);
-    }
-    return plan;
   }
 
   template <int P, int Q>
@@ -59,16 +54,21 @@ class RowEnlarger {
       const uint8_t* right = c + 1 < Q ? Phase(c + 1) : Phase(0) + 3;
       BlendRows<P>(Phase(c), right, static_cast<unsigned>(r), Table(r), 3 * size_t(count));
     }
-    // Four-byte copies: the fourth byte lands on the next pixel, which is written after it.
-    for (size_t j = 0; j < sourceOf_.size(); ++j)
-      std::memcpy(out + 3 * j, tables_ + sourceOf_[j], 4);
+    // Output pixel k of group g is pixel g of the table of its weight. Four-byte copies: the
+    // fourth byte lands on the next pixel, which is written after it.
+    const uint8_t* tableOf[P];
+    for (int k = 0; k < P; ++k) tableOf[k] = Table(k * Q % P);
+    const int groups = (ow_ - 1) / P;  // whole groups before the last pixel
+    uint8_t* to = out;
+    for (int g = 0; g < groups; ++g, to += 3 * P) {
+      for (int k = 0; k < P; ++k) std::memcpy(to + 3 * k, tableOf[k] + 3 * size_t(g), 4);
+    }
+    for (int j = groups * P; j < ow_ - 1; ++j)
+      std::memcpy(out + 3 * size_t(j), tableOf[j % P] + 3 * size_t(j / P), 3);
     std::memcpy(out + 3 * size_t(ow_ - 1), source + 3 * size_t(w_ - 1), 3);
   }
 
  private:
-  RowEnlarger(int p, int w, int ow, uint8_t* tables, size_t stride)
-      : p_(p), w_(w), ow_(ow), tables_(tables), stride_(stride) {}
-
   // Pixels of one phase and a spare, plus room for the fourth byte of a four-byte copy.
   static size_t TableStride(int w, int q) { return 3 * (size_t(w) / size_t(q) + 2) + 4; }
 
@@ -100,7 +100,6 @@ class RowEnlarger {
   int ow_;
   uint8_t* tables_;
   size_t stride_;
-  std::vector<uint32_t> sourceOf_;  // table offset of each output pixel but the last
 };
 
 template <int P, int Q>
@@ -108,7 +107,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
              uint8_t* scratch) {
   const size_t sourceStride = WorkingStride(w);
   const size_t stride = WorkingStride(ow);
-  const RowEnlarger across = RowEnlarger::Plan<P, Q>(w, ow, scratch + 2 * stride);
+  const RowEnlarger across({P, Q}, w, ow, scratch + 2 * stride);
   const size_t rowBytes = 3 * static_cast<size_t>(ow);
   auto outRow = [&](int j) { return pixels + static_cast<size_t>(j) * stride; };
 
