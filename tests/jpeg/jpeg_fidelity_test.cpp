@@ -54,6 +54,15 @@ TEST(JpegFidelity, ProgressiveCopiesDecodeToTheSameBytesAsTheirBaseline) {
   }
 }
 
+TEST(JpegFidelity, BlocksCodedInTheLastByteBeforeTheEndMarkerAreDecoded) {
+  // The last block of the DC scan sits in the unread bits of the byte before EOI.
+  const Rgb expected = ReadPnm(JpegFixture("tail_grey_djpeg.pnm"));
+  const Decoded baseline = Decode(Fixture("tail_grey_base.jpg"));
+  const Decoded progressive = Decode(Fixture("tail_grey_tran.jpg"));
+  EXPECT_LE(Compare(baseline.rgb, expected).largest, 1);
+  EXPECT_EQ(progressive.block, baseline.block);
+}
+
 TEST(JpegFidelity, FastRoutesGiveTheReferenceBytesOnEveryFixture) {
   size_t files = 0;
   for (const auto& entry :

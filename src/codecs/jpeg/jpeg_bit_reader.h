@@ -25,12 +25,15 @@ struct LiteralState {
   uint8_t bitMask;
 };
 
-enum class BlockEnd { Continue, Restart, Stop };
+enum class BlockEnd { Continue, Fence, Restart, Stop };
 
 // The marker test after every block, on the first byte not yet loaded. A restart marker
 // clears the end-of-band run and the predictors; the caller drops the rest of the current
-// byte and moves past the marker. Any marker other than RSTn, DHT and SOS sets the stop flag.
-inline BlockEnd ExamineBlockEnd(JpegDecoder& d, const uint8_t* position) {
+// byte and moves past the marker. Any marker other than RSTn, DHT and SOS ends the data: at
+// once when the current byte is used up, otherwise the blocks still coded in its unread bits
+// are decoded first (Fence: the reader may use those bits but load nothing from the marker
+// on; the caller re-reads its state).
+inline BlockEnd ExamineBlockEnd(JpegDecoder& d, const uint8_t* position, bool bitsLeft) {
   if (d.exhausted) {
     d.stop = 1;
     return BlockEnd::Stop;
@@ -45,6 +48,11 @@ inline BlockEnd ExamineBlockEnd(JpegDecoder& d, const uint8_t* position) {
     return BlockEnd::Restart;
   }
   if (code == 0xC4 || code == 0xDA) return BlockEnd::Continue;
+  if (bitsLeft) {
+    if (d.scanEnd == position) return BlockEnd::Continue;
+    d.scanEnd = position;
+    return BlockEnd::Fence;
+  }
   d.stop = 1;
   return BlockEnd::Stop;
 }
@@ -99,12 +107,12 @@ class LiteralBitReader {
 
   // True when the block ended the run of blocks (restart marker or stop).
   bool CheckBlockEnd() {
-    const BlockEnd result = ExamineBlockEnd(d_, d_.position);
+    const BlockEnd result = ExamineBlockEnd(d_, d_.position, d_.bitMask != 0);
     if (result == BlockEnd::Restart) {
       d_.bitMask = 0;
       d_.position += 2;
     }
-    return result != BlockEnd::Continue;
+    return result == BlockEnd::Restart || result == BlockEnd::Stop;
   }
 
   LiteralState State() const { return {d_.position, d_.currentByte, d_.bitMask}; }
@@ -117,13 +125,13 @@ class LiteralBitReader {
 
  private:
   void LoadByte() {
-    if (d_.position >= d_.end) {
+    if (d_.position >= d_.scanEnd) {
       d_.exhausted = true;
       d_.currentByte = 0;
       return;
     }
     d_.currentByte = *d_.position++;
-    if (d_.currentByte == 0xFF && d_.position < d_.end) ++d_.position;
+    if (d_.currentByte == 0xFF && d_.position < d_.scanEnd) ++d_.position;
   }
 
   JpegDecoder& d_;
@@ -171,9 +179,10 @@ class FastBitReader {
     if (real >= 8 && static_cast<uint8_t>((bits_ << (real & 7)) >> 56) != 0xFF) return false;
     if (real < 0) d_.exhausted = true;
     const uint8_t* position = LiteralPosition();
-    const BlockEnd result = ExamineBlockEnd(d_, position);
+    const BlockEnd result = ExamineBlockEnd(d_, position, real > 0 && (real & 7) != 0);
     if (result == BlockEnd::Restart) Restart(position + 2);
-    return result != BlockEnd::Continue;
+    if (result == BlockEnd::Fence) SetState(State());
+    return result == BlockEnd::Restart || result == BlockEnd::Stop;
   }
 
   LiteralState State() const {
@@ -224,7 +233,7 @@ class FastBitReader {
   // Tops the register up to at least 57 bits: eight bytes at a time while none of them is 0xFF,
   // otherwise byte by byte.
   void Fill() {
-    if (d_.end - pos_ >= 8) {
+    if (d_.scanEnd - pos_ >= 8) {
       uint64_t word = 0;
       for (int i = 0; i < 8; ++i) word = (word << 8) | pos_[i];
       const uint64_t inverted = ~word;
@@ -243,10 +252,10 @@ class FastBitReader {
     }
     while (count_ <= 56) {
       uint64_t byte = 0;
-      if (pos_ < d_.end) {
+      if (pos_ < d_.scanEnd) {
         byte = *pos_++;
         stuffed_ <<= 1;
-        if (byte == 0xFF && pos_ < d_.end) {
+        if (byte == 0xFF && pos_ < d_.scanEnd) {
           ++pos_;
           stuffed_ |= 1;
         }

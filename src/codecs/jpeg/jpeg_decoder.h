@@ -90,9 +90,12 @@ struct JpegDecoder {
   // the picture slot when it is even).
   uint8_t* picture;
 
-  // Set by the bit reader when a scan needed bits beyond the end of the data; the piece then
-  // ends after the block being decoded.
+  // Set by the bit reader when a scan needed bits beyond scanEnd; the piece then ends after
+  // the block being decoded.
   bool exhausted;
+  // Where the bit reader stops loading: the end of the data, or an end marker met at a block
+  // end while the current byte still held unread bits (see ExamineBlockEnd).
+  const uint8_t* scanEnd;
   // Scans met in the current piece; a progressive piece stops at kJpegMaxScans.
   int32_t scanCount;
   // Decodes with the plain bit-at-a-time reader and the literal transforms instead of the

@@ -123,7 +123,7 @@ class ProgressiveDecoder {
   // its last bits for an unfinished code and the following marker for its end; such a scan is
   // probed only after its last unit.
   void ProbeAfter(int component, int64_t units) {
-    if (d_.endOfBandRun != 0 || d_.exhausted) return;
+    if (d_.endOfBandRun != 0 || d_.exhausted || d_.scanEnd != d_.end) return;
     if (d_.spectralStart == 0 && d_.approximationHigh != 0 && d_.mcuIndex < units) return;
     const BlockTables t = TablesOfComponent(d_, component);
     if (!kernel_.Probe(d_.spectralStart == 0 ? t.dc : t.ac)) return;
@@ -207,6 +207,7 @@ void DecodeJpegImage(JpegDecoder& d, uint8_t* buffer, uint32_t pixelOffset, int3
   d.bitMask = 0;
   d.stop = 0;
   d.exhausted = false;
+  d.scanEnd = d.end;
   d.scanCount = 1;
   std::memset(d.sampleBlocks[0], 0, sizeof d.sampleBlocks[0]);
   std::memset(d.sampleBlocks[2], 0, sizeof d.sampleBlocks[2]);
