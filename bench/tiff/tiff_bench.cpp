@@ -129,6 +129,7 @@ BENCHMARK(BM_LibtiffReadEncodedStrip)->Unit(benchmark::kMillisecond);
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       const bool repeated = run.repetitions > 1;

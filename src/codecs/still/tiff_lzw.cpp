@@ -28,11 +28,9 @@ struct LzwEntry {
   uint8_t first;
 };
 
-// Once the table is full, entries are still added, to the spare last one, which no code can
-// name; that saves a test per code.
 struct LzwTable {
-  LzwEntry entries[kTableSize + 1];
-  uint16_t prefix[kTableSize + 1];
+  LzwEntry entries[kTableSize];
+  uint16_t prefix[kTableSize];
 
   LzwTable() {
     for (uint32_t i = 0; i < 256; ++i) {
@@ -105,7 +103,7 @@ class RowCursor {
         at[0] = from[0];
         at[1] = from[1];
         at[2] = from[2];
-      } else if (length <= 16 || from + length > at) {
+      } else if (length <= 16 || (from < at + length && at < from + length)) {
         for (size_t i = 0; i < length; ++i) at[i] = from[i];
       } else {
         std::memcpy(at, from, length);
@@ -171,30 +169,33 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
     bits <<= width;
     bitCount -= width;
     if (code < 256) {
-      if (previous != kClear) {
-        table.Add(nextFree, previous, static_cast<uint8_t>(code), previousAt);
-        nextFree += nextFree < kTableSize ? 1 : 0;
+      if (previous != kClear && nextFree < kTableSize) {
+        table.Add(nextFree++, previous, static_cast<uint8_t>(code), previousAt);
         width = CodeWidth(nextFree);
       }
       previousAt = out.WriteByte(static_cast<uint8_t>(code));
       previous = code;
       continue;
     }
-    if (code < kFirstFree) {
-      if (code == kEndOfInformation) return true;
-      nextFree = kFirstFree;  // Clear
+    if (code == kClear) {
+      nextFree = kFirstFree;
       width = 9;
       previous = kClear;
       continue;
     }
+    if (code == kEndOfInformation) return true;
     if (previous == kClear) return false;  // no string defined for it yet
-    // A code not yet in the table stands for the previous string followed by its own first
-    // byte, which is the entry added now. Codes are at most 12 bits wide, so that case never
-    // meets a full table.
-    const bool known = code < nextFree;
-    table.Add(nextFree, previous, table.entries[known ? code : previous].first, previousAt);
-    const uint32_t written = known ? code : nextFree;
-    nextFree += nextFree < kTableSize ? 1 : 0;
+    uint32_t written = code;
+    if (code < nextFree) {
+      if (nextFree < kTableSize) {
+        table.Add(nextFree++, previous, table.entries[code].first, previousAt);
+      }
+    } else {
+      // Not yet in the table: the previous string followed by its own first byte. Codes are
+      // at most 12 bits wide, so the table is never full here.
+      table.Add(nextFree, previous, table.entries[previous].first, previousAt);
+      written = nextFree++;
+    }
     previousAt = out.WriteString(table, written);
     previous = written;
     width = CodeWidth(nextFree);

@@ -19,7 +19,6 @@ class TiffRowWriter {
   bool Full() const { return rowsLeft_ <= 0; }
   // Rows completed so far, counted from the top.
   int32_t RowsDone() const { return height_ - (rowsLeft_ > 0 ? rowsLeft_ : 0); }
-  uint32_t RowBytes() const { return rowBytes_; }
   // Start of the current row and the bytes of it not yet written (valid while not Full()).
   uint8_t* Row() const { return row_; }
   uint8_t* Cursor() const { return row_ + column_; }
