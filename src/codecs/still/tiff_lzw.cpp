@@ -90,20 +90,17 @@ class RowCursor {
       return WriteAtRowEnd(work, length);
     }
     uint8_t* at = out_;
-    if (entry.copyFrom == kNoCopy) {
+    if (length <= 3) {
+      // Short strings, the most common ones, straight from the table.
+      at[0] = entry.first;
+      if (length == 3) at[1] = table.entries[table.prefix[code]].suffix;
+      at[length - 1] = entry.suffix;
+    } else if (entry.copyFrom == kNoCopy) {
       table.Unwind(code, at + length);
     } else {
-      // Byte by byte where the newest entry overlaps its source by its last byte, and for
-      // short strings, the most common ones, with their own straight-line copies.
+      // Byte by byte where the newest entry overlaps its source by its last byte.
       const uint8_t* from = anchor_ + entry.copyFrom;
-      if (length == 2) {
-        at[0] = from[0];
-        at[1] = from[1];
-      } else if (length == 3) {
-        at[0] = from[0];
-        at[1] = from[1];
-        at[2] = from[2];
-      } else if (length <= 16 || (from < at + length && at < from + length)) {
+      if (length <= 16 || (from < at + length && at < from + length)) {
         for (size_t i = 0; i < length; ++i) at[i] = from[i];
       } else {
         std::memcpy(at, from, length);
