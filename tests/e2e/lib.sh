@@ -1,0 +1,198 @@
+# Helpers of the end-to-end run: the throw-away Wine prefix and X server, starting the module,
+# windows, screenshots, pixels and the settings file. Sourced by run.sh.
+
+convert=/usr/bin/convert
+screen_w=1024
+screen_h=768
+passed=0
+failed=0
+
+start_environment() {
+  work=$(mktemp -d /tmp/lumio-e2e.XXXXXX)
+  shots=$work/shots
+  pics=$work/pics
+  mkdir -p "$shots" "$pics"
+  export DISPLAY=${E2E_DISPLAY:-:51}
+  export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  Xvfb "$DISPLAY" -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  wineboot -i >"$work/wineboot.log" 2>&1
+  # Every program of the prefix runs on one Wine desktop the size of the screen: Wine then
+  # handles focus and keyboard input itself, which a bare X server without a window manager
+  # does not.
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d ${screen_w}x${screen_h} /f \
+    >/dev/null 2>&1
+  # The desktop that wineboot left running is an ordinary one; the next program makes anew.
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  windir=$WINEPREFIX/drive_c/windows
+  ini=$windir/Lumio.ini
+  # The fixtures' folder as the module sees it: Wine maps / to Z:.
+  pics_win="Z:${pics//\//\\}"
+}
+
+stop_environment() {
+  wineserver -k >/dev/null 2>&1
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  if [ "${E2E_KEEP:-0}" = 1 ]; then
+    echo "kept $work"
+  else
+    rm -rf "$work"
+  fi
+}
+
+# check <description> <command...>: one check, counted.
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok    $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL  $what"
+  fi
+}
+
+# The settings file, written with the system's line ends.
+write_ini() {
+  { printf '[Screen Saver.Lumio]\r\n'; for line in "$@"; do printf '%s\r\n' "$line"; done; } >"$ini"
+}
+
+ini_value() {
+  sed -n "s/^$1=\(.*\)\r\$/\1/p" "$ini" | head -n 1
+}
+
+# Starts the module with a command line; $launched is its process.
+launch() {
+  launch_program "$scr" "$@"
+}
+
+launch_program() {
+  wine "$@" >>"$work/wine.log" 2>&1 &
+  launched=$!
+}
+
+# wait_exit <pid> <seconds>: true when the process ended in time.
+wait_exit() {
+  local pid=$1 tenths=$(($2 * 10))
+  for _ in $(seq "$tenths"); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the last launch to end; one that hangs ends everything in the prefix.
+settle() {
+  if ! wait_exit "$launched" 8; then
+    echo "      the last launch hung: ending the prefix"
+    wineserver -k >/dev/null 2>&1
+    wait_exit "$launched" 5
+  fi
+}
+
+# A window of the module with this title exists.
+window_present() {
+  xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\": (\"lumio.scr\""
+}
+
+# wait_window <title> <seconds>
+wait_window() {
+  local tenths=$(($2 * 10))
+  for _ in $(seq "$tenths"); do window_present "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# wait_gone <title> <seconds>
+wait_gone() {
+  local tenths=$(($2 * 10))
+  for _ in $(seq "$tenths"); do window_present "$1" || return 0; sleep 0.1; done
+  return 1
+}
+
+# "x y width height" of the module's window with that title (frame included).
+window_geometry() {
+  xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (\"lumio.scr\"" | head -n 1 |
+    sed -E 's/.* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\3 \4 \1 \2/'
+}
+
+# Size in dialog units of each dialog template, to turn dialog units into pixels whatever font
+# the dialog got.
+template_size() {
+  case $1 in
+    Lumio) echo 286 171 ;;
+    "About Lumio") echo 190 66 ;;
+    *) echo 255 235 ;;  # the folder picker
+  esac
+}
+
+# click_dialog <title> <x> <y>: a click at dialog units (x, y) of the dialog's client area. The
+# Wine desktop's frames put the client area 3 pixels in from the sides and 22 below the top.
+click_dialog() {
+  local title=$1 dx=$2 dy=$3 x y w h tw th
+  read -r x y w h <<<"$(window_geometry "$title")"
+  read -r tw th <<<"$(template_size "$title")"
+  xdotool mousemove $((x + 3 + dx * (w - 6) / tw)) $((y + 22 + dy * (h - 25) / th)) click 1
+  sleep 0.4
+}
+
+# Replaces the text of the edit at dialog units (dx, dy) with text.
+type_into() {
+  click_dialog "$1" "$2" "$3"
+  xdotool key End shift+Home BackSpace
+  xdotool type --delay 40 "$4"
+}
+
+shot() {
+  last_shot=$shots/$1.png
+  xwd -root -display "$DISPLAY" 2>/dev/null | $convert xwd:- png:"$last_shot"
+}
+
+# "r g b" of one pixel of a screenshot.
+pixel() {
+  $convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# is_colour <shot> <x> <y> <r> <g> <b>: within 12 per channel (JPEG pictures are lossy).
+is_colour() {
+  local r g b
+  read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+  [ $((r > $4 ? r - $4 : $4 - r)) -le 12 ] && [ $((g > $5 ? g - $5 : $5 - g)) -le 12 ] &&
+    [ $((b > $6 ? b - $6 : $6 - b)) -le 12 ]
+}
+
+# picture_centred <shot> <width> <height> <r> <g> <b>: the picture fills its centred rectangle
+# and the screen is black around it.
+picture_centred() {
+  local s=$1 w=$2 h=$3 x=$(((screen_w - $2) / 2)) y=$(((screen_h - $3) / 2))
+  is_colour "$s" $((x + 1)) $((y + 1)) "$4" "$5" "$6" &&
+    is_colour "$s" $((x + w - 2)) $((y + h - 2)) "$4" "$5" "$6" &&
+    is_colour "$s" $((x - 2)) $((y + h / 2)) 0 0 0 &&
+    is_colour "$s" $((x + w + 1)) $((y + h / 2)) 0 0 0 &&
+    is_colour "$s" $((x + w / 2)) $((y - 2)) 0 0 0 &&
+    is_colour "$s" $((x + w / 2)) $((y + h + 1)) 0 0 0 &&
+    is_colour "$s" 5 5 0 0 0 && is_colour "$s" $((screen_w - 5)) $((screen_h - 5)) 0 0 0
+}
+
+# Mean brightness (0..1) and darkest value of an area of a screenshot.
+area_stats() {
+  $convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format "%[fx:mean] %[fx:minima]" info:
+}
+
+# A caption strip: mostly white with black text in it.
+caption_at() {
+  local mean darkest
+  read -r mean darkest <<<"$(area_stats "$@")"
+  awk -v m="$mean" -v d="$darkest" 'BEGIN { exit !(m > 0.6 && d < 0.2) }'
+}
+
+# Something is drawn in the area: it is not one flat colour.
+area_has_content() {
+  local mean darkest
+  read -r mean darkest <<<"$(area_stats "$@")"
+  awk -v m="$mean" -v d="$darkest" 'BEGIN { exit !(m - d > 0.02) }'
+}
