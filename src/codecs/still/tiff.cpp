@@ -23,8 +23,8 @@ bool IsSupportedCompression(uint32_t compression) {
 }
 
 // Bits per pixel of the decoded picture, or 0 for sample layouts this decoder does not show:
-// anything but one sample of 1, 4 or 8 bits or three samples of 8 bits, colour planes stored
-// separately, differenced (predicted) samples and reversed bit order.
+// anything but one sample of 1, 4 or 8 bits or three 8-bit samples of RGB, colour planes
+// stored separately, differenced (predicted) samples and reversed bit order.
 uint32_t OutputDepth(const TiffFile& file, const TiffTags& tags, uint32_t photometric,
                      uint32_t compression) {
   const uint32_t samples = tags.bitsPerSample.Present() ? tags.bitsPerSample.count : 1;
@@ -34,7 +34,7 @@ uint32_t OutputDepth(const TiffFile& file, const TiffTags& tags, uint32_t photom
   if (FirstOr(file, tags.predictor, 1) != 1 || FirstOr(file, tags.fillOrder, 1) != 1) return 0;
   const uint32_t bits = FirstOr(file, tags.bitsPerSample, 1);
   if (samples == 3) {
-    if (photometric == kTiffPalette || FirstOr(file, tags.planarConfiguration, 1) != 1) return 0;
+    if (photometric != kTiffRgb || FirstOr(file, tags.planarConfiguration, 1) != 1) return 0;
     for (uint32_t i = 0; i < 3; ++i) {
       if (file.Element(tags.bitsPerSample, i).value_or(0) != 8) return 0;
     }

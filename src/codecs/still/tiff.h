@@ -25,6 +25,7 @@ inline constexpr uint32_t kTiffCompressionPackBits = 32773;
 
 inline constexpr uint32_t kTiffWhiteIsZero = 0;
 inline constexpr uint32_t kTiffBlackIsZero = 1;
+inline constexpr uint32_t kTiffRgb = 2;
 inline constexpr uint32_t kTiffPalette = 3;
 
 enum class TiffByteOrder : uint8_t { Little, Big };
