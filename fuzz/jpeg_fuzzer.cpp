@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/picture.h"
 #include "base/slots.h"
@@ -26,20 +27,40 @@ void Run(const uint8_t* data, size_t size, bool reference, Outcome& out) {
   out.picture = decoder->picture;
 }
 
+// Frame headers declaring more than 4 megapixels are cut down to 2047 x 2047 at most: the
+// size caps have their own tests, and pictures of hundreds of megabytes would only slow the
+// search down.
+std::vector<uint8_t> WithModestFrames(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  for (size_t i = 0; i + 9 <= bytes.size(); ++i) {
+    if (bytes[i] != 0xFF || bytes[i + 1] < 0xC0 || bytes[i + 1] > 0xC2) continue;
+    uint8_t* frame = &bytes[i + 5];
+    const uint64_t height = (frame[0] << 8) | frame[1];
+    const uint64_t width = (frame[2] << 8) | frame[3];
+    if (height * width <= (4u << 20)) continue;
+    frame[0] &= 0x07;
+    frame[2] &= 0x07;
+  }
+  return bytes;
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
+  const std::vector<uint8_t> bytes = WithModestFrames(input, inputSize);
+  const uint8_t* data = bytes.data();
+  const size_t size = bytes.size();
   Outcome fast;
   Run(data, size, false, fast);
   if (fast.result != lumio::kJpegDecoded) return 0;
   const lumio::PictureHeader header(fast.picture);
-  const uint32_t bytes = header.TotalSize();
+  const uint32_t pictureBytes = header.TotalSize();
   // The reference routes are slow; compare them on pictures of moderate size only.
-  if (bytes > (4u << 20)) return 0;
+  if (pictureBytes > (4u << 20)) return 0;
   Outcome reference;
   Run(data, size, true, reference);
   if (reference.result != fast.result || reference.pieces != fast.pieces ||
-      std::memcmp(reference.picture, fast.picture, bytes) != 0) {
+      std::memcmp(reference.picture, fast.picture, pictureBytes) != 0) {
     std::abort();
   }
   return 0;

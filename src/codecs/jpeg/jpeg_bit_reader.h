@@ -185,6 +185,15 @@ class FastBitReader {
     return result == BlockEnd::Restart || result == BlockEnd::Stop;
   }
 
+  // The next two bytes to load are both in the register and neither is 0xFF: no marker can
+  // be met before a code completes.
+  bool NoMarkerInNextTwoBytes() const {
+    const int real = count_ - padding_;
+    if (real < 16 + (real & 7)) return false;
+    const uint64_t next = bits_ << (real & 7);
+    return (next >> 56) != 0xFF && ((next >> 48) & 0xFF) != 0xFF;
+  }
+
   LiteralState State() const {
     const int real = count_ - padding_;
     if (real <= 0) return {pos_, 0, 0};

@@ -83,6 +83,7 @@ class FastKernel {
   }
   void Output(const JpegFrame& f, McuOrigin o) { OutputMcuFactored(d_, f, o, shapes_); }
   bool Probe(const HuffmanTableView& t) {
+    if (reader_.NoMarkerInNextTwoBytes()) return false;
     LiteralState s = reader_.State();
     if (NoMarkerAhead(d_, s) || !ProbeNextScan(d_, s, t)) return false;
     reader_.SetState(s);
