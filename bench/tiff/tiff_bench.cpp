@@ -55,38 +55,41 @@ TIFF* OpenMemory(MemoryFile& f, const char* mode) {
                         MapProc, UnmapProc);
 }
 
-// A photograph-like picture: smooth gradients with a little texture, so LZW finds strings of
-// moderate length as in real pictures.
-const std::vector<uint8_t>& LzwFile() {
-  static const std::vector<uint8_t> file = [] {
-    std::vector<uint8_t> rgb(size_t{kSide} * kSide * 3);
-    uint32_t seed = 12345;
-    for (uint32_t y = 0; y < kSide; ++y) {
-      for (uint32_t x = 0; x < kSide; ++x) {
-        seed = seed * 1103515245 + 12345;
-        const uint32_t noise = (seed >> 16) & 3;
-        uint8_t* p = &rgb[(size_t{y} * kSide + x) * 3];
-        p[0] = static_cast<uint8_t>((x / 8 + noise) & 0xFF);
-        p[1] = static_cast<uint8_t>((y / 8 + noise) & 0xFF);
-        p[2] = static_cast<uint8_t>(((x + y) / 16) & 0xFF);
-      }
+// The LZW file of one of two pictures: 0 is photograph-like, gradients with two bits of noise
+// (LZW keeps 88 % of the size, as with many photographs); 1 is the same gradients without the
+// noise (long strings, as in drawings and screen shots).
+std::vector<uint8_t> MakeLzwFile(int picture) {
+  std::vector<uint8_t> rgb(size_t{kSide} * kSide * 3);
+  uint32_t seed = 12345;
+  for (uint32_t y = 0; y < kSide; ++y) {
+    for (uint32_t x = 0; x < kSide; ++x) {
+      seed = seed * 1103515245 + 12345;
+      const uint32_t noise = picture == 0 ? (seed >> 16) & 3 : 0;
+      uint8_t* p = &rgb[(size_t{y} * kSide + x) * 3];
+      p[0] = static_cast<uint8_t>((x / 8 + noise) & 0xFF);
+      p[1] = static_cast<uint8_t>((y / 8 + noise) & 0xFF);
+      p[2] = static_cast<uint8_t>(((x + y) / 16) & 0xFF);
     }
-    MemoryFile f;
-    TIFF* t = OpenMemory(f, "w");
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
-    for (uint32_t y = 0; y < kSide; ++y) TIFFWriteScanline(t, &rgb[size_t{y} * kSide * 3], y, 0);
-    TIFFClose(t);
-    std::printf("LZW file: %zu bytes (raw %zu)\n", f.bytes.size(), rgb.size());
-    return f.bytes;
-  }();
-  return file;
+  }
+  MemoryFile f;
+  TIFF* t = OpenMemory(f, "w");
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+  for (uint32_t y = 0; y < kSide; ++y) TIFFWriteScanline(t, &rgb[size_t{y} * kSide * 3], y, 0);
+  TIFFClose(t);
+  std::printf("LZW file %d: %zu bytes (raw %zu)\n", picture, f.bytes.size(), rgb.size());
+  return f.bytes;
+}
+
+const std::vector<uint8_t>& LzwFile(int picture) {
+  static const std::vector<uint8_t> files[2] = {MakeLzwFile(0), MakeLzwFile(1)};
+  return files[picture];
 }
 
 void SetRate(benchmark::State& state) {
@@ -95,7 +98,7 @@ void SetRate(benchmark::State& state) {
 }
 
 void BM_LumioLoadTiff(benchmark::State& state) {
-  const auto& file = LzwFile();
+  const auto& file = LzwFile(static_cast<int>(state.range(0)));
   lumio::BufferSlots slots;
   for (auto _ : state) {
     const int result = lumio::LoadTiff(slots, file.data(), file.size());
@@ -106,7 +109,7 @@ void BM_LumioLoadTiff(benchmark::State& state) {
 }
 
 void BM_LibtiffReadEncodedStrip(benchmark::State& state) {
-  MemoryFile f{LzwFile(), 0};
+  MemoryFile f{LzwFile(static_cast<int>(state.range(0))), 0};
   std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
   TIFFSetWarningHandler(nullptr);
   for (auto _ : state) {
@@ -123,8 +126,8 @@ void BM_LibtiffReadEncodedStrip(benchmark::State& state) {
   SetRate(state);
 }
 
-BENCHMARK(BM_LumioLoadTiff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibtiffReadEncodedStrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LumioLoadTiff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibtiffReadEncodedStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -134,7 +137,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       const bool repeated = run.repetitions > 1;
       if (repeated ? run.aggregate_name == "median" : run.run_type == Run::RT_Iteration) {
-        seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        seconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -148,10 +151,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double ours = reporter.seconds["BM_LumioLoadTiff"];
-  const double libtiff = reporter.seconds["BM_LibtiffReadEncodedStrip"];
-  if (ours > 0 && libtiff > 0) {
-    std::printf("LoadTiff is %.2fx the speed of libtiff (CPU time)\n", libtiff / ours);
+  for (const char* picture : {"0", "1"}) {
+    const double ours = reporter.seconds[std::string("BM_LumioLoadTiff/") + picture];
+    const double libtiff = reporter.seconds[std::string("BM_LibtiffReadEncodedStrip/") + picture];
+    if (ours > 0 && libtiff > 0) {
+      std::printf("picture %s: LoadTiff is %.2fx the speed of libtiff (CPU time)\n", picture,
+                  libtiff / ours);
+    }
   }
   benchmark::Shutdown();
   return 0;
