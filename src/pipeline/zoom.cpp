@@ -77,6 +77,10 @@ uint8_t* SelectZoom(BufferSlots& slots, uint8_t* picture, int screenWidth, int s
   const PictureHeader header(picture);
   const int width = header.Width();
   const int height = header.Height();
+  if (width <= 0 || height <= 0) {  // nothing to scale
+    caption = ZoomCaption(1, 1, 1, 1);
+    return picture;
+  }
   uint8_t* result = picture;
   bool fitted = false;
   const int start = ChainStart(stretch);

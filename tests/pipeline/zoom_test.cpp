@@ -65,6 +65,15 @@ TEST(SelectZoom, ChoosesTheRatioFitOrOwnSize) {
   }
 }
 
+TEST(SelectZoom, APictureWithoutPixelsIsShownAsItIs) {
+  std::vector<uint8_t> picture(54, 0);
+  picture[28] = 24;  // 0 x 0, 24 bits
+  BufferSlots slots;
+  std::string caption;
+  EXPECT_EQ(SelectZoom(slots, picture.data(), 640, 480, 5, 1, 1, caption), picture.data());
+  EXPECT_EQ(caption, " x1.00");
+}
+
 TEST(ZoomCaption, ShowsTheLargerRoundedUpFactorWithTwoDecimals) {
   struct Case {
     int width, height, resultWidth, resultHeight;
