@@ -35,9 +35,6 @@ struct SaverModule {
   bool appActive = false;  // the last activation state the system reported
   POINT mouseAnchor{};     // cursor position at the first mouse move
   bool anchorSet = false;
-  HBRUSH blackBrush = nullptr;
-  int screenDepth = 0;  // bits per pixel of the window's device context
-  bool directDrawWanted = false;
 
   std::unique_ptr<GdiDisplay> display;  // the saver window's surface while it exists
   SaverContext context;

@@ -17,14 +17,11 @@ RECT ClientArea(HWND window) {
 void OnCreate(SaverModule& module, HWND window) {
   module.window = window;
   LoadModuleTexts(module);
-  module.blackBrush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   module.display = std::make_unique<GdiDisplay>(
       window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
   module.context.display = module.display.get();
-  module.screenDepth = module.display->BitsPerPixel();
   const RECT area = ClientArea(window);
   OnSaverCreate(module.context, area.right, area.bottom);
-  module.directDrawWanted = module.context.settings.ddraw != 0;
   module.windowMode = !module.windowModeMarker.empty() &&
                       lstrcmpiA(module.windowModeMarker.c_str(), module.sectionName.c_str()) == 0;
 }

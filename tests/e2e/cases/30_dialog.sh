@@ -51,6 +51,8 @@ click_dialog Lumio "${dialog_about[@]}"
 check "About: opens" wait_window "About Lumio" 10
 sleep 0.5
 shot about
+read -r ax ay aw ah <<<"$(window_geometry "About Lumio")"
+check "About: shows its icon and text" area_has_content "$last_shot" "$ax" "$ay" "$aw" "$ah"
 click_dialog "About Lumio" 95 53
 check "About: OK closes it" wait_gone "About Lumio" 5
 click_dialog Lumio "${dialog_cancel[@]}"
