@@ -57,6 +57,20 @@ inline BlockEnd ExamineBlockEnd(JpegDecoder& d, const uint8_t* position, bool bi
   return BlockEnd::Stop;
 }
 
+// One AC step of a sequential block: the symbol (or kNoSymbol) and, when the symbol has a
+// magnitude and its zero run stays within room more positions, the extended value.
+struct AcStep {
+  int symbol;
+  int32_t value;
+};
+
+template <class Reader>
+AcStep DecodeAcInTurn(Reader& reader, const HuffmanTableView& t, int room) {
+  const int symbol = reader.DecodeHuffman(t);
+  if (symbol <= 0 || (symbol & 15) == 0 || (symbol >> 4) > room) return {symbol, 0};
+  return {symbol, reader.ReceiveExtend(symbol & 15)};
+}
+
 class LiteralBitReader {
  public:
   explicit LiteralBitReader(JpegDecoder& d) : d_(d) {}
@@ -104,6 +118,8 @@ class LiteralBitReader {
     }
     return kNoSymbol;
   }
+
+  AcStep DecodeAc(const HuffmanTableView& t, int room) { return DecodeAcInTurn(*this, t, room); }
 
   // True when the block ended the run of blocks (restart marker or stop).
   bool CheckBlockEnd() {
@@ -171,6 +187,19 @@ class FastBitReader {
       if (LengthClaims(t, k, code)) return SymbolOfCode(t, k, code);
     }
     return kNoSymbol;
+  }
+
+  AcStep DecodeAc(const HuffmanTableView& t, int room) {
+    Ensure();
+    const int32_t entry = t.coefficients[bits_ >> (64 - kJpegLookaheadBits)];
+    if (entry == 0) return DecodeAcInTurn(*this, t, room);
+    const int symbol = CoefficientSymbol(entry);
+    if ((symbol >> 4) > room) {
+      Skip(CoefficientCodeBits(entry));
+      return {symbol, 0};
+    }
+    Skip(CoefficientBits(entry));
+    return {symbol, CoefficientValue(entry)};
   }
 
   bool CheckBlockEnd() {

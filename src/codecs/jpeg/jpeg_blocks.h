@@ -40,17 +40,16 @@ bool DecodeSequentialBlock(Reader& reader, const JpegDecoder& d, const BlockTabl
   const int end = SpectralEnd(d);
   int k = 1;
   while (k <= end) {
-    const int rs = reader.DecodeHuffman(t.ac);
-    if (rs == kNoSymbol) {
+    const AcStep step = reader.DecodeAc(t.ac, end - k);
+    if (step.symbol == kNoSymbol) {
       ++k;
       continue;
     }
-    if (rs == 0) break;
-    k += rs >> 4;
+    if (step.symbol == 0) break;
+    k += step.symbol >> 4;
     if (k > end) break;
-    const int size = rs & 15;
-    if (size != 0) {
-      pass.Ac(k, static_cast<uint32_t>(reader.ReceiveExtend(size)) * t.quantisation[k]);
+    if ((step.symbol & 15) != 0) {
+      pass.Ac(k, static_cast<uint32_t>(step.value) * t.quantisation[k]);
     }
     ++k;
   }

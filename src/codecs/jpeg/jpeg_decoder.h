@@ -105,6 +105,9 @@ struct JpegDecoder {
   // jpeg_huffman.h), rebuilt from the length tables whenever they change.
   uint16_t dcLookahead[kJpegTables][1 << kJpegLookaheadBits];
   uint16_t acLookahead[kJpegTables][1 << kJpegLookaheadBits];
+  // Per AC table, the same bits mapped to a whole coefficient when the code and its extra bits
+  // fit in them (see jpeg_huffman.h); 0 otherwise.
+  int32_t acCoefficients[kJpegTables][1 << kJpegLookaheadBits];
 };
 
 // A progressive piece with more scans than this shows what its first scans built.

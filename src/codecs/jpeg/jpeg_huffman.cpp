@@ -55,6 +55,28 @@ void BuildLookahead(const HuffmanTableView& t, uint16_t* lookahead) {
   }
 }
 
+void BuildCoefficients(const uint16_t* lookahead, int32_t* coefficients) {
+  constexpr int kBits = kJpegLookaheadBits;
+  for (int p = 0; p < (1 << kBits); ++p) {
+    coefficients[p] = 0;
+    const uint16_t entry = lookahead[p];
+    const int symbol = LookSymbol(entry);
+    if (entry == 0 || symbol == kNoSymbol || (symbol & 15) == 0) continue;
+    const int codeBits = LookLength(entry);
+    const int size = symbol & 15;
+    if (codeBits + size > kBits) continue;
+    int32_t value = (p >> (kBits - codeBits - size)) & ((1 << size) - 1);
+    if ((value >> (size - 1)) == 0) value -= (1 << size) - 1;
+    coefficients[p] = static_cast<int32_t>(static_cast<uint32_t>(value) << 16) |
+                      (symbol << 8) | (codeBits << 4) | (codeBits + size);
+  }
+}
+
+void BuildAcTable(JpegDecoder& d, int table) {
+  BuildLookahead(AcTable(d, table), d.acLookahead[table]);
+  BuildCoefficients(d.acLookahead[table], d.acCoefficients[table]);
+}
+
 }  // namespace
 
 void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd,
@@ -78,7 +100,7 @@ void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* data
     } else {
       d.tableFlags |= 0x40;
       DefineTable(d.acLengths[th], d.acSymbols[th], kJpegAcSymbols, false, counts, counts + 16);
-      BuildLookahead(AcTable(d, th), d.acLookahead[th]);
+      BuildAcTable(d, th);
     }
     offset += 17 + total;
   } while (offset < limit && data + offset < dataEnd);
@@ -87,7 +109,7 @@ void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* data
 void BuildAllLookahead(JpegDecoder& d) {
   for (int t = 0; t < kJpegTables; ++t) {
     BuildLookahead(DcTable(d, t), d.dcLookahead[t]);
-    BuildLookahead(AcTable(d, t), d.acLookahead[t]);
+    BuildAcTable(d, t);
   }
 }
 

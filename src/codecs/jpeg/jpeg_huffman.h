@@ -17,13 +17,15 @@ struct HuffmanTableView {
   const JpegCode* symbols;
   int capacity;                   // 16 for DC tables, 256 for AC tables
   const uint16_t* lookahead;
+  const int32_t* coefficients;    // AC tables only
 };
 
 inline HuffmanTableView DcTable(const JpegDecoder& d, int table) {
-  return {d.dcLengths[table], d.dcSymbols[table], kJpegDcSymbols, d.dcLookahead[table]};
+  return {d.dcLengths[table], d.dcSymbols[table], kJpegDcSymbols, d.dcLookahead[table], nullptr};
 }
 inline HuffmanTableView AcTable(const JpegDecoder& d, int table) {
-  return {d.acLengths[table], d.acSymbols[table], kJpegAcSymbols, d.acLookahead[table]};
+  return {d.acLengths[table], d.acSymbols[table], kJpegAcSymbols, d.acLookahead[table],
+          d.acCoefficients[table]};
 }
 inline int TableIndex(uint8_t selector) { return selector > 3 ? kJpegEmptyTable : selector; }
 
@@ -55,6 +57,14 @@ inline int SymbolOfCode(const HuffmanTableView& t, int lengthIndex, uint32_t cod
 inline constexpr uint16_t kLookNone = 0x1000;
 inline int LookLength(uint16_t entry) { return (entry >> 8) & 15; }
 inline int LookSymbol(uint16_t entry) { return (entry & kLookNone) ? kNoSymbol : entry & 0xFF; }
+
+// Coefficient entries, for an AC symbol with a magnitude whose code and extra bits together
+// fit in the lookahead bits: the length of both in bits 0 to 3, the code's length in bits 4 to
+// 7, the symbol in bits 8 to 15, the extended value in bits 16 to 31.
+inline int CoefficientBits(int32_t entry) { return entry & 15; }
+inline int CoefficientCodeBits(int32_t entry) { return (entry >> 4) & 15; }
+inline int CoefficientSymbol(int32_t entry) { return (entry >> 8) & 0xFF; }
+inline int32_t CoefficientValue(int32_t entry) { return entry >> 16; }
 
 // Parses the tables of a DHT segment whose first table byte is at data[0], reading no further
 // than dataEnd and no further than segmentLength - 2 bytes for the start of a table. Sets the

@@ -60,7 +60,7 @@ class FastKernel {
   void Finish() {
     reader_.Finish();
     for (int slot = 0; slot < 6; ++slot) {
-      if (shapes_[slot] != RowShape::Flat) continue;
+      if (!shapes_[slot].flat) continue;
       int32_t* rows = d_.rowBlocks[slot];
       for (int i = 1; i < 64; ++i) rows[i] = i < 8 ? rows[0] : 0;
     }
@@ -91,42 +91,41 @@ class FastKernel {
   }
 
  private:
-  // Dequantised coefficients in natural order; which rows hold any, and which hold any
-  // beyond their first column.
+  // Dequantised coefficients in natural order, which rows hold any, and per row which
+  // columns do.
   struct CoefficientSink {
     alignas(32) uint32_t natural[64] = {};
     unsigned rows = 0;
-    unsigned acRows = 0;
+    uint8_t columns[8] = {};
     void Clear() {
       rows = 1;
-      acRows = 0;
+      columns[0] = 1;
     }
     void Dc(uint32_t d) { natural[0] = d; }
     void Ac(int k, uint32_t d) {
       const int n = kZigZagToNatural[k];
       natural[n] = d;
       rows |= 1u << (n >> 3);
-      if ((n & 7) != 0) acRows |= 1u << (n >> 3);
+      columns[n >> 3] = static_cast<uint8_t>(columns[n >> 3] | (1u << (n & 7)));
     }
   };
 
   void Finish(int slot) {
     int32_t* rows = d_.rowBlocks[slot];
-    if (sink_.rows == 1 && sink_.acRows == 0) {
-      shapes_[slot] = RowShape::Flat;
+    if (sink_.rows == 1 && sink_.columns[0] == 1) {
+      shapes_[slot] = {1, true};
       rows[0] = static_cast<int32_t>(sink_.natural[0] * 16384u);
       sink_.natural[0] = 0;
       return;
     }
-    shapes_[slot] = sink_.rows == 1 ? RowShape::TopRow : RowShape::Full;
-    InverseRowsFactored(sink_.natural, sink_.rows, sink_.acRows, rows);
+    shapes_[slot] = {static_cast<uint8_t>(sink_.rows), false};
+    InverseRowsFactored(sink_.natural, sink_.rows, sink_.columns, rows);
   }
 
   JpegDecoder& d_;
   FastBitReader reader_;
   CoefficientSink sink_;
-  RowShape shapes_[6] = {RowShape::Full, RowShape::Full, RowShape::Full,
-                         RowShape::Full, RowShape::Full, RowShape::Full};
+  RowShape shapes_[6];
 };
 
 }  // namespace lumio

@@ -69,21 +69,33 @@ void ConvertBlock(JpegDecoder& d, const JpegFrame& f, int32_t row, int32_t colum
 // The same as the literal test: values at or below 0 give 0, from 2^28 on 255.
 uint8_t Clamp(uint32_t value) { return static_cast<uint8_t>(std::clamp(S(value) >> 20, 0, 255)); }
 
+// Eight rows of samples equal to the eight values at row.
+void RepeatRow(const int32_t* row, int32_t* samples) {
+#if LUMIO_JPEG_SSE2
+  const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+  const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4));
+  for (int y = 0; y < 8; ++y) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + 8 * y), left);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + 8 * y + 4), right);
+  }
+#else
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) samples[8 * y + x] = row[x];
+  }
+#endif
+}
+
 void SamplesOf(const int32_t* rows, RowShape shape, int32_t* samples) {
-  switch (shape) {
-    case RowShape::Flat: {
-      const int32_t value = S(U(rows[0]) * 8);
-      for (int i = 0; i < 64; ++i) samples[i] = value;
-      break;
-    }
-    case RowShape::TopRow:
-      for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) samples[8 * y + x] = S(U(rows[x]) * 8);
-      }
-      break;
-    case RowShape::Full:
-      InverseColumnsFactored(rows, samples);
-      break;
+  int32_t top[8];
+  if (shape.flat) {
+    for (int32_t& v : top) v = S(U(rows[0]) * 8);
+    RepeatRow(top, samples);
+  } else if (shape.rows == 1) {
+    // Only t(0) is left: each column's samples equal 8 times its row-0 entry.
+    for (int x = 0; x < 8; ++x) top[x] = S(U(rows[x]) * 8);
+    RepeatRow(top, samples);
+  } else {
+    InverseColumnsFactored(rows, shape.rows, samples);
   }
 }
 
@@ -94,7 +106,22 @@ struct ChromaTerms {
   uint32_t red[64];
 };
 
-void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, ChromaTerms& t) {
+// From 64 chroma samples, or from one that stands for all 64.
+void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, int count,
+                     ChromaTerms& t) {
+  if (count == 1) {
+    const uint32_t cb = U(cbSamples[0] >> 15);
+    const uint32_t cr = U(crSamples[0] >> 15);
+    const uint32_t blue = U(kBlueFromCb) * cb + U(kBlueFromCr) * cr;
+    const uint32_t green = U(kGreenFromCb) * cb + U(kGreenFromCr) * cr;
+    const uint32_t red = U(kRedFromCr) * cr;
+    for (int i = 0; i < 64; ++i) {
+      t.blue[i] = blue;
+      t.green[i] = green;
+      t.red[i] = red;
+    }
+    return;
+  }
 #if LUMIO_JPEG_SSE2
   for (int i = 0; i < 64; i += 4) {
     const __m128i cb = _mm_srai_epi32(
@@ -122,9 +149,12 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, ChromaT
 
 #if LUMIO_JPEG_SSE2
 
-// Two pixels of blue, green, red and a zero byte each, as the six bytes of packed pixels.
-inline uint64_t PackPair(uint64_t pair) {
-  return (pair & 0xFFFFFF) | ((pair >> 8) & 0xFFFFFF000000);
+// Pixels of blue, green, red and a zero byte each, two per 64-bit lane, as the six bytes of
+// two packed pixels at the bottom of each lane.
+inline __m128i PackPairs(__m128i pixels) {
+  const __m128i low = _mm_set1_epi64x(0xFFFFFF);
+  const __m128i high = _mm_set1_epi64x(0xFFFFFF000000);
+  return _mm_or_si128(_mm_and_si128(pixels, low), _mm_and_si128(_mm_srli_epi64(pixels, 8), high));
 }
 
 // Eight pixels from luminance plus chroma terms, four lanes per half; the saturating packs
@@ -145,16 +175,14 @@ void StoreEight(uint8_t* out, const int32_t* luma, __m128i bLo, __m128i bHi, __m
   const __m128i redZero = _mm_unpacklo_epi8(red, _mm_setzero_si128());
   const __m128i first = _mm_unpacklo_epi16(pairs, redZero);
   const __m128i second = _mm_unpackhi_epi16(pairs, redZero);
-  const uint64_t p01 = PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(first)));
-  const uint64_t p23 = PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(first, 8))));
-  const uint64_t p45 = PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(second)));
-  const uint64_t p67 =
-      PackPair(static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(second, 8))));
+  const __m128i packedFirst = PackPairs(first);
+  const __m128i packedSecond = PackPairs(second);
   // Each store's two spare bytes are overwritten by the next one; the last stays in the row.
-  std::memcpy(out, &p01, 8);
-  std::memcpy(out + 6, &p23, 8);
-  std::memcpy(out + 12, &p45, 8);
-  std::memcpy(out + 18, &p67, 6);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packedFirst);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_srli_si128(packedFirst, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), packedSecond);
+  const uint64_t last = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(packedSecond, 8)));
+  std::memcpy(out + 18, &last, 6);
 }
 
 template <int ShiftX>
@@ -264,12 +292,19 @@ void OutputMcuFactored(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
     ConvertGrey(f, luma, o.row, o.column);
     return;
   }
-  alignas(32) int32_t blue[64];
-  alignas(32) int32_t red[64];
-  SamplesOf(d.rowBlocks[kBlueSlot], shapes[kBlueSlot], blue);
-  SamplesOf(d.rowBlocks[kRedSlot], shapes[kRedSlot], red);
   ChromaTerms terms;
-  MakeChromaTerms(blue, red, terms);
+  if (shapes[kBlueSlot].flat && shapes[kRedSlot].flat) {
+    // One chroma sample for the whole MCU.
+    const int32_t blue = S(U(d.rowBlocks[kBlueSlot][0]) * 8);
+    const int32_t red = S(U(d.rowBlocks[kRedSlot][0]) * 8);
+    MakeChromaTerms(&blue, &red, 1, terms);
+  } else {
+    alignas(32) int32_t blue[64];
+    alignas(32) int32_t red[64];
+    SamplesOf(d.rowBlocks[kBlueSlot], shapes[kBlueSlot], blue);
+    SamplesOf(d.rowBlocks[kRedSlot], shapes[kRedSlot], red);
+    MakeChromaTerms(blue, red, 64, terms);
+  }
   switch (f.layout) {
     case JpegLayout::Grey:
     case JpegLayout::Full:

@@ -17,10 +17,9 @@ inline constexpr int32_t kLevelShift = 134742016;
 void OutputMcu(JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin);
 
 // What the factored first pass left in a row block, so the second pass can take short cuts.
-enum class RowShape : uint8_t {
-  Flat,    // only the DC term: entry 0 holds the row-0 constant, 64 equal samples follow
-  TopRow,  // only row 0 is non-zero: each column's samples equal 8 times its row-0 entry
-  Full,
+struct RowShape {
+  uint8_t rows = 0xFF;  // bit v set: row v may be non-zero
+  bool flat = false;    // only the DC term: entry 0 holds the row-0 constant, 64 equal samples
 };
 
 // Factored form.

@@ -60,15 +60,17 @@ void InverseColumns(const int32_t* rows, int32_t* samples) {
   }
 }
 
-void InverseRowsFactored(uint32_t* c, unsigned rowMask, unsigned acRowMask, int32_t* rows) {
+void InverseRowsFactored(uint32_t* c, unsigned rowMask, uint8_t* columns, int32_t* rows) {
   for (int v = 0; v < 8; ++v) {
     uint32_t* d = c + 8 * v;
     int32_t* out = rows + 8 * v;
+    const unsigned present = columns[v];
+    columns[v] = 0;
     if ((rowMask & (1u << v)) == 0) {
       for (int x = 0; x < 8; ++x) out[x] = 0;
       continue;
     }
-    if ((acRowMask & (1u << v)) == 0) {
+    if (present == 1) {
       const int32_t value = S(d[0] * U(kC4));
       for (int x = 0; x < 8; ++x) out[x] = value;
       d[0] = 0;
@@ -97,29 +99,46 @@ void InverseRowsFactored(uint32_t* c, unsigned rowMask, unsigned acRowMask, int3
 
 #if LUMIO_JPEG_SSE2
 
-void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
+void InverseColumnsFactored(const int32_t* rows, unsigned rowMask, int32_t* samples) {
+  const __m128i zero = _mm_setzero_si128();
   for (int x = 0; x < 8; x += 4) {
     auto row = [&](int v) {
       return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 8 * v + x));
     };
+    auto scaled = [&](int v) {
+      return (rowMask & (1u << v)) ? _mm_srai_epi32(row(v), 11) : zero;
+    };
     const __m128i t0 = _mm_slli_epi32(row(0), 3);
-    const __m128i t4 = _mm_slli_epi32(row(4), 3);
-    const __m128i s1 = _mm_srai_epi32(row(1), 11), s2 = _mm_srai_epi32(row(2), 11);
-    const __m128i s3 = _mm_srai_epi32(row(3), 11), s5 = _mm_srai_epi32(row(5), 11);
-    const __m128i s6 = _mm_srai_epi32(row(6), 11), s7 = _mm_srai_epi32(row(7), 11);
-    const __m128i a = _mm_add_epi32(t0, t4), b = _mm_sub_epi32(t0, t4);
-    const __m128i p = _mm_add_epi32(Times(s2, kC2), Times(s6, kC6));
-    const __m128i q = _mm_sub_epi32(Times(s2, kC6), Times(s6, kC2));
-    const __m128i e0 = _mm_add_epi32(a, p), e3 = _mm_sub_epi32(a, p);
-    const __m128i e1 = _mm_add_epi32(b, q), e2 = _mm_sub_epi32(b, q);
-    const __m128i o0 = _mm_add_epi32(_mm_add_epi32(Times(s1, kC1), Times(s3, kC3)),
-                                     _mm_add_epi32(Times(s5, kC5), Times(s7, kC7)));
-    const __m128i o1 = _mm_sub_epi32(_mm_sub_epi32(Times(s1, kC3), Times(s3, kC7)),
-                                     _mm_add_epi32(Times(s5, kC1), Times(s7, kC5)));
-    const __m128i o2 = _mm_add_epi32(_mm_sub_epi32(Times(s1, kC5), Times(s3, kC1)),
-                                     _mm_add_epi32(Times(s5, kC7), Times(s7, kC3)));
-    const __m128i o3 = _mm_add_epi32(_mm_sub_epi32(Times(s1, kC7), Times(s3, kC5)),
-                                     _mm_sub_epi32(Times(s5, kC3), Times(s7, kC1)));
+    const __m128i t4 = (rowMask & 0x10) ? _mm_slli_epi32(row(4), 3) : zero;
+    __m128i a = _mm_add_epi32(t0, t4), b = _mm_sub_epi32(t0, t4);
+    __m128i e0 = a, e3 = a, e1 = b, e2 = b;
+    if (rowMask & 0x44) {
+      const __m128i s2 = scaled(2), s6 = scaled(6);
+      const __m128i p = _mm_add_epi32(Times(s2, kC2), Times(s6, kC6));
+      const __m128i q = _mm_sub_epi32(Times(s2, kC6), Times(s6, kC2));
+      e0 = _mm_add_epi32(a, p);
+      e3 = _mm_sub_epi32(a, p);
+      e1 = _mm_add_epi32(b, q);
+      e2 = _mm_sub_epi32(b, q);
+    }
+    // Odd part: each present row adds its four products.
+    __m128i o0 = zero, o1 = zero, o2 = zero, o3 = zero;
+    auto odd = [&](int v, uint16_t c0, bool n0, uint16_t c1, bool n1, uint16_t c2, bool n2,
+                   uint16_t c3, bool n3) {
+      if ((rowMask & (1u << v)) == 0) return;
+      const __m128i s = scaled(v);
+      auto add = [&](__m128i& o, uint16_t c, bool negative) {
+        o = negative ? _mm_sub_epi32(o, Times(s, c)) : _mm_add_epi32(o, Times(s, c));
+      };
+      add(o0, c0, n0);
+      add(o1, c1, n1);
+      add(o2, c2, n2);
+      add(o3, c3, n3);
+    };
+    odd(1, kC1, false, kC3, false, kC5, false, kC7, false);
+    odd(3, kC3, false, kC7, true, kC1, true, kC5, true);
+    odd(5, kC5, false, kC1, true, kC7, false, kC3, false);
+    odd(7, kC7, false, kC5, true, kC3, false, kC1, true);
     auto store = [&](int y, __m128i v) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + 8 * y + x), v);
     };
@@ -136,7 +155,7 @@ void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
 
 #else
 
-void InverseColumnsFactored(const int32_t* rows, int32_t* samples) {
+void InverseColumnsFactored(const int32_t* rows, unsigned, int32_t* samples) {
   for (int x = 0; x < 8; ++x) {
     const uint32_t t0 = U(rows[x]) * 8;
     const uint32_t t4 = U(rows[32 + x]) * 8;

@@ -33,11 +33,12 @@ void InverseColumns(const int32_t* rows, int32_t* samples);
 
 // Factored forms.
 // First pass of the rows set in rowMask of a block of dequantised coefficients in natural
-// order; the other rows become zero, and rows not in acRowMask hold only their first
-// coefficient. The coefficients are left zero for the next block.
-void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, unsigned acRowMask,
+// order, columns[v] telling which coefficients of row v may be non-zero; the other rows become
+// zero. The coefficients and the column masks are left zero for the next block.
+void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, uint8_t* columns,
                          int32_t* rows);
-// Second pass; samples row by row (entry 8y + x).
-void InverseColumnsFactored(const int32_t* rows, int32_t* samples);
+// Second pass; samples row by row (entry 8y + x). Rows outside rowMask must be zero; their
+// terms are left out.
+void InverseColumnsFactored(const int32_t* rows, unsigned rowMask, int32_t* samples);
 
 }  // namespace lumio
