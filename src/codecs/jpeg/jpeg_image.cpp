@@ -1,5 +1,6 @@
 #include "codecs/jpeg/jpeg_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -25,11 +26,50 @@ int SlotsOfMcu(const JpegFrame& f, int* slots) {
   return count;
 }
 
+// The piece's rows start cleared. The reference kernel writes only channels above 0, so it
+// clears them all first; the fast kernel writes every pixel of each MCU it outputs, so only
+// the row padding and the MCUs no output reaches are cleared.
+void ClearPiece(const JpegFrame& f) {
+  std::memset(f.pixels, 0, static_cast<size_t>(f.stride) * static_cast<uint32_t>(f.height));
+}
+
+template <class Kernel>
+void PrepareRows(const JpegFrame& f) {
+  if constexpr (!Kernel::kWritesWholeMcus) {
+    ClearPiece(f);
+  } else if (f.stride > 3 * static_cast<uint32_t>(f.width)) {
+    const size_t used = 3 * static_cast<size_t>(f.width);
+    for (int32_t y = 0; y < f.height; ++y) {
+      std::memset(f.pixels + static_cast<size_t>(y) * f.stride + used, 0, f.stride - used);
+    }
+  }
+}
+
+// Clears MCUs [from, to) for a kernel that writes whole MCUs.
+template <class Kernel>
+void ClearMcus(const JpegFrame& f, int32_t from, int32_t to) {
+  if constexpr (Kernel::kWritesWholeMcus) {
+    const int32_t mcuWidth = f.layout == JpegLayout::Quad || f.layout == JpegLayout::Wide ? 16 : 8;
+    const int32_t mcuHeight = f.layout == JpegLayout::Quad ? 16 : 8;
+    for (int32_t n = from; n < to; ++n) {
+      const McuOrigin o = McuPosition(f, n);
+      const int32_t columns = std::min(mcuWidth, f.width - o.column);
+      for (int32_t y = o.row; y < std::min(o.row + mcuHeight, f.height); ++y) {
+        std::memset(f.pixels + static_cast<size_t>(f.height - 1 - y) * f.stride +
+                        3 * static_cast<size_t>(o.column),
+                    0, 3 * static_cast<size_t>(columns));
+      }
+    }
+  }
+}
+
 // Only the first scan of a sequential piece is decoded, MCU by MCU.
 template <class Kernel>
 void DecodeSequentialFrame(JpegDecoder& d, const JpegFrame& f, Kernel& kernel) {
+  PrepareRows<Kernel>(f);
   int slots[6];
   const int slotCount = SlotsOfMcu(f, slots);
+  int32_t unwritten = 0;  // MCUs before it are written or cleared
   while (!d.stop && d.mcuIndex < f.mcuCount) {
     const int32_t n = d.mcuIndex;
     bool interrupted = false;
@@ -37,8 +77,11 @@ void DecodeSequentialFrame(JpegDecoder& d, const JpegFrame& f, Kernel& kernel) {
       interrupted = kernel.DecodeSequential(slots[i], ComponentOfSlot(slots[i]));
     }
     d.mcuIndex = NextMcu(d, n, interrupted);
+    ClearMcus<Kernel>(f, unwritten, n);
     kernel.Output(f, McuPosition(f, n));
+    unwritten = n + 1;
   }
+  ClearMcus<Kernel>(f, unwritten, f.mcuCount);
   kernel.Finish();
 }
 
@@ -182,8 +225,12 @@ class ProgressiveDecoder {
 
 template <class Kernel>
 void DecodeProgressiveFrame(JpegDecoder& d, const JpegFrame& f) {
+  PrepareRows<Kernel>(f);
   CoefficientPlanes planes;
-  if (!planes.Allocate(f)) return;
+  if (!planes.Allocate(f)) {
+    ClearPiece(f);
+    return;
+  }
   Kernel kernel(d);
   ProgressiveDecoder<Kernel> decoder(d, f, kernel, planes);
   decoder.DecodeScans();
@@ -201,7 +248,6 @@ void DecodeJpegImage(JpegDecoder& d, uint8_t* buffer, uint32_t pixelOffset, int3
   WritePictureHeaders(buffer, outer, width, height, 24);
 
   const JpegFrame f = DescribeFrame(d, buffer + pixelOffset);
-  std::memset(f.pixels, 0, static_cast<size_t>(f.stride) * static_cast<uint32_t>(f.height));
   d.endOfBandRun = 0;
   for (int16_t& p : d.dcPredictors) p = 0;
   d.bitMask = 0;

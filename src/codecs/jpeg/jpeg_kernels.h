@@ -16,6 +16,7 @@ namespace lumio {
 
 class ReferenceKernel {
  public:
+  static constexpr bool kWritesWholeMcus = false;
   explicit ReferenceKernel(JpegDecoder& d) : d_(d), reader_(d) {}
   LiteralBitReader& Reader() { return reader_; }
   void Finish() { reader_.Finish(); }
@@ -54,6 +55,7 @@ class ReferenceKernel {
 
 class FastKernel {
  public:
+  static constexpr bool kWritesWholeMcus = true;
   explicit FastKernel(JpegDecoder& d) : d_(d), reader_(d) {}
   FastBitReader& Reader() { return reader_; }
   // Leaves the reader state and complete row blocks in the record, as the reference does.
