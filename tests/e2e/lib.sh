@@ -33,6 +33,15 @@ start_environment() {
   pics_win="Z:${pics//\//\\}"
 }
 
+# The pictures folder of the show cases: two BMP and two JPEG pictures of plain colours, made
+# with ImageMagick.
+make_pictures() {
+  $convert -size 240x160 xc:'#ff0000' BMP3:"$pics/red.bmp"
+  $convert -size 120x90 xc:'#0000ff' BMP3:"$pics/blue.bmp"
+  $convert -size 200x120 xc:'#00ff00' -quality 95 "$pics/green.jpg"
+  $convert -size 160x200 xc:'#ffff00' -quality 95 "$pics/yellow.jpg"
+}
+
 stop_environment() {
   wineserver -k >/dev/null 2>&1
   kill "$xvfb_pid" 2>/dev/null

@@ -20,6 +20,7 @@ scr=$(realpath "$1")
 
 start_environment
 trap stop_environment EXIT
+make_pictures
 
 for suite in "$here"/cases/${E2E_ONLY:-}*.sh; do
   SECONDS=0

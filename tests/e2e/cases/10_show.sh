@@ -1,11 +1,6 @@
 # The full-screen show: pictures centred on black one after the other, the caption, and what
 # the run leaves in Lumio.ini.
 
-$convert -size 240x160 xc:'#ff0000' BMP3:"$pics/red.bmp"
-$convert -size 120x90 xc:'#0000ff' BMP3:"$pics/blue.bmp"
-$convert -size 200x120 xc:'#00ff00' -quality 95 "$pics/green.jpg"
-$convert -size 160x200 xc:'#ffff00' -quality 95 "$pics/yellow.jpg"
-
 # The picture whose colour is at the screen's centre, when it sits centred on black.
 picture_on_screen() {
   local name w h r g b

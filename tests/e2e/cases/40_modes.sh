@@ -24,9 +24,31 @@ read -r wx wy ww wh <<<"$(window_geometry Lumio)"
 xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) click 1
 sleep 1
 check "window mode: a left click keeps the window" window_present Lumio
-xdotool key q
-check "window mode: a key press closes it" wait_gone Lumio 5
+xdotool click 3
+check "window mode: a right click closes it" wait_gone Lumio 5
 settle
+check "window mode: the pictures were shown in the window (count1 4)" [ "$(ini_value count1)" = 4 ]
+
+# "/a" takes the window-mode path too; Cancel in its dialog ends the program with no window.
+launch /a
+check "/a: the dialog opens first" wait_window Lumio 15
+sleep 0.5
+click_dialog Lumio 242 160
+check "/a: Cancel ends the program" wait_exit "$launched" 8
+check "/a: no window follows a cancelled dialog" wait_gone Lumio 1
+settle
+
+# The other spellings of the dialog switch open the dialog alone.
+for switch in C -c; do
+  launch "$switch"
+  wait_window Lumio 15
+  sleep 0.5
+  read -r _ _ w h <<<"$(window_geometry Lumio)"
+  check "$switch: the dialog opens" [ "${w:-0}x${h:-0}" = "${dialog_w}x$dialog_h" ]
+  click_dialog Lumio 242 160
+  check "$switch: Cancel ends the program" wait_exit "$launched" 8
+  settle
+done
 
 saw_window=no
 launch /p 1234
@@ -51,12 +73,12 @@ settle
 
 write_ini "path1=$pics_win" "interval=60"
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
-launch /s
-wait_window Lumio 15
+launch s
+check "s: the full-screen show starts" wait_window Lumio 15
 first=$launched
-launch /s
-check "a second /s while one runs returns at once" wait_exit "$launched" 10
-check "a second /s leaves one saver window" \
+launch -s
+check "a second show (-s) while one runs returns at once" wait_exit "$launched" 10
+check "a second show leaves one saver window" \
   [ "$(xwininfo -root -tree | grep -cF '"Lumio": ("lumio.scr"')" = 1 ]
 xdotool key Return
 wait_gone Lumio 5
