@@ -17,6 +17,15 @@ start_environment() {
   Xvfb "$DISPLAY" -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  sleep 0.3
+  # A display that is already taken would put the run on somebody else's screen.
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb could not start on $DISPLAY (set E2E_DISPLAY to a free display):" >&2
+    cat "$work/xvfb.log" >&2
+    rm -rf "$work"
+    echo "0 passed, 1 failed"
+    exit 2
+  fi
   wineboot -i >"$work/wineboot.log" 2>&1
   # Every program of the prefix runs on one Wine desktop the size of the screen: Wine then
   # handles focus and keyboard input itself, which a bare X server without a window manager
