@@ -41,8 +41,7 @@ void GdiDisplay::DrawPicture(int x, int y, const uint8_t* workingImage) {
   const auto* info = reinterpret_cast<const BITMAPINFO*>(workingImage + kFileHeaderSize);
   WindowDc dc(window_);
   SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                    static_cast<UINT>(height), workingImage + pixelOffset, info,
-                    DIB_RGB_COLORS);
+                    static_cast<UINT>(height), workingImage + pixelOffset, info, DIB_RGB_COLORS);
 }
 
 void GdiDisplay::DrawIcon(int x, int y) {

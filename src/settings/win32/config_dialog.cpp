@@ -82,7 +82,9 @@ void ReadDialog(HWND dialog, ConfigDialogTarget& target) {
   Settings& s = target.settings;
   s.path2 = ReadEditText(dialog, IDC_PATH2);
   s.path1 = ReadEditText(dialog, IDC_PATH1);
-  for (const BoundSetting& edit : kNumberEdits) s.*edit.field = ReadEditNumber(dialog, edit.control);
+  for (const BoundSetting& edit : kNumberEdits) {
+    s.*edit.field = ReadEditNumber(dialog, edit.control);
+  }
   for (const BoundSetting& box : kCheckBoxes) {
     s.*box.field = IsDlgButtonChecked(dialog, box.control) == BST_CHECKED ? 1 : 0;
   }

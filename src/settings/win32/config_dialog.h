@@ -27,7 +27,5 @@ void ReadDialog(HWND dialog, ConfigDialogTarget& target);
 
 // The dialog procedure of dialog 2003, exported under this name. WM_INITDIALOG carries a
 // ConfigDialogTarget* as its parameter.
-extern "C" __declspec(dllexport) INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog,
-                                                                           UINT message,
-                                                                           WPARAM wParam,
-                                                                           LPARAM lParam);
+extern "C" __declspec(dllexport) INT_PTR CALLBACK
+    ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

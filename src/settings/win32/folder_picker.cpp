@@ -58,8 +58,8 @@ std::string TakeName(IMalloc& allocator, STRRET& name, LPCITEMIDLIST item) {
   }
 }
 
-std::optional<std::string> DisplayName(IMalloc& allocator, IShellFolder& parent,
-                                       LPCITEMIDLIST item, SHGDNF flags) {
+std::optional<std::string> DisplayName(IMalloc& allocator, IShellFolder& parent, LPCITEMIDLIST item,
+                                       SHGDNF flags) {
   STRRET name{};
   if (FAILED(parent.GetDisplayNameOf(item, flags, &name))) return std::nullopt;
   return TakeName(allocator, name, item);
@@ -238,7 +238,8 @@ void OnTreeNotify(HWND dialog, PickerState& state, const NMHDR& header) {
     case TVN_SELCHANGEDA:
     case TVN_SELCHANGEDW:
       if (change.itemNew.lParam != 0) {
-        OnFolderSelected(dialog, state, *reinterpret_cast<const TreeFolder*>(change.itemNew.lParam));
+        OnFolderSelected(dialog, state,
+                         *reinterpret_cast<const TreeFolder*>(change.itemNew.lParam));
       }
       break;
     case TVN_DELETEITEMA:

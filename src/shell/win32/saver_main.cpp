@@ -62,6 +62,6 @@ int SaverMain(SaverModule& module, HINSTANCE instance, HINSTANCE previousInstanc
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int) {
   lumio::SaverModule module(lumio::NativePlatform());
-  return lumio::SaverMain(module, instance, previousInstance,
-                          lumio::CommandTail(GetCommandLineA()), SW_SHOWDEFAULT);
+  return lumio::SaverMain(module, instance, previousInstance, lumio::CommandTail(GetCommandLineA()),
+                          SW_SHOWDEFAULT);
 }

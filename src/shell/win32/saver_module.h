@@ -23,7 +23,8 @@ struct SaverModule {
   HINSTANCE instance = nullptr;
   HWND window = nullptr;  // the one saver window, once created
 
-  // String resources 1007, 1001 and 1002. The saver key text is carried, not used.
+  // String resources 1007, 1001 and 1002. Only the section name is compared with anything; the
+  // settings store names its file and section itself.
   std::string sectionName;
   std::string settingsFileName;
   std::string saverKeyText;

@@ -17,8 +17,8 @@ RECT ClientArea(HWND window) {
 void OnCreate(SaverModule& module, HWND window) {
   module.window = window;
   LoadModuleTexts(module);
-  module.display = std::make_unique<GdiDisplay>(
-      window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
+  module.display =
+      std::make_unique<GdiDisplay>(window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
   module.context.display = module.display.get();
   const RECT area = ClientArea(window);
   OnSaverCreate(module.context, area.right, area.bottom);
@@ -85,8 +85,7 @@ extern "C" LRESULT CALLBACK ScreenSaverProc(HWND window, UINT message, WPARAM wP
   using namespace lumio;
   if (message == WM_NCCREATE) {
     const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
   }
   SaverModule* module = ModuleOfWindow(window);
   if (module == nullptr) return DefWindowProcA(window, message, wParam, lParam);

@@ -68,9 +68,9 @@ int CreateWindowedSaver(SaverModule& module, int showState) {
   if (!RegisterSaverClass(module, kWindowedClassStyle)) return 0;
   ConfigDialogTarget dialog{module.instance, module.context.platform, module.context.settings};
   if (RunConfigureDialog(dialog, nullptr) != 1) return 0;
-  HWND window = CreateWindowExA(0, kSaverClassName, kSaverTitle, WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                nullptr, nullptr, module.instance, &module);
+  HWND window = CreateWindowExA(0, kSaverClassName, kSaverTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                module.instance, &module);
   if (window == nullptr) return 0;
   module.window = window;
   ShowWindow(window, showState);

@@ -24,5 +24,5 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace lumio
 
 // The window procedure of the saver window class, exported under this name.
-extern "C" __declspec(dllexport) LRESULT CALLBACK ScreenSaverProc(HWND window, UINT message,
-                                                                 WPARAM wParam, LPARAM lParam);
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
