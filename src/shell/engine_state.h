@@ -37,6 +37,9 @@ struct EngineState {
   int position = 0;    // pictures passed in the current pass; saved as the path's count
   int maximum = 0;     // largest position of the run; saved as "max"
   bool shown = false;  // a picture has been displayed in this run
+  // The show ended with a picture on screen: the idle animation starts once that picture has
+  // had its interval, so the last picture is not replaced after a single tick.
+  bool holdingLastPicture = false;
   int rejections = 0;  // walk entries turned away, counted across ticks (0..9)
 };
 

@@ -94,6 +94,7 @@ void NextPictureStep(SaverContext& ctx) {
       engine.position = 0;
     } else {
       if (engine.found <= 0) engine.position = 0;
+      engine.holdingLastPicture = engine.shown;
       engine.state = EngineStep::IdleIcon;
     }
   }
@@ -106,13 +107,18 @@ std::string LastFileText(const SaverContext& ctx) {
   return text;
 }
 
+// Whether the interval has passed since the last display. A tick count that wrapped around
+// below the start tick ends the wait.
+bool IntervalPassed(SaverContext& ctx) {
+  const uint32_t now = ctx.platform.TickCount();
+  const uint32_t elapsed = now - ctx.engine.startTick;
+  const uint32_t interval = static_cast<uint32_t>(ctx.settings.interval) * 1000u;
+  return elapsed >= interval || now < ctx.engine.startTick;
+}
+
 void WaitAndShow(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
-  const uint32_t now = ctx.platform.TickCount();
-  const uint32_t elapsed = now - engine.startTick;
-  const uint32_t interval = static_cast<uint32_t>(ctx.settings.interval) * 1000u;
-  // A tick count that wrapped around below the start tick ends the wait.
-  if (elapsed < interval && now >= engine.startTick) return;
+  if (!IntervalPassed(ctx)) return;
   ctx.settings.last = LastFileText(ctx);
   ++engine.position;
   if (engine.position > engine.maximum) engine.maximum = engine.position;
@@ -126,6 +132,10 @@ void WaitAndShow(SaverContext& ctx) {
 }
 
 void AnimateIcon(SaverContext& ctx) {
+  if (ctx.engine.holdingLastPicture) {
+    if (!IntervalPassed(ctx)) return;
+    ctx.engine.holdingLastPicture = false;
+  }
   IdleIcon& icon = ctx.engine.icon;
   if (ctx.display) ctx.display->FillBlack(ctx.previous);
   Bounce(icon.x, icon.dx, ctx.screenWidth);

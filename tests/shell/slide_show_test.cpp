@@ -133,6 +133,30 @@ TEST(RepeatTest, RepeatOffEndsWithTheBouncingIcon) {
   EXPECT_EQ(h.display.icons.size(), icons + 1);
 }
 
+TEST(RepeatTest, TheLastPictureKeepsItsIntervalBeforeTheIconBounces) {
+  SaverHarness h;
+  WritePictures(h, 1);
+  h.SetKey("interval", 2);
+  SaverContext& ctx = h.Create();
+  h.clock.SetTick(10000);
+  uint32_t shownAt = 0;
+  for (int i = 0; i < 200 && shownAt == 0; ++i, h.clock.Advance(50)) {
+    SlideShowTick(ctx);
+    if (!h.display.pictures.empty()) shownAt = h.clock.TickCount();
+  }
+  ASSERT_NE(shownAt, 0u);
+  const size_t iconsAtDisplay = h.display.icons.size();
+  uint32_t iconAt = 0;
+  for (int i = 0; i < 200 && iconAt == 0; ++i) {
+    h.clock.Advance(50);
+    SlideShowTick(ctx);
+    if (h.display.icons.size() > iconsAtDisplay) iconAt = h.clock.TickCount();
+  }
+  EXPECT_TRUE(IsShowingIdleIcon(ctx));
+  EXPECT_GE(iconAt - shownAt, 2000u);
+  EXPECT_LE(iconAt - shownAt, 2050u);
+}
+
 TEST(RepeatTest, RepeatOnStartsAgainWithTheFirstPicture) {
   SaverHarness h;
   const std::vector<std::string> order = WritePictures(h, 2);
