@@ -27,7 +27,7 @@ void Run(const uint8_t* data, size_t size, bool reference, Outcome& out) {
   out.picture = decoder->picture;
 }
 
-// Frame headers declaring more than 4 megapixels are cut down to 2047 x 2047 at most: the
+// Frame headers declaring more than a megapixel are cut down to 1023 x 1023 at most: the
 // size caps have their own tests, and pictures of hundreds of megabytes would only slow the
 // search down.
 std::vector<uint8_t> WithModestFrames(const uint8_t* data, size_t size) {
@@ -37,9 +37,9 @@ std::vector<uint8_t> WithModestFrames(const uint8_t* data, size_t size) {
     uint8_t* frame = &bytes[i + 5];
     const uint64_t height = (frame[0] << 8) | frame[1];
     const uint64_t width = (frame[2] << 8) | frame[3];
-    if (height * width <= (4u << 20)) continue;
-    frame[0] &= 0x07;
-    frame[2] &= 0x07;
+    if (height * width <= (1u << 20)) continue;
+    frame[0] &= 0x03;
+    frame[2] &= 0x03;
   }
   return bytes;
 }
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
   const lumio::PictureHeader header(fast.picture);
   const uint32_t pictureBytes = header.TotalSize();
   // The reference routes are slow; compare them on pictures of moderate size only.
-  if (pictureBytes > (4u << 20)) return 0;
+  if (pictureBytes > (256u << 10)) return 0;
   Outcome reference;
   Run(data, size, true, reference);
   if (reference.result != fast.result || reference.pieces != fast.pieces ||

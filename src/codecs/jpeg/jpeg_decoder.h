@@ -47,7 +47,7 @@ struct JpegTableSelectors {
 };
 
 // The whole state of one DecodeJpeg call. Pass a value-initialised record
-// (`JpegDecoder decoder{};`): a fresh record is all zero. About 20 KB; callers keep it on the
+// (`JpegDecoder decoder{};`): a fresh record is all zero. About 30 KB; callers keep it on the
 // stack.
 struct JpegDecoder {
   uint32_t tableFlags;
