@@ -108,6 +108,9 @@ void LoadSettings(Platform& platform, Settings& settings) {
   settings.path2 = ReadText(platform, "path2", settings.windowsDirectory, kPathBufferSize);
   settings.path1 = ReadText(platform, "path1", settings.windowsDirectory, kPathBufferSize);
   settings.last = ReadText(platform, "last", " ", kPathBufferSize);
+  // Windows' profile reader strips trailing blanks from a default, which would turn the
+  // one-space default into nothing.
+  if (settings.last.empty()) settings.last = " ";
   for (const IntegerKey& k : kIntegerKeys)
     settings.*k.field = platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue,
                                                kSettingsFile);
