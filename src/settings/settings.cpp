@@ -110,7 +110,7 @@ void LoadSettings(Platform& platform, Settings& settings) {
   settings.last = ReadText(platform, "last", " ", kPathBufferSize);
   // Windows' profile reader strips trailing blanks from a default, which would turn the
   // one-space default into nothing.
-  if (settings.last.empty()) settings.last = " ";
+  if (settings.last.empty()) settings.last.assign(1, ' ');
   for (const IntegerKey& k : kIntegerKeys)
     settings.*k.field = platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue,
                                                kSettingsFile);
