@@ -1,5 +1,6 @@
 // Decoding speed of a 12-megapixel photographic picture as 4:2:0 baseline, its progressive
-// copy and a 4:4:4 copy: our decoder, libjpeg-turbo through the TurboJPEG API (default and
+// copy and a 4:4:4 copy, and of the same picture with film grain (about three times the
+// data): our decoder, libjpeg-turbo through the TurboJPEG API (default and
 // with its nearest-neighbour chroma, which is what ours does) and stb_image. The files are
 // made on first use in the build folder with ImageMagick, cjpeg and jpegtran.
 #include <benchmark/benchmark.h>
@@ -39,8 +40,13 @@ const std::vector<uint8_t>& File(const std::string& name) {
     Run("/usr/bin/convert -seed 11 -size 4000x3000 plasma:fractal -blur 0x1.5 "
         "-modulate 100,60 " + source);
   }
+  const std::string grainy = kDir + "/photo_grain.ppm";
+  if (name == "grain_420.jpg" && !std::filesystem::exists(grainy)) {
+    Run("/usr/bin/convert " + source + " -attenuate 0.5 +noise Gaussian " + grainy);
+  }
   const std::string path = kDir + "/" + name;
   if (!std::filesystem::exists(path)) {
+    if (name == "grain_420.jpg") Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + grainy);
     if (name == "photo_420.jpg") Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + source);
     if (name == "photo_444.jpg") Run("cjpeg -quality 90 -sample 1x1 -outfile " + path + " " + source);
     if (name == "photo_420_prog.jpg") {
@@ -114,6 +120,7 @@ void Stb(benchmark::State& state, const char* name) {
 LUMIO_JPEG_BENCH("photo_420.jpg", baseline_420)
 LUMIO_JPEG_BENCH("photo_420_prog.jpg", progressive_420)
 LUMIO_JPEG_BENCH("photo_444.jpg", baseline_444)
+LUMIO_JPEG_BENCH("grain_420.jpg", baseline_420_grain)
 
 }  // namespace
 
