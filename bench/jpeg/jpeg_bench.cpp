@@ -1,8 +1,8 @@
 // Decoding speed of a 12-megapixel photographic picture as 4:2:0 baseline, its progressive
-// copy and a 4:4:4 copy, and of the same picture with film grain (about three times the
-// data): our decoder, libjpeg-turbo through the TurboJPEG API (default and
-// with its nearest-neighbour chroma, which is what ours does) and stb_image. The files are
-// made on first use in the build folder with ImageMagick, cjpeg and jpegtran.
+// copy and a 4:4:4 copy, and of the same picture with film grain (about three times the data):
+// our decoder, libjpeg-turbo through the TurboJPEG API (default, and with its nearest-neighbour
+// chroma, which is what ours does) and stb_image. The files are made on first use in the build
+// folder with ImageMagick, cjpeg and jpegtran.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 #include <turbojpeg.h>
