@@ -113,18 +113,22 @@ struct JpegDecoder {
 // A progressive piece with more scans than this shows what its first scans built.
 inline constexpr int32_t kJpegMaxScans = 1000;
 
-// Decodes data into a 24-bit picture whose pixel rows start at pixelOffset.
+// Decodes data into a 24-bit picture whose pixel rows start at pixelOffset (at least 54; the
+// headers' pixel-offset field always says 54). The first piece must start within the first 130
+// bytes. Damaged scan data is never an error: what was decoded is shown, black elsewhere.
 //
-// Own-picture mode (targetPicture null): every stacked piece is decoded; the picture is sized
-// through PlanPicture (a frame whose picture would pass kMaxPictureBytes is refused with 13) and
-// left in decoder.picture, decoder.pieceCount pieces tall.
+// Own-picture mode (targetPicture null; the JPEG driver passes 54): every stacked piece is
+// decoded; the picture is sized through PlanPicture (a frame whose picture would pass
+// kMaxPictureBytes is refused with 13) and left in decoder.picture: the conversion slot when
+// decoder.pieceCount is odd, the picture slot when it is even.
 //
 // Caller's-picture mode (targetPicture given): exactly the first piece is decoded. The caller
 // writes the picture headers at targetPicture first (WritePictureHeaders): their width and
 // height say how large the block is, stride(width) * height + 54 bytes. The decoder rewrites
 // the headers with that width and height and writes the piece's rows, stride(frame width) *
 // frame height bytes, from pixelOffset on; a piece that would not fit inside the block is
-// refused with 13 and nothing is written.
+// refused with 13 and nothing is written. On 0, decoder.picture is targetPicture and
+// decoder.pieceCount 1.
 int DecodeJpeg(JpegDecoder& decoder, BufferSlots& slots, const uint8_t* data, size_t size,
                uint8_t* targetPicture, uint32_t pixelOffset);
 
