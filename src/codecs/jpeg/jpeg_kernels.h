@@ -99,14 +99,21 @@ class FastKernel {
     alignas(32) uint32_t natural[64] = {};
     unsigned rows = 0;
     uint8_t columns[8] = {};
+    bool wide = false;  // some coefficient needs more than 16 signed bits
     void Clear() {
       rows = 1;
       columns[0] = 1;
+      wide = false;
     }
-    void Dc(uint32_t d) { natural[0] = d; }
+    static bool Wide(uint32_t d) { return d + 0x8000u > 0xFFFFu; }
+    void Dc(uint32_t d) {
+      natural[0] = d;
+      wide = Wide(d);
+    }
     void Ac(int k, uint32_t d) {
       const int n = kZigZagToNatural[k];
       natural[n] = d;
+      wide |= Wide(d);
       rows |= 1u << (n >> 3);
       columns[n >> 3] = static_cast<uint8_t>(columns[n >> 3] | (1u << (n & 7)));
     }
@@ -121,7 +128,7 @@ class FastKernel {
       return;
     }
     shapes_[slot] = {static_cast<uint8_t>(sink_.rows), false};
-    InverseRowsFactored(sink_.natural, sink_.rows, sink_.columns, rows);
+    InverseRowsFactored(sink_.natural, sink_.rows, sink_.columns, !sink_.wide, rows);
   }
 
   JpegDecoder& d_;

@@ -11,15 +11,6 @@ const uint8_t kZigZagToNatural[64] = {
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
-const int32_t kBasis[8][8] = {
-    {kC4, kC4, kC4, kC4, kC4, kC4, kC4, kC4},
-    {kC1, kC3, kC5, kC7, -kC7, -kC5, -kC3, -kC1},
-    {kC2, kC6, -kC6, -kC2, -kC2, -kC6, kC6, kC2},
-    {kC3, -kC7, -kC1, -kC5, kC5, kC1, kC7, -kC3},
-    {kC4, -kC4, -kC4, kC4, kC4, -kC4, -kC4, kC4},
-    {kC5, -kC1, kC7, kC3, -kC3, -kC7, kC1, -kC5},
-    {kC6, -kC2, kC2, -kC6, -kC6, kC2, -kC2, kC6},
-    {kC7, -kC5, kC3, -kC1, kC1, -kC3, kC5, -kC7}};
 
 namespace {
 
@@ -60,7 +51,61 @@ void InverseColumns(const int32_t* rows, int32_t* samples) {
   }
 }
 
-void InverseRowsFactored(uint32_t* c, unsigned rowMask, uint8_t* columns, int32_t* rows) {
+#if LUMIO_JPEG_SSE2
+
+namespace {
+
+// For coefficients of 16 bits: pairs of basis rows side by side, [pair][half][lane], so that
+// one multiply-add of a coefficient pair gives four outputs of a row.
+struct BasisPairs {
+  alignas(16) int16_t lanes[4][2][8];
+};
+
+constexpr int kPairs[4][2] = {{0, 2}, {4, 6}, {1, 3}, {5, 7}};
+
+constexpr BasisPairs MakeBasisPairs() {
+  BasisPairs t{};
+  for (int p = 0; p < 4; ++p) {
+    for (int h = 0; h < 2; ++h) {
+      for (int i = 0; i < 4; ++i) {
+        t.lanes[p][h][2 * i] = static_cast<int16_t>(kBasis[kPairs[p][0]][4 * h + i]);
+        t.lanes[p][h][2 * i + 1] = static_cast<int16_t>(kBasis[kPairs[p][1]][4 * h + i]);
+      }
+    }
+  }
+  return t;
+}
+
+constexpr BasisPairs kBasisPairs = MakeBasisPairs();
+
+// One row of 16-bit coefficients: the products are exact and their sums wrap as the 32-bit
+// sums do.
+void InverseRowNarrow(uint32_t* d, int32_t* out) {
+  __m128i halves[2];
+  __m128i pairs[4];
+  for (int p = 0; p < 4; ++p) {
+    pairs[p] = _mm_set1_epi32(static_cast<int32_t>((d[kPairs[p][0]] & 0xFFFF) |
+                                                   (d[kPairs[p][1]] << 16)));
+  }
+  for (int h = 0; h < 2; ++h) {
+    auto basis = [&](int p) {
+      return _mm_load_si128(reinterpret_cast<const __m128i*>(kBasisPairs.lanes[p][h]));
+    };
+    halves[h] = _mm_add_epi32(
+        _mm_add_epi32(_mm_madd_epi16(pairs[0], basis(0)), _mm_madd_epi16(pairs[1], basis(1))),
+        _mm_add_epi32(_mm_madd_epi16(pairs[2], basis(2)), _mm_madd_epi16(pairs[3], basis(3))));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), halves[0]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), halves[1]);
+  for (int u = 0; u < 8; ++u) d[u] = 0;
+}
+
+}  // namespace
+
+#endif
+
+void InverseRowsFactored(uint32_t* c, unsigned rowMask, uint8_t* columns, bool narrow,
+                         int32_t* rows) {
   for (int v = 0; v < 8; ++v) {
     uint32_t* d = c + 8 * v;
     int32_t* out = rows + 8 * v;
@@ -76,6 +121,14 @@ void InverseRowsFactored(uint32_t* c, unsigned rowMask, uint8_t* columns, int32_
       d[0] = 0;
       continue;
     }
+#if LUMIO_JPEG_SSE2
+    if (narrow) {
+      InverseRowNarrow(d, out);
+      continue;
+    }
+#else
+    static_cast<void>(narrow);
+#endif
     const uint32_t a = (d[0] + d[4]) * U(kC4);
     const uint32_t b = (d[0] - d[4]) * U(kC4);
     const uint32_t p = d[2] * U(kC2) + d[6] * U(kC6);

@@ -21,7 +21,15 @@ inline constexpr int32_t kC7 = 4520;
 // Natural position (8 * row + column) of each zig-zag index.
 extern const uint8_t kZigZagToNatural[64];
 // kBasis[u][x]: the basis value of frequency u at position x.
-extern const int32_t kBasis[8][8];
+inline constexpr int32_t kBasis[8][8] = {
+    {kC4, kC4, kC4, kC4, kC4, kC4, kC4, kC4},
+    {kC1, kC3, kC5, kC7, -kC7, -kC5, -kC3, -kC1},
+    {kC2, kC6, -kC6, -kC2, -kC2, -kC6, kC6, kC2},
+    {kC3, -kC7, -kC1, -kC5, kC5, kC1, kC7, -kC3},
+    {kC4, -kC4, -kC4, kC4, kC4, -kC4, -kC4, kC4},
+    {kC5, -kC1, kC7, kC3, -kC3, -kC7, kC1, -kC5},
+    {kC6, -kC2, kC2, -kC6, -kC6, kC2, -kC2, kC6},
+    {kC7, -kC5, kC3, -kC1, kC1, -kC3, kC5, -kC7}};
 
 // Literal forms.
 // Adds a dequantised coefficient at zig-zag index k to the row block, eight products.
@@ -34,8 +42,9 @@ void InverseColumns(const int32_t* rows, int32_t* samples);
 // Factored forms.
 // First pass of the rows set in rowMask of a block of dequantised coefficients in natural
 // order, columns[v] telling which coefficients of row v may be non-zero; the other rows become
-// zero. The coefficients and the column masks are left zero for the next block.
-void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, uint8_t* columns,
+// zero. narrow: every coefficient fits in 16 signed bits. The coefficients and the column masks
+// are left zero for the next block.
+void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, uint8_t* columns, bool narrow,
                          int32_t* rows);
 // Second pass; samples row by row (entry 8y + x). Rows outside rowMask must be zero; their
 // terms are left out.
