@@ -38,7 +38,8 @@ const std::vector<uint8_t>& File(const std::string& name) {
   const std::string source = kDir + "/photo.ppm";
   if (!std::filesystem::exists(source)) {
     Run("/usr/bin/convert -seed 11 -size 4000x3000 plasma:fractal -blur 0x1.5 "
-        "-modulate 100,60 " + source);
+        "-modulate 100,60 " +
+        source);
   }
   const std::string grainy = kDir + "/photo_grain.ppm";
   if (name == "grain_420.jpg" && !std::filesystem::exists(grainy)) {
@@ -46,9 +47,12 @@ const std::vector<uint8_t>& File(const std::string& name) {
   }
   const std::string path = kDir + "/" + name;
   if (!std::filesystem::exists(path)) {
-    if (name == "grain_420.jpg") Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + grainy);
-    if (name == "photo_420.jpg") Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + source);
-    if (name == "photo_444.jpg") Run("cjpeg -quality 90 -sample 1x1 -outfile " + path + " " + source);
+    if (name == "grain_420.jpg")
+      Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + grainy);
+    if (name == "photo_420.jpg")
+      Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + source);
+    if (name == "photo_444.jpg")
+      Run("cjpeg -quality 90 -sample 1x1 -outfile " + path + " " + source);
     if (name == "photo_420_prog.jpg") {
       File("photo_420.jpg");
       Run("jpegtran -progressive -outfile " + path + " " + kDir + "/photo_420.jpg");
@@ -87,8 +91,8 @@ void Turbo(benchmark::State& state, const char* name, int flags) {
   const int pitch = (3 * width + 3) & ~3;
   std::vector<uint8_t> out(size_t(pitch) * height);
   for (auto _ : state) {
-    if (tjDecompress2(handle, data.data(), data.size(), out.data(), width, pitch, height,
-                      TJPF_BGR, flags | TJFLAG_BOTTOMUP) != 0) {
+    if (tjDecompress2(handle, data.data(), data.size(), out.data(), width, pitch, height, TJPF_BGR,
+                      flags | TJFLAG_BOTTOMUP) != 0) {
       state.SkipWithError("decode failed");
     }
     benchmark::DoNotOptimize(out.data());
@@ -101,8 +105,8 @@ void Stb(benchmark::State& state, const char* name) {
   const std::vector<uint8_t>& data = File(name);
   int width = 0, height = 0, channels = 0;
   for (auto _ : state) {
-    stbi_uc* pixels = stbi_load_from_memory(data.data(), int(data.size()), &width, &height,
-                                            &channels, 3);
+    stbi_uc* pixels =
+        stbi_load_from_memory(data.data(), int(data.size()), &width, &height, &channels, 3);
     if (pixels == nullptr) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);
@@ -110,11 +114,11 @@ void Stb(benchmark::State& state, const char* name) {
   Report(state, width, height);
 }
 
-#define LUMIO_JPEG_BENCH(file, label)                                                     \
-  BENCHMARK_CAPTURE(Lumio, label, file)->Unit(benchmark::kMillisecond);                   \
-  BENCHMARK_CAPTURE(Turbo, label, file, 0)->Unit(benchmark::kMillisecond);                \
-  BENCHMARK_CAPTURE(Turbo, label##_fastupsample, file, TJFLAG_FASTUPSAMPLE)               \
-      ->Unit(benchmark::kMillisecond);                                                    \
+#define LUMIO_JPEG_BENCH(file, label)                                       \
+  BENCHMARK_CAPTURE(Lumio, label, file)->Unit(benchmark::kMillisecond);     \
+  BENCHMARK_CAPTURE(Turbo, label, file, 0)->Unit(benchmark::kMillisecond);  \
+  BENCHMARK_CAPTURE(Turbo, label##_fastupsample, file, TJFLAG_FASTUPSAMPLE) \
+      ->Unit(benchmark::kMillisecond);                                      \
   BENCHMARK_CAPTURE(Stb, label, file)->Unit(benchmark::kMillisecond);
 
 LUMIO_JPEG_BENCH("photo_420.jpg", baseline_420)

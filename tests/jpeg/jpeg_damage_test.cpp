@@ -1,8 +1,8 @@
 // Damaged and hostile entropy-coded data: truncation, restart markers, and table references
 // that point outside what the stream defined.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "jpeg_test_support.h"
 
@@ -42,7 +42,8 @@ TEST(JpegDamage, TruncatedScanShowsTheDecodedPartAndBlackBelow) {
 TEST(JpegDamage, ScanEndingInsideItsHeaderOrFirstByteDecodesNothing) {
   const Bytes jpeg = Fixture("444_17x9_base.jpg");
   for (size_t extra : {0, 1}) {
-    const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(ScanData(jpeg) + extra));
+    const Bytes cut(jpeg.begin(),
+                    jpeg.begin() + static_cast<std::ptrdiff_t>(ScanData(jpeg) + extra));
     const Decoded d = DecodeBoth(cut);
     ASSERT_EQ(d.result, kJpegDecoded);
     EXPECT_TRUE(AllZero(Rows(d.rgb, 8, 9)));
@@ -119,8 +120,8 @@ TEST(JpegDamage, TableSelectorsAbove3NameAnEmptyTable) {
   for (int c = 0; c < 3; ++c) quantisation[sof + 12 + 3 * c] = 0xEE;
   const Decoded q = DecodeBoth(quantisation);
   ASSERT_EQ(q.result, kJpegDecoded);
-  EXPECT_TRUE(std::all_of(q.rgb.pixels.begin(), q.rgb.pixels.end(),
-                          [](uint8_t v) { return v == 128; }));
+  EXPECT_TRUE(
+      std::all_of(q.rgb.pixels.begin(), q.rgb.pixels.end(), [](uint8_t v) { return v == 128; }));
 }
 
 TEST(JpegDamage, OverfullHuffmanTablesStayInsideTheirLists) {
@@ -133,7 +134,8 @@ TEST(JpegDamage, OverfullHuffmanTablesStayInsideTheirLists) {
   Bytes ac = {0x10};
   for (int k = 0; k < 16; ++k) ac.push_back(255);
   for (int i = 0; i < 16 * 255; ++i) ac.push_back(uint8_t(i * 7));
-  const Bytes hostile = Insert(jpeg, FindMarker(jpeg, 0xDA), Concat(Segment(0xC4, dc), Segment(0xC4, ac)));
+  const Bytes hostile =
+      Insert(jpeg, FindMarker(jpeg, 0xDA), Concat(Segment(0xC4, dc), Segment(0xC4, ac)));
   EXPECT_EQ(DecodeBoth(hostile).result, kJpegDecoded);
 }
 

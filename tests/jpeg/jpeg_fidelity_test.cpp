@@ -1,11 +1,11 @@
 // Pictures made by cjpeg and jpegtran against djpeg's own decoding, and the fast decoding
 // routes against the reference ones.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "jpeg_test_support.h"
 

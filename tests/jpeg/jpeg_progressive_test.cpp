@@ -1,8 +1,8 @@
 // Progressive pieces: scans the decoder cannot follow, the cap on the number of scans and the
 // cap on the coefficient memory.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "jpeg_test_support.h"
 

@@ -1,9 +1,9 @@
 // The stream around the scans: the start search, the header walk and its refusals, stacked
 // pieces and decoding into a caller's picture.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "base/picture.h"
 #include "jpeg_test_support.h"

@@ -100,7 +100,8 @@ inline Rgb ReadPnm(const std::string& path) {
   rgb.height = values[1];
   rgb.pixels.resize(3 * size_t(rgb.width) * rgb.height);
   for (size_t i = 0; i < size_t(rgb.width) * rgb.height && p + channels * i < b.size(); ++i) {
-    for (int c = 0; c < 3; ++c) rgb.pixels[3 * i + c] = b[p + channels * i + (channels == 3 ? c : 0)];
+    for (int c = 0; c < 3; ++c)
+      rgb.pixels[3 * i + c] = b[p + channels * i + (channels == 3 ? c : 0)];
   }
   return rgb;
 }

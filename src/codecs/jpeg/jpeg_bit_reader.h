@@ -155,7 +155,9 @@ class LiteralBitReader {
 
 class FastBitReader {
  public:
-  explicit FastBitReader(JpegDecoder& d) : d_(d) { SetState(LiteralState{d.position, d.currentByte, d.bitMask}); }
+  explicit FastBitReader(JpegDecoder& d) : d_(d) {
+    SetState(LiteralState{d.position, d.currentByte, d.bitMask});
+  }
 
   int ReadBit() {
     Ensure();
@@ -227,8 +229,7 @@ class FastBitReader {
     const int real = count_ - padding_;
     if (real <= 0) return {pos_, 0, 0};
     const int partial = real & 7;
-    return {LiteralPosition(),
-            static_cast<uint8_t>(partial ? bits_ >> (64 - partial) : 0),
+    return {LiteralPosition(), static_cast<uint8_t>(partial ? bits_ >> (64 - partial) : 0),
             static_cast<uint8_t>(partial ? 1u << (partial - 1) : 0)};
   }
 
@@ -318,8 +319,8 @@ class FastBitReader {
   JpegDecoder& d_;
   const uint8_t* pos_ = nullptr;
   uint64_t bits_ = 0;
-  int count_ = 0;      // valid bits at the top of bits_
-  int padding_ = 0;    // of those, zero bits supplied past the end of the data
+  int count_ = 0;         // valid bits at the top of bits_
+  int padding_ = 0;       // of those, zero bits supplied past the end of the data
   uint64_t stuffed_ = 0;  // bit i: the i-th most recently loaded byte was a stuffed 0xFF
 };
 

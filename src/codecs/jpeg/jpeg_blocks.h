@@ -73,8 +73,7 @@ void CorrectRange(Reader& reader, int16_t* coefficients, int from, int to, int b
 // Progressive block of the current scan, coefficients in zig-zag order and not dequantised.
 template <class Reader>
 bool DecodeProgressiveBlock(Reader& reader, JpegDecoder& d, const HuffmanTableView& dc,
-                            const HuffmanTableView& ac, int16_t& predictor,
-                            int16_t* coefficients) {
+                            const HuffmanTableView& ac, int16_t& predictor, int16_t* coefficients) {
   const int end = SpectralEnd(d);
   const int bit = 1 << d.approximationLow;
   const bool refining = d.approximationHigh != 0;

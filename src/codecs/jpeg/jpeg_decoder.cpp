@@ -31,8 +31,8 @@ bool FindStart(JpegDecoder& d, size_t size) {
 std::optional<uint64_t> BlockBytes(int32_t width, int32_t height, uint32_t pixelOffset) {
   const std::optional<PictureLayout> layout = PlanPicture(width, height, 24);
   if (!layout) return std::nullopt;
-  const uint64_t bytes = pixelOffset + static_cast<uint64_t>(layout->stride) *
-                                           static_cast<uint64_t>(height);
+  const uint64_t bytes =
+      pixelOffset + static_cast<uint64_t>(layout->stride) * static_cast<uint64_t>(height);
   if (bytes > kMaxPictureBytes) return std::nullopt;
   return bytes;
 }

@@ -13,11 +13,11 @@ namespace lumio {
 
 // Results of DecodeJpeg.
 inline constexpr int kJpegDecoded = 0;
-inline constexpr int kJpegNoStart = 11;      // no SOI at an even offset up to 128
-inline constexpr int kJpegRefused = 13;      // the first piece's headers were refused
+inline constexpr int kJpegNoStart = 11;  // no SOI at an even offset up to 128
+inline constexpr int kJpegRefused = 13;  // the first piece's headers were refused
 // Results of the header walk that DecodeJpeg reports as kJpegRefused.
-inline constexpr int kJpegBadLayout = 14;    // component count or sampling not supported
-inline constexpr int kJpegBadFrame = 15;     // frame type not supported or tables missing
+inline constexpr int kJpegBadLayout = 14;  // component count or sampling not supported
+inline constexpr int kJpegBadFrame = 15;   // frame type not supported or tables missing
 
 // Tables 0 to 3 come from the stream. A selector above 3 names table 4, which no segment ever
 // defines, so such a stream decodes without reaching outside the tables.

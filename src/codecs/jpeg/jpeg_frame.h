@@ -25,7 +25,7 @@ struct JpegFrame {
   int32_t blocksHigh;  // ceil(height / 8)
   int32_t mcusWide;    // ceil(width / 16)
   int32_t mcuCount;
-  int lumaBlocks;      // luminance blocks per MCU: 1, 2 or 4
+  int lumaBlocks;  // luminance blocks per MCU: 1, 2 or 4
 };
 
 JpegFrame DescribeFrame(const JpegDecoder& decoder, uint8_t* pixels);

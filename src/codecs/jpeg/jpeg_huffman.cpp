@@ -67,8 +67,8 @@ void BuildCoefficients(const uint16_t* lookahead, int32_t* coefficients) {
     if (codeBits + size > kBits) continue;
     int32_t value = (p >> (kBits - codeBits - size)) & ((1 << size) - 1);
     if ((value >> (size - 1)) == 0) value -= (1 << size) - 1;
-    coefficients[p] = static_cast<int32_t>(static_cast<uint32_t>(value) << 16) |
-                      (symbol << 8) | (codeBits << 4) | (codeBits + size);
+    coefficients[p] = static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (symbol << 8) |
+                      (codeBits << 4) | (codeBits + size);
   }
 }
 

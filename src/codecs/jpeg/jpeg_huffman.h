@@ -15,9 +15,9 @@ inline constexpr int kNoSymbol = -1;
 struct HuffmanTableView {
   const JpegCodeLength* lengths;  // 16 entries, code lengths 1 to 16
   const JpegCode* symbols;
-  int capacity;                   // 16 for DC tables, 256 for AC tables
+  int capacity;  // 16 for DC tables, 256 for AC tables
   const uint16_t* lookahead;
-  const int32_t* coefficients;    // AC tables only
+  const int32_t* coefficients;  // AC tables only
 };
 
 inline HuffmanTableView DcTable(const JpegDecoder& d, int table) {

@@ -242,9 +242,9 @@ void DecodeProgressiveFrame(JpegDecoder& d, const JpegFrame& f) {
 void DecodeJpegImage(JpegDecoder& d, uint8_t* buffer, uint32_t pixelOffset, int32_t width,
                      int32_t height) {
   const uint64_t outerStride = RowStride(static_cast<uint32_t>(width), 24);
-  const PictureLayout outer{static_cast<uint32_t>(outerStride), kHeadersSize,
-                            static_cast<uint32_t>(outerStride * static_cast<uint32_t>(height) +
-                                                  kHeadersSize)};
+  const PictureLayout outer{
+      static_cast<uint32_t>(outerStride), kHeadersSize,
+      static_cast<uint32_t>(outerStride * static_cast<uint32_t>(height) + kHeadersSize)};
   WritePictureHeaders(buffer, outer, width, height, 24);
 
   const JpegFrame f = DescribeFrame(d, buffer + pixelOffset);

@@ -70,8 +70,8 @@ class FastKernel {
 
   // Only for scans starting at DC: the block is built from its coefficients alone.
   bool DecodeSequential(int slot, int component) {
-    const bool interrupted = DecodeSequentialBlock(
-        reader_, d_, TablesOfComponent(d_, component), d_.dcPredictors[component], sink_);
+    const bool interrupted = DecodeSequentialBlock(reader_, d_, TablesOfComponent(d_, component),
+                                                   d_.dcPredictors[component], sink_);
     Finish(slot);
     return interrupted;
   }

@@ -65,8 +65,7 @@ void ParseFrameHeader(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEn
 bool LayoutSupported(const JpegDecoder& d) {
   if (d.frameComponentCount == 3) {
     const uint8_t p = d.samplingProducts[0];
-    return (p == 4 || p == 2 || p == 1) && d.samplingProducts[1] == 1 &&
-           d.samplingProducts[2] == 1;
+    return (p == 4 || p == 2 || p == 1) && d.samplingProducts[1] == 1 && d.samplingProducts[2] == 1;
   }
   return d.frameComponentCount == 1 && d.samplingProducts[0] == 1;
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "codecs/jpeg/jpeg_transform.h"
-
 #include "codecs/jpeg/jpeg_simd.h"
+#include "codecs/jpeg/jpeg_transform.h"
 
 #if LUMIO_JPEG_SSE2
 #include <cstring>
@@ -35,8 +34,7 @@ void StoreChannel(uint8_t* out, int32_t value) {
   *out = value >= kWhite ? uint8_t{255} : static_cast<uint8_t>(value >> 20);
 }
 
-void ConvertBlock(JpegDecoder& d, const JpegFrame& f, int32_t row, int32_t column, int cx,
-                  int cy) {
+void ConvertBlock(JpegDecoder& d, const JpegFrame& f, int32_t row, int32_t column, int cx, int cy) {
   const int32_t cols = std::min(f.width - column, 8);
   const int32_t rows = std::min(f.height - row, 8);
   if (cols <= 0 || rows <= 0) return;
@@ -124,16 +122,16 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, int cou
   }
 #if LUMIO_JPEG_SSE2
   for (int i = 0; i < 64; i += 4) {
-    const __m128i cb = _mm_srai_epi32(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(cbSamples + i)), 15);
-    const __m128i cr = _mm_srai_epi32(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(crSamples + i)), 15);
+    const __m128i cb =
+        _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cbSamples + i)), 15);
+    const __m128i cr =
+        _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(crSamples + i)), 15);
     auto store = [&](uint32_t* to, __m128i v) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
     };
     store(t.blue, _mm_sub_epi32(Times(cb, kBlueFromCb), Times(cr, -kBlueFromCr)));
-    store(t.green, _mm_sub_epi32(_mm_setzero_si128(),
-                                 _mm_add_epi32(Times(cb, -kGreenFromCb), Times(cr, -kGreenFromCr))));
+    store(t.green, _mm_sub_epi32(_mm_setzero_si128(), _mm_add_epi32(Times(cb, -kGreenFromCb),
+                                                                    Times(cr, -kGreenFromCr))));
     store(t.red, Times(cr, kRedFromCr));
   }
 #else
@@ -277,8 +275,7 @@ void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
     case JpegLayout::Quad:
       for (int b = 0; b < 4; ++b) {
         InverseColumns(d.rowBlocks[b], luma);
-        ConvertBlock(d, f, o.row + 8 * (b >> 1), o.column + 8 * (b & 1), 4 * (b & 1),
-                     4 * (b >> 1));
+        ConvertBlock(d, f, o.row + 8 * (b >> 1), o.column + 8 * (b & 1), 4 * (b & 1), 4 * (b >> 1));
       }
       break;
   }

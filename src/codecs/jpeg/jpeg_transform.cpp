@@ -11,7 +11,6 @@ const uint8_t kZigZagToNatural[64] = {
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
-
 namespace {
 
 uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
@@ -84,8 +83,8 @@ void InverseRowNarrow(uint32_t* d, int32_t* out) {
   __m128i halves[2];
   __m128i pairs[4];
   for (int p = 0; p < 4; ++p) {
-    pairs[p] = _mm_set1_epi32(static_cast<int32_t>((d[kPairs[p][0]] & 0xFFFF) |
-                                                   (d[kPairs[p][1]] << 16)));
+    pairs[p] =
+        _mm_set1_epi32(static_cast<int32_t>((d[kPairs[p][0]] & 0xFFFF) | (d[kPairs[p][1]] << 16)));
   }
   for (int h = 0; h < 2; ++h) {
     auto basis = [&](int p) {
@@ -158,9 +157,7 @@ void InverseColumnsFactored(const int32_t* rows, unsigned rowMask, int32_t* samp
     auto row = [&](int v) {
       return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + 8 * v + x));
     };
-    auto scaled = [&](int v) {
-      return (rowMask & (1u << v)) ? _mm_srai_epi32(row(v), 11) : zero;
-    };
+    auto scaled = [&](int v) { return (rowMask & (1u << v)) ? _mm_srai_epi32(row(v), 11) : zero; };
     const __m128i t0 = _mm_slli_epi32(row(0), 3);
     const __m128i t4 = (rowMask & 0x10) ? _mm_slli_epi32(row(4), 3) : zero;
     __m128i a = _mm_add_epi32(t0, t4), b = _mm_sub_epi32(t0, t4);

@@ -22,14 +22,10 @@ inline constexpr int32_t kC7 = 4520;
 extern const uint8_t kZigZagToNatural[64];
 // kBasis[u][x]: the basis value of frequency u at position x.
 inline constexpr int32_t kBasis[8][8] = {
-    {kC4, kC4, kC4, kC4, kC4, kC4, kC4, kC4},
-    {kC1, kC3, kC5, kC7, -kC7, -kC5, -kC3, -kC1},
-    {kC2, kC6, -kC6, -kC2, -kC2, -kC6, kC6, kC2},
-    {kC3, -kC7, -kC1, -kC5, kC5, kC1, kC7, -kC3},
-    {kC4, -kC4, -kC4, kC4, kC4, -kC4, -kC4, kC4},
-    {kC5, -kC1, kC7, kC3, -kC3, -kC7, kC1, -kC5},
-    {kC6, -kC2, kC2, -kC6, -kC6, kC2, -kC2, kC6},
-    {kC7, -kC5, kC3, -kC1, kC1, -kC3, kC5, -kC7}};
+    {kC4, kC4, kC4, kC4, kC4, kC4, kC4, kC4},     {kC1, kC3, kC5, kC7, -kC7, -kC5, -kC3, -kC1},
+    {kC2, kC6, -kC6, -kC2, -kC2, -kC6, kC6, kC2}, {kC3, -kC7, -kC1, -kC5, kC5, kC1, kC7, -kC3},
+    {kC4, -kC4, -kC4, kC4, kC4, -kC4, -kC4, kC4}, {kC5, -kC1, kC7, kC3, -kC3, -kC7, kC1, -kC5},
+    {kC6, -kC2, kC2, -kC6, -kC6, kC2, -kC2, kC6}, {kC7, -kC5, kC3, -kC1, kC1, -kC3, kC5, -kC7}};
 
 // Literal forms.
 // Adds a dequantised coefficient at zig-zag index k to the row block, eight products.

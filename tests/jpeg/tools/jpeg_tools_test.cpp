@@ -2,12 +2,12 @@
 // every layout, three qualities, optimised, progressive and restart-coded streams. Each must
 // come close to djpeg, decode by the fast routes to the reference bytes, and (for every
 // progressive copy made by jpegtran from a baseline file) to the baseline's bytes.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "jpeg_test_support.h"
 
@@ -16,9 +16,7 @@ namespace {
 
 const std::string kDir = std::string(LUMIO_BUILD_DIR) + "/generated";
 
-void Shell(const std::string& command) {
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
 struct Source {
   const char* name;
@@ -36,10 +34,8 @@ struct Layout {
   const char* name;
   const char* cjpeg;
 };
-const Layout kLayouts[] = {{"420", "-sample 2x2"},
-                           {"422", "-sample 2x1"},
-                           {"444", "-sample 1x1"},
-                           {"grey", "-grayscale"}};
+const Layout kLayouts[] = {
+    {"420", "-sample 2x2"}, {"422", "-sample 2x1"}, {"444", "-sample 1x1"}, {"grey", "-grayscale"}};
 
 struct Variant {
   const char* name;
@@ -58,12 +54,12 @@ TEST(JpegTools, GeneratedMatrixAgreesWithLibjpegTurbo) {
     for (const Source& source : kSources) {
       for (const char* size : kSizes) {
         const std::string stem = kDir + "/" + source.name + "_" + size;
-        Shell("/usr/bin/convert -size " + std::string(size) + " " + source.magick +
-            " -depth 8 " + stem + ".ppm");
+        Shell("/usr/bin/convert -size " + std::string(size) + " " + source.magick + " -depth 8 " +
+              stem + ".ppm");
         for (const Variant& variant : kVariants) {
           const std::string jpeg = stem + "_" + layout.name + "_" + variant.name + ".jpg";
           Shell(std::string("cjpeg ") + layout.cjpeg + " " + variant.cjpeg + " -outfile " + jpeg +
-              " " + stem + ".ppm");
+                " " + stem + ".ppm");
           Shell("djpeg -nosmooth -dct int -pnm -outfile " + jpeg + ".pnm " + jpeg);
           Shell("jpegtran -progressive -outfile " + jpeg + ".prog.jpg " + jpeg);
           const Decoded d = DecodeBoth(ReadBytes(jpeg));
