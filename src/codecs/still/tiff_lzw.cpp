@@ -1,5 +1,6 @@
 // TIFF LZW: codes most significant bit first, Clear 256, end of information 257, and code
 // widths that grow one code early (at 511, 1023 and 2047 free codes).
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,18 +16,26 @@ constexpr uint32_t kFirstFree = 258;
 constexpr uint32_t kTableSize = 4096;
 constexpr int32_t kNoCopy = INT32_MIN;
 
-// The string table: each entry is its prefix entry followed by one byte. Every string is an
-// earlier output plus one byte, so an entry also remembers where in the picture its bytes were
-// first written in one piece (as a distance from where the strip started; kNoCopy when they
-// were split over two rows), and is copied from there instead of being rebuilt from the prefix
-// chain. The fields needed for every code fit into 8 bytes, so the hot part of the table
-// stays in the first-level cache.
+// Where byte i of a string sits in an 8-byte value that is stored to memory as it is.
+constexpr uint32_t HeadShift(size_t i) {
+  return static_cast<uint32_t>(std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i);
+}
+
+// The string table: each entry is its prefix entry followed by one byte. An entry keeps the
+// first eight bytes of its string (zeros after a shorter one), written out in one store:
+// loading them back from the picture would wait on the stores of the strings just written.
+// Every string is an earlier output plus one byte, so an entry also remembers where in the
+// picture its bytes were first written in one piece (as a distance from where the strip
+// started; kNoCopy when they were split over two rows), and the rest of a longer string is
+// copied from there instead of being rebuilt from the prefix chain.
 struct LzwEntry {
+  uint64_t head;
   int32_t copyFrom;
   uint16_t length;
   uint8_t suffix;
   uint8_t first;
 };
+constexpr size_t kHeadBytes = sizeof(uint64_t);
 
 struct LzwTable {
   LzwEntry entries[kTableSize];
@@ -34,13 +43,17 @@ struct LzwTable {
 
   LzwTable() {
     for (uint32_t i = 0; i < 256; ++i) {
-      entries[i] = {kNoCopy, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+      const auto byte = static_cast<uint8_t>(i);
+      entries[i] = {uint64_t{byte} << HeadShift(0), kNoCopy, 1, byte, byte};
       prefix[i] = 0;
     }
   }
   void Add(uint32_t entry, uint32_t prefixCode, uint8_t byte, int32_t at) {
     const LzwEntry& before = entries[prefixCode];
-    entries[entry] = {at, static_cast<uint16_t>(before.length + 1), byte, before.first};
+    const uint64_t head =
+        before.length < kHeadBytes ? uint64_t{byte} << HeadShift(before.length) : 0;
+    entries[entry] = {before.head | head, at, static_cast<uint16_t>(before.length + 1), byte,
+                      before.first};
     prefix[entry] = static_cast<uint16_t>(prefixCode);
   }
   // Builds the string of code backwards from its prefix chain, ending just before end.
@@ -54,8 +67,19 @@ struct LzwTable {
 
 uint64_t LoadBe64(const uint8_t* p) { return (uint64_t{LoadBe32(p)} << 32) | LoadBe32(p + 4); }
 
-uint32_t CodeWidth(uint32_t nextFree) {
-  return nextFree < 511 ? 9 : nextFree < 1023 ? 10 : nextFree < 2047 ? 11 : 12;
+// Codes of width bits are read until the next free code reaches this one.
+uint32_t WidenAt(uint32_t width) { return width < 12 ? (1u << width) - 1 : UINT32_MAX; }
+
+// Strings are copied in whole chunks, front to back, into a row with room for the chunk
+// beyond the string; the bytes past its end are written over by the strings after it.
+constexpr size_t kChunk = 16;
+
+void CopyInChunks(uint8_t* to, const uint8_t* from, size_t length) {
+  for (size_t i = 0; i < length; i += kChunk) {
+    uint8_t chunk[kChunk];
+    std::memcpy(chunk, from + i, kChunk);
+    std::memcpy(to + i, chunk, kChunk);
+  }
 }
 
 // The current row's free bytes, held in locals while a strip decodes: byte stores into the
@@ -65,18 +89,15 @@ class RowCursor {
   explicit RowCursor(TiffRowWriter& rows) : rows_(rows) {
     Load();
     anchor_ = out_;
+    end_ = rows.End();
   }
-  ~RowCursor() { Sync(); }
+  // The row after the last string may hold bytes copied past its end; they go back to zero.
+  ~RowCursor() {
+    if (out_ != nullptr) std::memset(out_, 0, space_ < kChunk ? space_ : kChunk);
+    Sync();
+  }
 
   bool Full() const { return out_ == nullptr; }
-
-  // Writes one byte; answers as WriteString does.
-  int32_t WriteByte(uint8_t byte) {
-    if (space_ <= 1) return WriteAtRowEnd(&byte, 1);
-    *out_ = byte;
-    --space_;
-    return static_cast<int32_t>(out_++ - anchor_);
-  }
 
   // Writes the string of code. Answers where it starts when it went into the current row in
   // one piece and the row goes on after it (so the next byte follows it in memory), else
@@ -84,27 +105,25 @@ class RowCursor {
   int32_t WriteString(const LzwTable& table, uint32_t code) {
     const LzwEntry& entry = table.entries[code];
     const size_t length = entry.length;
-    if (length >= space_) {
+    uint8_t* at = out_;
+    const bool copies = entry.copyFrom != kNoCopy;
+    if (length <= kHeadBytes && space_ > kHeadBytes) {
+      std::memcpy(at, &entry.head, kHeadBytes);
+    } else if (copies && length + kChunk <= space_ &&
+               end_ - anchor_ - entry.copyFrom >= static_cast<ptrdiff_t>(length + kChunk)) {
+      // An entry defined by the code that uses it overlaps its source by its last byte, the
+      // first byte of this very copy: the head store has written it before the chunks read it.
+      std::memcpy(at, &entry.head, kHeadBytes);
+      CopyInChunks(at + kHeadBytes, anchor_ + entry.copyFrom + kHeadBytes, length - kHeadBytes);
+    } else if (length >= space_) {
       uint8_t work[kTableSize];
       table.Unwind(code, work + length);
       return WriteAtRowEnd(work, length);
-    }
-    uint8_t* at = out_;
-    if (length <= 3) {
-      // Short strings, the most common ones, straight from the table.
-      at[0] = entry.first;
-      if (length == 3) at[1] = table.entries[table.prefix[code]].suffix;
-      at[length - 1] = entry.suffix;
-    } else if (entry.copyFrom == kNoCopy) {
+    } else if (!copies) {
       table.Unwind(code, at + length);
     } else {
-      // Byte by byte where the newest entry overlaps its source by its last byte.
       const uint8_t* from = anchor_ + entry.copyFrom;
-      if (length <= 16 || (from < at + length && at < from + length)) {
-        for (size_t i = 0; i < length; ++i) at[i] = from[i];
-      } else {
-        std::memcpy(at, from, length);
-      }
+      for (size_t i = 0; i < length; ++i) at[i] = from[i];
     }
     out_ += length;
     space_ -= length;
@@ -131,6 +150,7 @@ class RowCursor {
   uint8_t* out_ = nullptr;
   size_t space_ = 0;
   const uint8_t* anchor_ = nullptr;
+  const uint8_t* end_ = nullptr;
 };
 
 }  // namespace
@@ -140,6 +160,7 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
   RowCursor out(rows);
   uint32_t nextFree = kFirstFree;
   uint32_t width = 9;
+  uint32_t widenAt = WidenAt(width);
   uint32_t previous = kClear;  // kClear: no previous string since the last Clear
   int32_t previousAt = kNoCopy;
   // The next bitCount bits of the strip, left-aligned. Bits below them may already hold the
@@ -162,40 +183,31 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
         if (bitCount < width) return false;
       }
     }
-    const auto code = static_cast<uint32_t>(bits >> (64 - width));
+    auto code = static_cast<uint32_t>(bits >> (64 - width));
     bits <<= width;
     bitCount -= width;
-    if (code < 256) {
-      if (previous != kClear && nextFree < kTableSize) {
-        table.Add(nextFree++, previous, static_cast<uint8_t>(code), previousAt);
-        width = CodeWidth(nextFree);
+    // Literals and strings in the table take the same path; the two control codes and codes
+    // past the table end leave it.
+    if (code >= nextFree || code - kClear < 2) [[unlikely]] {
+      if (code == kClear) {
+        nextFree = kFirstFree;
+        width = 9;
+        widenAt = WidenAt(width);
+        previous = kClear;
+        continue;
       }
-      previousAt = out.WriteByte(static_cast<uint8_t>(code));
-      previous = code;
-      continue;
-    }
-    if (code == kClear) {
-      nextFree = kFirstFree;
-      width = 9;
-      previous = kClear;
-      continue;
-    }
-    if (code == kEndOfInformation) return true;
-    if (previous == kClear) return false;  // no string defined for it yet
-    uint32_t written = code;
-    if (code < nextFree) {
-      if (nextFree < kTableSize) {
-        table.Add(nextFree++, previous, table.entries[code].first, previousAt);
-      }
-    } else {
+      if (code == kEndOfInformation) return true;
+      if (previous == kClear) return false;  // no string defined for it yet
       // Not yet in the table: the previous string followed by its own first byte. Codes are
       // at most 12 bits wide, so the table is never full here.
       table.Add(nextFree, previous, table.entries[previous].first, previousAt);
-      written = nextFree++;
+      code = nextFree++;
+    } else if (previous != kClear && nextFree < kTableSize) {
+      table.Add(nextFree++, previous, table.entries[code].first, previousAt);
     }
-    previousAt = out.WriteString(table, written);
-    previous = written;
-    width = CodeWidth(nextFree);
+    previousAt = out.WriteString(table, code);
+    previous = code;
+    if (nextFree == widenAt) widenAt = WidenAt(++width);
   }
   return true;
 }

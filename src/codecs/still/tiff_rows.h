@@ -12,7 +12,8 @@ namespace lumio {
 class TiffRowWriter {
  public:
   TiffRowWriter(uint8_t* pixels, uint32_t stride, uint32_t rowBytes, int32_t height)
-      : stride_(stride), rowBytes_(rowBytes), height_(height), rowsLeft_(height) {
+      : stride_(stride), rowBytes_(rowBytes), height_(height), rowsLeft_(height),
+        end_(pixels + (height > 0 ? static_cast<size_t>(height) * stride : 0)) {
     if (rowsLeft_ > 0) row_ = pixels + static_cast<size_t>(rowsLeft_ - 1) * stride_;
   }
 
@@ -23,6 +24,9 @@ class TiffRowWriter {
   uint8_t* Row() const { return row_; }
   uint8_t* Cursor() const { return row_ + column_; }
   size_t RowSpace() const { return rowBytes_ - column_; }
+  // Just past the top row's stride, the highest address of the rows: rows written earlier
+  // lie between the cursor and here.
+  const uint8_t* End() const { return end_; }
 
   // Marks n bytes at the cursor as written (n <= RowSpace()), moving on at the row's end.
   void Advance(size_t n) {
@@ -57,6 +61,7 @@ class TiffRowWriter {
   uint32_t rowBytes_;
   int32_t height_;
   int32_t rowsLeft_;
+  const uint8_t* end_;
   uint8_t* row_ = nullptr;
   uint32_t column_ = 0;
 };
