@@ -73,28 +73,28 @@ AcStep DecodeAcInTurn(Reader& reader, const HuffmanTableView& t, int room) {
 
 class LiteralBitReader {
  public:
-  explicit LiteralBitReader(JpegDecoder& d) : d_(d) {}
+  explicit LiteralBitReader(JpegDecoder& d) : d_(&d) {}
 
   int ReadBit() {
-    if (d_.bitMask == 0) {
-      d_.bitMask = 0x80;
+    if (d_->bitMask == 0) {
+      d_->bitMask = 0x80;
       LoadByte();
     }
-    const int bit = (d_.currentByte & d_.bitMask) != 0;
-    d_.bitMask = static_cast<uint8_t>(d_.bitMask >> 1);
+    const int bit = (d_->currentByte & d_->bitMask) != 0;
+    d_->bitMask = static_cast<uint8_t>(d_->bitMask >> 1);
     return bit;
   }
 
   int32_t ReceiveExtend(int n) {
-    int unread = std::bit_width(d_.bitMask);
-    uint32_t value = d_.currentByte;
+    int unread = std::bit_width(d_->bitMask);
+    uint32_t value = d_->currentByte;
     while (unread < n) {
       LoadByte();
-      value = value * 256 + d_.currentByte;
+      value = value * 256 + d_->currentByte;
       unread += 8;
     }
     unread -= n;
-    d_.bitMask = static_cast<uint8_t>((1u << unread) >> 1);
+    d_->bitMask = static_cast<uint8_t>((1u << unread) >> 1);
     value = (value >> unread) & ((1u << n) - 1);
     if ((value & (1u << (n - 1))) == 0) value -= (1u << n) - 1;
     return static_cast<int32_t>(value);
@@ -123,39 +123,39 @@ class LiteralBitReader {
 
   // True when the block ended the run of blocks (restart marker or stop).
   bool CheckBlockEnd() {
-    const BlockEnd result = ExamineBlockEnd(d_, d_.position, d_.bitMask != 0);
+    const BlockEnd result = ExamineBlockEnd(*d_, d_->position, d_->bitMask != 0);
     if (result == BlockEnd::Restart) {
-      d_.bitMask = 0;
-      d_.position += 2;
+      d_->bitMask = 0;
+      d_->position += 2;
     }
     return result == BlockEnd::Restart || result == BlockEnd::Stop;
   }
 
-  LiteralState State() const { return {d_.position, d_.currentByte, d_.bitMask}; }
+  LiteralState State() const { return {d_->position, d_->currentByte, d_->bitMask}; }
   void SetState(const LiteralState& s) {
-    d_.position = s.position;
-    d_.currentByte = s.currentByte;
-    d_.bitMask = s.bitMask;
+    d_->position = s.position;
+    d_->currentByte = s.currentByte;
+    d_->bitMask = s.bitMask;
   }
   void Finish() {}
 
  private:
   void LoadByte() {
-    if (d_.position >= d_.scanEnd) {
-      d_.exhausted = true;
-      d_.currentByte = 0;
+    if (d_->position >= d_->scanEnd) {
+      d_->exhausted = true;
+      d_->currentByte = 0;
       return;
     }
-    d_.currentByte = *d_.position++;
-    if (d_.currentByte == 0xFF && d_.position < d_.scanEnd) ++d_.position;
+    d_->currentByte = *d_->position++;
+    if (d_->currentByte == 0xFF && d_->position < d_->scanEnd) ++d_->position;
   }
 
-  JpegDecoder& d_;
+  JpegDecoder* d_;
 };
 
 class FastBitReader {
  public:
-  explicit FastBitReader(JpegDecoder& d) : d_(d) {
+  explicit FastBitReader(JpegDecoder& d) : d_(&d) {
     SetState(LiteralState{d.position, d.currentByte, d.bitMask});
   }
 
@@ -208,9 +208,9 @@ class FastBitReader {
     const int real = count_ - padding_;
     // When the next byte to load is still in the register, a marker needs it to be 0xFF.
     if (real >= 8 && static_cast<uint8_t>((bits_ << (real & 7)) >> 56) != 0xFF) return false;
-    if (real < 0) d_.exhausted = true;
+    if (real < 0) d_->exhausted = true;
     const uint8_t* position = LiteralPosition();
-    const BlockEnd result = ExamineBlockEnd(d_, position, real > 0 && (real & 7) != 0);
+    const BlockEnd result = ExamineBlockEnd(*d_, position, real > 0 && (real & 7) != 0);
     if (result == BlockEnd::Restart) Restart(position + 2);
     if (result == BlockEnd::Fence) SetState(State());
     return result == BlockEnd::Restart || result == BlockEnd::Stop;
@@ -244,11 +244,11 @@ class FastBitReader {
 
   // Leaves the literal reader's state in the decoder record.
   void Finish() {
-    if (count_ < padding_) d_.exhausted = true;
+    if (count_ < padding_) d_->exhausted = true;
     const LiteralState s = State();
-    d_.position = s.position;
-    d_.currentByte = s.currentByte;
-    d_.bitMask = s.bitMask;
+    d_->position = s.position;
+    d_->currentByte = s.currentByte;
+    d_->bitMask = s.bitMask;
   }
 
  private:
@@ -272,7 +272,7 @@ class FastBitReader {
   // Tops the register up to at least 57 bits: eight bytes at a time while none of them is 0xFF,
   // otherwise byte by byte.
   void Fill() {
-    if (d_.scanEnd - pos_ >= 8) {
+    if (d_->scanEnd - pos_ >= 8) {
       uint64_t word = 0;
       for (int i = 0; i < 8; ++i) word = (word << 8) | pos_[i];
       const uint64_t inverted = ~word;
@@ -291,10 +291,10 @@ class FastBitReader {
     }
     while (count_ <= 56) {
       uint64_t byte = 0;
-      if (pos_ < d_.scanEnd) {
+      if (pos_ < d_->scanEnd) {
         byte = *pos_++;
         stuffed_ <<= 1;
-        if (byte == 0xFF && pos_ < d_.scanEnd) {
+        if (byte == 0xFF && pos_ < d_->scanEnd) {
           ++pos_;
           stuffed_ |= 1;
         }
@@ -316,7 +316,7 @@ class FastBitReader {
     return pos_ - whole - std::popcount(stuffed_ & mask);
   }
 
-  JpegDecoder& d_;
+  JpegDecoder* d_;
   const uint8_t* pos_ = nullptr;
   uint64_t bits_ = 0;
   int count_ = 0;         // valid bits at the top of bits_

@@ -28,9 +28,12 @@ inline int SpectralEnd(const JpegDecoder& d) { return d.spectralEnd < 63 ? d.spe
 // Sequential block. FirstPass receives the dequantised coefficients: Clear() when the block
 // starts from nothing (spectral start 0), Dc(d) for the DC term, Ac(k, d) for zig-zag index k.
 // Codes that match no symbol leave the DC predictor alone and pass over one AC position.
+// The reader is worked on as a local copy: stores to the pass cannot alias it, so its state
+// stays in registers.
 template <class Reader, class FirstPass>
-bool DecodeSequentialBlock(Reader& reader, const JpegDecoder& d, const BlockTables& t,
+bool DecodeSequentialBlock(Reader& source, const JpegDecoder& d, const BlockTables& t,
                            int16_t& predictor, FirstPass& pass) {
+  Reader reader = source;
   if (d.spectralStart == 0) {
     pass.Clear();
     const int s = reader.DecodeHuffman(t.dc);
@@ -53,7 +56,9 @@ bool DecodeSequentialBlock(Reader& reader, const JpegDecoder& d, const BlockTabl
     }
     ++k;
   }
-  return reader.CheckBlockEnd();
+  const bool interrupted = reader.CheckBlockEnd();
+  source = reader;
+  return interrupted;
 }
 
 template <class Reader>

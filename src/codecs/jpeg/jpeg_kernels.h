@@ -93,16 +93,14 @@ class FastKernel {
   }
 
  private:
-  // Dequantised coefficients in natural order, which rows hold any, and per row which
-  // columns do.
+  // Dequantised coefficients in natural order and which of them may be non-zero (bit n for
+  // natural position n).
   struct CoefficientSink {
     alignas(32) uint32_t natural[64] = {};
-    unsigned rows = 0;
-    uint8_t columns[8] = {};
+    uint64_t present = 0;
     bool wide = false;  // some coefficient needs more than 16 signed bits
     void Clear() {
-      rows = 1;
-      columns[0] = 1;
+      present = 1;
       wide = false;
     }
     static bool Wide(uint32_t d) { return d + 0x8000u > 0xFFFFu; }
@@ -114,21 +112,19 @@ class FastKernel {
       const int n = kZigZagToNatural[k];
       natural[n] = d;
       wide |= Wide(d);
-      rows |= 1u << (n >> 3);
-      columns[n >> 3] = static_cast<uint8_t>(columns[n >> 3] | (1u << (n & 7)));
+      present |= uint64_t{1} << n;
     }
   };
 
   void Finish(int slot) {
     int32_t* rows = d_.rowBlocks[slot];
-    if (sink_.rows == 1 && sink_.columns[0] == 1) {
+    if (sink_.present == 1) {
       shapes_[slot] = {1, true};
       rows[0] = static_cast<int32_t>(sink_.natural[0] * 16384u);
       sink_.natural[0] = 0;
       return;
     }
-    shapes_[slot] = {static_cast<uint8_t>(sink_.rows), false};
-    InverseRowsFactored(sink_.natural, sink_.rows, sink_.columns, !sink_.wide, rows);
+    shapes_[slot] = {InverseRowsFactored(sink_.natural, sink_.present, !sink_.wide, rows), false};
   }
 
   JpegDecoder& d_;

@@ -103,18 +103,18 @@ void InverseRowNarrow(uint32_t* d, int32_t* out) {
 
 #endif
 
-void InverseRowsFactored(uint32_t* c, unsigned rowMask, uint8_t* columns, bool narrow,
-                         int32_t* rows) {
+uint8_t InverseRowsFactored(uint32_t* c, uint64_t present, bool narrow, int32_t* rows) {
+  unsigned rowMask = 0;
   for (int v = 0; v < 8; ++v) {
     uint32_t* d = c + 8 * v;
     int32_t* out = rows + 8 * v;
-    const unsigned present = columns[v];
-    columns[v] = 0;
-    if ((rowMask & (1u << v)) == 0) {
+    const unsigned columns = static_cast<unsigned>(present >> (8 * v)) & 0xFF;
+    if (columns == 0) {
       for (int x = 0; x < 8; ++x) out[x] = 0;
       continue;
     }
-    if (present == 1) {
+    rowMask |= 1u << v;
+    if (columns == 1) {
       const int32_t value = S(d[0] * U(kC4));
       for (int x = 0; x < 8; ++x) out[x] = value;
       d[0] = 0;
@@ -147,6 +147,7 @@ void InverseRowsFactored(uint32_t* c, unsigned rowMask, uint8_t* columns, bool n
     out[4] = S(e3 - o3);
     for (int u = 0; u < 8; ++u) d[u] = 0;
   }
+  return static_cast<uint8_t>(rowMask);
 }
 
 #if LUMIO_JPEG_SSE2

@@ -36,12 +36,11 @@ void InverseRowsDense(const uint16_t* quantisation, const int16_t* coefficients,
 void InverseColumns(const int32_t* rows, int32_t* samples);
 
 // Factored forms.
-// First pass of the rows set in rowMask of a block of dequantised coefficients in natural
-// order, columns[v] telling which coefficients of row v may be non-zero; the other rows become
-// zero. narrow: every coefficient fits in 16 signed bits. The coefficients and the column masks
-// are left zero for the next block.
-void InverseRowsFactored(uint32_t* coefficients, unsigned rowMask, uint8_t* columns, bool narrow,
-                         int32_t* rows);
+// First pass of a block of dequantised coefficients in natural order, bit n of present telling
+// whether coefficient n may be non-zero; rows without any become zero. narrow: every
+// coefficient fits in 16 signed bits. The coefficients are left zero for the next block.
+// Returns the mask of rows (bit v for row v) that may be non-zero.
+uint8_t InverseRowsFactored(uint32_t* coefficients, uint64_t present, bool narrow, int32_t* rows);
 // Second pass; samples row by row (entry 8y + x). Rows outside rowMask must be zero; their
 // terms are left out.
 void InverseColumnsFactored(const int32_t* rows, unsigned rowMask, int32_t* samples);
