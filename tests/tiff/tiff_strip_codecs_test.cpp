@@ -1,6 +1,7 @@
 // The three strip decoders on hand-computed streams, writing into a small picture area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -138,6 +139,21 @@ TEST(Lzw, FullTableStopsGrowingAndKeepsTwelveBitCodes) {
   Area area(1, 3842, 3844);
   EXPECT_TRUE(DecodeLzwStrip(bits.Bytes().data(), bits.Bytes().size(), area.writer));
   EXPECT_EQ(std::vector<uint8_t>(area.bytes.begin(), area.bytes.begin() + 3842), expected);
+}
+
+TEST(Lzw, RowAfterTheLastStringStaysZero) {
+  // Each code after the first is the one about to be defined: "x", "xx", ... nine x, 45 bytes
+  // in all, the longest strings copied from the bytes just written.
+  BitWriter bits;
+  bits.Put(256, 9);
+  bits.Put('x', 9);
+  for (uint32_t code = 258; code <= 265; ++code) bits.Put(code, 9);
+  bits.Put(257, 9);
+  Area area(1, 64, 64);
+  EXPECT_TRUE(DecodeLzwStrip(bits.Bytes().data(), bits.Bytes().size(), area.writer));
+  std::vector<uint8_t> expected(64, 0);
+  std::fill(expected.begin(), expected.begin() + 45, 'x');
+  EXPECT_EQ(area.Top(0), expected);
 }
 
 TEST(Lzw, DamagedOrShortStreamsEndThePicture) {

@@ -33,7 +33,8 @@ struct LzwEntry {
   int32_t copyFrom;
   uint16_t length;
   uint8_t suffix;
-  uint8_t first;
+
+  uint8_t First() const { return static_cast<uint8_t>(head >> HeadShift(0)); }
 };
 constexpr size_t kHeadBytes = sizeof(uint64_t);
 
@@ -44,7 +45,7 @@ struct LzwTable {
   LzwTable() {
     for (uint32_t i = 0; i < 256; ++i) {
       const auto byte = static_cast<uint8_t>(i);
-      entries[i] = {uint64_t{byte} << HeadShift(0), kNoCopy, 1, byte, byte};
+      entries[i] = {uint64_t{byte} << HeadShift(0), kNoCopy, 1, byte};
       prefix[i] = 0;
     }
   }
@@ -52,8 +53,7 @@ struct LzwTable {
     const LzwEntry& before = entries[prefixCode];
     const uint64_t head =
         before.length < kHeadBytes ? uint64_t{byte} << HeadShift(before.length) : 0;
-    entries[entry] = {before.head | head, at, static_cast<uint16_t>(before.length + 1), byte,
-                      before.first};
+    entries[entry] = {before.head | head, at, static_cast<uint16_t>(before.length + 1), byte};
     prefix[entry] = static_cast<uint16_t>(prefixCode);
   }
   // Builds the string of code backwards from its prefix chain, ending just before end.
@@ -186,9 +186,9 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
     auto code = static_cast<uint32_t>(bits >> (64 - width));
     bits <<= width;
     bitCount -= width;
-    // Literals and strings in the table take the same path; the two control codes and codes
-    // past the table end leave it.
-    if (code >= nextFree || code - kClear < 2) [[unlikely]] {
+    // Literals, strings in the table and the one string about to be defined take the same
+    // path; the two control codes and codes before any string leave it.
+    if (code - kClear < 2 || (previous == kClear && code >= nextFree)) [[unlikely]] {
       if (code == kClear) {
         nextFree = kFirstFree;
         width = 9;
@@ -197,14 +197,16 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
         continue;
       }
       if (code == kEndOfInformation) return true;
-      if (previous == kClear) return false;  // no string defined for it yet
-      // Not yet in the table: the previous string followed by its own first byte. Codes are
-      // at most 12 bits wide, so the table is never full here.
-      table.Add(nextFree, previous, table.entries[previous].first, previousAt);
-      code = nextFree++;
-    } else if (previous != kClear && nextFree < kTableSize) {
-      table.Add(nextFree++, previous, table.entries[code].first, previousAt);
+      return false;  // no string defined for it yet
     }
+    // A code not yet in the table stands for the previous string followed by its own first
+    // byte. Codes are at most 12 bits wide, so the table is never full then.
+    const bool undefined = code >= nextFree;
+    const uint32_t firstOf = undefined ? previous : code;
+    if (previous != kClear && nextFree < kTableSize) {
+      table.Add(nextFree++, previous, table.entries[firstOf].First(), previousAt);
+    }
+    code = undefined ? nextFree - 1 : code;
     previousAt = out.WriteString(table, code);
     previous = code;
     if (nextFree == widenAt) widenAt = WidenAt(++width);
