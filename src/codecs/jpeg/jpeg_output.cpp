@@ -97,7 +97,7 @@ void SamplesOf(const int32_t* rows, RowShape shape, int32_t* samples) {
   }
 }
 
-// The chroma contribution to blue, green and red of each chroma sample.
+// The chroma contribution to blue, green and red of each chroma sample, level shift included.
 struct ChromaTerms {
   uint32_t blue[64];
   uint32_t green[64];
@@ -110,9 +110,9 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, int cou
   if (count == 1) {
     const uint32_t cb = U(cbSamples[0] >> 15);
     const uint32_t cr = U(crSamples[0] >> 15);
-    const uint32_t blue = U(kBlueFromCb) * cb + U(kBlueFromCr) * cr;
-    const uint32_t green = U(kGreenFromCb) * cb + U(kGreenFromCr) * cr;
-    const uint32_t red = U(kRedFromCr) * cr;
+    const uint32_t blue = U(kBlueFromCb) * cb + U(kBlueFromCr) * cr + U(kLevelShift);
+    const uint32_t green = U(kGreenFromCb) * cb + U(kGreenFromCr) * cr + U(kLevelShift);
+    const uint32_t red = U(kRedFromCr) * cr + U(kLevelShift);
     for (int i = 0; i < 64; ++i) {
       t.blue[i] = blue;
       t.green[i] = green;
@@ -126,21 +126,23 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, int cou
         _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cbSamples + i)), 15);
     const __m128i cr =
         _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(crSamples + i)), 15);
+    const __m128i shift = _mm_set1_epi32(kLevelShift);
     auto store = [&](uint32_t* to, __m128i v) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
     };
-    store(t.blue, _mm_sub_epi32(Times(cb, kBlueFromCb), Times(cr, -kBlueFromCr)));
-    store(t.green, _mm_sub_epi32(_mm_setzero_si128(), _mm_add_epi32(Times(cb, -kGreenFromCb),
-                                                                    Times(cr, -kGreenFromCr))));
-    store(t.red, Times(cr, kRedFromCr));
+    store(t.blue, _mm_sub_epi32(_mm_add_epi32(Times(cb, kBlueFromCb), shift),
+                                Times(cr, -kBlueFromCr)));
+    store(t.green, _mm_sub_epi32(shift, _mm_add_epi32(Times(cb, -kGreenFromCb),
+                                                      Times(cr, -kGreenFromCr))));
+    store(t.red, _mm_add_epi32(Times(cr, kRedFromCr), shift));
   }
 #else
   for (int i = 0; i < 64; ++i) {
     const uint32_t cb = U(cbSamples[i] >> 15);
     const uint32_t cr = U(crSamples[i] >> 15);
-    t.blue[i] = U(kBlueFromCb) * cb + U(kBlueFromCr) * cr;
-    t.green[i] = U(kGreenFromCb) * cb + U(kGreenFromCr) * cr;
-    t.red[i] = U(kRedFromCr) * cr;
+    t.blue[i] = U(kBlueFromCb) * cb + U(kBlueFromCr) * cr + U(kLevelShift);
+    t.green[i] = U(kGreenFromCb) * cb + U(kGreenFromCr) * cr + U(kLevelShift);
+    t.red[i] = U(kRedFromCr) * cr + U(kLevelShift);
   }
 #endif
 }
@@ -157,12 +159,10 @@ inline __m128i PackPairs(__m128i pixels) {
 
 // Eight pixels from luminance plus chroma terms, four lanes per half; the saturating packs
 // give exactly the clamping of Clamp.
-void StoreEight(uint8_t* out, const int32_t* luma, __m128i bLo, __m128i bHi, __m128i gLo,
-                __m128i gHi, __m128i rLo, __m128i rHi) {
-  const __m128i shift = _mm_set1_epi32(kLevelShift);
-  const __m128i yLo = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)), shift);
-  const __m128i yHi =
-      _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 4)), shift);
+inline void StoreEight(uint8_t* out, const int32_t* luma, __m128i bLo, __m128i bHi, __m128i gLo,
+                       __m128i gHi, __m128i rLo, __m128i rHi) {
+  const __m128i yLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma));
+  const __m128i yHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 4));
   auto channel = [&](__m128i lo, __m128i hi) {
     return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(yLo, lo), 20),
                            _mm_srai_epi32(_mm_add_epi32(yHi, hi), 20));
@@ -220,7 +220,7 @@ void ConvertColour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t
 #endif
     for (int32_t j = 0; j < cols; ++j) {
       const int c = chromaRow + (j >> ShiftX);
-      const uint32_t y = U(lumaRow[j]) + U(kLevelShift);
+      const uint32_t y = U(lumaRow[j]);
       out[3 * j + 0] = Clamp(y + t.blue[c]);
       out[3 * j + 1] = Clamp(y + t.green[c]);
       out[3 * j + 2] = Clamp(y + t.red[c]);
@@ -236,8 +236,8 @@ void ConvertGrey(const JpegFrame& f, const int32_t* luma, int32_t row, int32_t c
     uint8_t* out = PixelAddress(f, row + i, column);
 #if LUMIO_JPEG_SSE2
     if (cols == 8) {
-      const __m128i zero = _mm_setzero_si128();
-      StoreEight(out, luma + 8 * i, zero, zero, zero, zero, zero, zero);
+      const __m128i shift = _mm_set1_epi32(kLevelShift);
+      StoreEight(out, luma + 8 * i, shift, shift, shift, shift, shift, shift);
       continue;
     }
 #endif
