@@ -1,6 +1,7 @@
 // LZW-compressed 2000 x 2000 RGB TIFF, written by libtiff at start-up, decoded from memory by
-// LoadTiff and by libtiff (TIFFReadEncodedStrip into one buffer). Prints megapixels per second
-// for each and the ratio of the two.
+// LoadTiff (the whole bottom-up blue-green-red working picture), by our strip decoder alone
+// into one buffer, and by libtiff (TIFFReadEncodedStrip into one buffer). Prints megapixels
+// per second for each and the ratios to libtiff.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
@@ -12,6 +13,7 @@
 
 #include "base/slots.h"
 #include "codecs/still/tiff.h"
+#include "codecs/still/tiff_rows.h"
 
 namespace {
 
@@ -108,6 +110,39 @@ void BM_LumioLoadTiff(benchmark::State& state) {
   SetRate(state);
 }
 
+// Strip places read by libtiff once, outside the timed loop.
+struct StripPlaces {
+  std::vector<uint64_t> offsets;
+  std::vector<uint64_t> sizes;
+};
+StripPlaces LocateStrips(const std::vector<uint8_t>& file) {
+  MemoryFile f{file, 0};
+  TIFF* t = OpenMemory(f, "rm");
+  StripPlaces places;
+  uint64_t* offsets = nullptr;
+  uint64_t* sizes = nullptr;
+  TIFFGetField(t, TIFFTAG_STRIPOFFSETS, &offsets);
+  TIFFGetField(t, TIFFTAG_STRIPBYTECOUNTS, &sizes);
+  places.offsets.assign(offsets, offsets + TIFFNumberOfStrips(t));
+  places.sizes.assign(sizes, sizes + TIFFNumberOfStrips(t));
+  TIFFClose(t);
+  return places;
+}
+
+void BM_LumioLzwStrips(benchmark::State& state) {
+  const auto& file = LzwFile(static_cast<int>(state.range(0)));
+  const StripPlaces places = LocateStrips(file);
+  std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
+  for (auto _ : state) {
+    lumio::TiffRowWriter rows(out.data(), kSide * 3, kSide * 3, kSide);
+    for (size_t s = 0; s < places.offsets.size() && !rows.Full(); ++s) {
+      lumio::DecodeLzwStrip(file.data() + places.offsets[s], places.sizes[s], rows);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetRate(state);
+}
+
 void BM_LibtiffReadEncodedStrip(benchmark::State& state) {
   MemoryFile f{LzwFile(static_cast<int>(state.range(0))), 0};
   std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
@@ -127,6 +162,7 @@ void BM_LibtiffReadEncodedStrip(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LumioLoadTiff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LumioLzwStrips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibtiffReadEncodedStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
@@ -152,11 +188,13 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* picture : {"0", "1"}) {
-    const double ours = reporter.seconds[std::string("BM_LumioLoadTiff/") + picture];
     const double libtiff = reporter.seconds[std::string("BM_LibtiffReadEncodedStrip/") + picture];
-    if (ours > 0 && libtiff > 0) {
-      std::printf("picture %s: LoadTiff is %.2fx the speed of libtiff (CPU time)\n", picture,
-                  libtiff / ours);
+    for (const char* ours : {"BM_LumioLoadTiff", "BM_LumioLzwStrips"}) {
+      const double seconds = reporter.seconds[std::string(ours) + "/" + picture];
+      if (seconds > 0 && libtiff > 0) {
+        std::printf("picture %s: %s is %.2fx the speed of libtiff (CPU time)\n", picture,
+                    ours + 3, libtiff / seconds);
+      }
     }
   }
   benchmark::Shutdown();

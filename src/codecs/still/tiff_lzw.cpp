@@ -49,12 +49,15 @@ struct LzwTable {
       prefix[i] = 0;
     }
   }
-  void Add(uint32_t entry, uint32_t prefixCode, uint8_t byte, int32_t at) {
-    const LzwEntry& before = entries[prefixCode];
+  // The entry for the string of before followed by byte, that string written at at.
+  static LzwEntry Extend(const LzwEntry& before, uint8_t byte, int32_t at) {
     const uint64_t head =
         before.length < kHeadBytes ? uint64_t{byte} << HeadShift(before.length) : 0;
-    entries[entry] = {before.head | head, at, static_cast<uint16_t>(before.length + 1), byte};
-    prefix[entry] = static_cast<uint16_t>(prefixCode);
+    return {before.head | head, at, static_cast<uint16_t>(before.length + 1), byte};
+  }
+  void Put(uint32_t code, uint32_t prefixCode, const LzwEntry& entry) {
+    entries[code] = entry;
+    prefix[code] = static_cast<uint16_t>(prefixCode);
   }
   // Builds the string of code backwards from its prefix chain, ending just before end.
   void Unwind(uint32_t code, uint8_t* end) const {
@@ -102,8 +105,7 @@ class RowCursor {
   // Writes the string of code. Answers where it starts when it went into the current row in
   // one piece and the row goes on after it (so the next byte follows it in memory), else
   // kNoCopy.
-  int32_t WriteString(const LzwTable& table, uint32_t code) {
-    const LzwEntry& entry = table.entries[code];
+  int32_t WriteString(const LzwTable& table, uint32_t code, const LzwEntry& entry) {
     const size_t length = entry.length;
     uint8_t* at = out_;
     const bool copies = entry.copyFrom != kNoCopy;
@@ -163,6 +165,7 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
   uint32_t widenAt = WidenAt(width);
   uint32_t previous = kClear;  // kClear: no previous string since the last Clear
   int32_t previousAt = kNoCopy;
+  LzwEntry previousEntry{};
   // The next bitCount bits of the strip, left-aligned. Bits below them may already hold the
   // start of the following bytes; refilling ORs the same values in there again.
   uint64_t bits = 0;
@@ -186,8 +189,8 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
     auto code = static_cast<uint32_t>(bits >> (64 - width));
     bits <<= width;
     bitCount -= width;
-    // Literals, strings in the table and the one string about to be defined take the same
-    // path; the two control codes and codes before any string leave it.
+    // The two control codes and codes before any string has been defined leave the common
+    // path.
     if (code - kClear < 2 || (previous == kClear && code >= nextFree)) [[unlikely]] {
       if (code == kClear) {
         nextFree = kFirstFree;
@@ -199,15 +202,22 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
       if (code == kEndOfInformation) return true;
       return false;  // no string defined for it yet
     }
-    // A code not yet in the table stands for the previous string followed by its own first
-    // byte. Codes are at most 12 bits wide, so the table is never full then.
-    const bool undefined = code >= nextFree;
-    const uint32_t firstOf = undefined ? previous : code;
-    if (previous != kClear && nextFree < kTableSize) {
-      table.Add(nextFree++, previous, table.entries[firstOf].First(), previousAt);
+    // The previous string's entry stays at hand: it was just read or made.
+    LzwEntry entry;
+    if (code < nextFree) {
+      entry = table.entries[code];
+      if (previous != kClear && nextFree < kTableSize) {
+        table.Put(nextFree++, previous, LzwTable::Extend(previousEntry, entry.First(), previousAt));
+      }
+    } else {
+      // Not yet in the table: the previous string followed by its own first byte. Codes are
+      // at most 12 bits wide, so the table is never full here.
+      entry = LzwTable::Extend(previousEntry, previousEntry.First(), previousAt);
+      table.Put(nextFree, previous, entry);
+      code = nextFree++;
     }
-    code = undefined ? nextFree - 1 : code;
-    previousAt = out.WriteString(table, code);
+    previousAt = out.WriteString(table, code, entry);
+    previousEntry = entry;
     previous = code;
     if (nextFree == widenAt) widenAt = WidenAt(++width);
   }
