@@ -5,9 +5,6 @@
 #include "codecs/jpeg/jpeg_simd.h"
 #include "codecs/jpeg/jpeg_transform.h"
 
-#if LUMIO_JPEG_SSE2
-#include <cstring>
-#endif
 
 namespace lumio {
 namespace {
@@ -175,12 +172,15 @@ inline void StoreEight(uint8_t* out, const int32_t* luma, __m128i bLo, __m128i b
   const __m128i second = _mm_unpackhi_epi16(pairs, redZero);
   const __m128i packedFirst = PackPairs(first);
   const __m128i packedSecond = PackPairs(second);
-  // Each store's two spare bytes are overwritten by the next one; the last stays in the row.
+  // Each store's two spare bytes are overwritten by the next one. The last store ends at the
+  // 24th byte: the final two bytes of pixel 5, then pixels 6 and 7.
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packedFirst);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_srli_si128(packedFirst, 8));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), packedSecond);
-  const uint64_t last = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(packedSecond, 8)));
-  std::memcpy(out + 18, &last, 6);
+  const __m128i tail = _mm_or_si128(
+      _mm_and_si128(_mm_srli_si128(packedSecond, 4), _mm_set_epi64x(0, 0xFFFF)),
+      _mm_and_si128(_mm_srli_si128(packedSecond, 6), _mm_set_epi64x(0, ~0xFFFFll)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), tail);
 }
 
 template <int ShiftX>
