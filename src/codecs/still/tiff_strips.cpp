@@ -1,6 +1,7 @@
 // Headers, palette and strip loop of a TIFF picture.
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "base/picture.h"
 #include "codecs/still/tiff.h"
 #include "codecs/still/tiff_file.h"
@@ -56,12 +57,27 @@ StripBytes LocateStrip(const TiffFile& file, const TiffField& offsets, const Tif
   return {file.Data() + *offset, *count < available ? size_t{*count} : available};
 }
 
+// Swaps the first and last byte of each of the four pixels in 12 bytes, as two words.
+void SwapFourPixels(uint8_t* p) {
+  const uint64_t a = LoadLe32(p) | uint64_t{LoadLe32(p + 4)} << 32;  // R0 G0 B0 R1 G1 B1 R2 G2
+  const uint32_t b = LoadLe32(p + 8);                                 // B2 R3 G3 B3
+  const uint64_t front = (a & 0xFF0000FF0000FF00) | ((a >> 16) & 0x00000000FF0000FF) |
+                         ((a << 16) & 0x0000FF0000FF0000) | uint64_t{b & 0xFF} << 48;
+  const uint32_t back = static_cast<uint32_t>((a >> 48) & 0xFF) | ((b >> 16) & 0xFF00) |
+                        (b & 0xFF0000) | ((b << 16) & 0xFF000000);
+  StoreLe32(p, static_cast<uint32_t>(front));
+  StoreLe32(p + 4, static_cast<uint32_t>(front >> 32));
+  StoreLe32(p + 8, back);
+}
+
 // Turns red-green-blue into blue-green-red in rows [from, to) counted from the top.
 void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t height,
                     int32_t from, int32_t to) {
   for (int32_t y = from; y < to; ++y) {
     uint8_t* p = pixels + static_cast<size_t>(height - 1 - y) * stride;
-    for (int32_t x = 0; x < width; ++x, p += 3) {
+    int32_t x = 0;
+    for (; x + 4 <= width; x += 4, p += 12) SwapFourPixels(p);
+    for (; x < width; ++x, p += 3) {
       const uint8_t red = p[0];
       p[0] = p[2];
       p[2] = red;
