@@ -77,8 +77,9 @@ void CorrectRange(Reader& reader, int16_t* coefficients, int from, int to, int b
 
 // Progressive block of the current scan, coefficients in zig-zag order and not dequantised.
 template <class Reader>
-bool DecodeProgressiveBlock(Reader& reader, JpegDecoder& d, const HuffmanTableView& dc,
+bool DecodeProgressiveBlock(Reader& source, JpegDecoder& d, const HuffmanTableView& dc,
                             const HuffmanTableView& ac, int16_t& predictor, int16_t* coefficients) {
+  Reader reader = source;  // a local copy, as in DecodeSequentialBlock
   const int end = SpectralEnd(d);
   const int bit = 1 << d.approximationLow;
   const bool refining = d.approximationHigh != 0;
@@ -152,7 +153,9 @@ bool DecodeProgressiveBlock(Reader& reader, JpegDecoder& d, const HuffmanTableVi
     }
   }
   if (d.endOfBandRun > 0) --d.endOfBandRun;
-  return reader.CheckBlockEnd();
+  const bool interrupted = reader.CheckBlockEnd();
+  source = reader;
+  return interrupted;
 }
 
 }  // namespace lumio

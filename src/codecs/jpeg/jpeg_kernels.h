@@ -3,6 +3,7 @@
 // arithmetic step by step, the fast one gives the same bytes by the factored routes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "codecs/jpeg/jpeg_bit_reader.h"
@@ -10,6 +11,7 @@
 #include "codecs/jpeg/jpeg_frame.h"
 #include "codecs/jpeg/jpeg_output.h"
 #include "codecs/jpeg/jpeg_probe.h"
+#include "codecs/jpeg/jpeg_simd.h"
 #include "codecs/jpeg/jpeg_transform.h"
 
 namespace lumio {
@@ -78,8 +80,9 @@ class FastKernel {
   void RowsFromCoefficients(int slot, const int16_t* coefficients, const uint16_t* q) {
     sink_.Clear();
     sink_.Dc(static_cast<uint32_t>(coefficients[0]) * q[0]);
-    for (int k = 1; k < 64; ++k) {
-      if (coefficients[k] != 0) sink_.Ac(k, static_cast<uint32_t>(coefficients[k]) * q[k]);
+    for (uint64_t m = NonZeroCoefficients(coefficients) & ~uint64_t{1}; m != 0; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      sink_.Ac(k, static_cast<uint32_t>(coefficients[k]) * q[k]);
     }
     Finish(slot);
   }
@@ -115,6 +118,25 @@ class FastKernel {
       present |= uint64_t{1} << n;
     }
   };
+
+  // Bit k set: coefficients[k] is not zero.
+  static uint64_t NonZeroCoefficients(const int16_t* coefficients) {
+    uint64_t mask = 0;
+#if LUMIO_JPEG_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+      auto zeros = [&](int at) {
+        return _mm_cmpeq_epi16(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + at)), zero);
+      };
+      const int bits = _mm_movemask_epi8(_mm_packs_epi16(zeros(i), zeros(i + 8)));
+      mask |= static_cast<uint64_t>(~bits & 0xFFFF) << i;
+    }
+#else
+    for (int k = 0; k < 64; ++k) mask |= static_cast<uint64_t>(coefficients[k] != 0) << k;
+#endif
+    return mask;
+  }
 
   void Finish(int slot) {
     int32_t* rows = d_.rowBlocks[slot];
