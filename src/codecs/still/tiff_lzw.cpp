@@ -92,7 +92,7 @@ class RowCursor {
   explicit RowCursor(TiffRowWriter& rows) : rows_(rows) {
     Load();
     anchor_ = out_;
-    end_ = rows.End();
+    reach_ = rows.End() - anchor_;
   }
   // The row after the last string may hold bytes copied past its end; they go back to zero.
   ~RowCursor() {
@@ -112,7 +112,7 @@ class RowCursor {
     if (length <= kHeadBytes && space_ > kHeadBytes) {
       std::memcpy(at, &entry.head, kHeadBytes);
     } else if (copies && length + kChunk <= space_ &&
-               end_ - anchor_ - entry.copyFrom >= static_cast<ptrdiff_t>(length + kChunk)) {
+               reach_ - entry.copyFrom >= static_cast<ptrdiff_t>(length + kChunk)) {
       // An entry defined by the code that uses it overlaps its source by its last byte, the
       // first byte of this very copy: the head store has written it before the chunks read it.
       std::memcpy(at, &entry.head, kHeadBytes);
@@ -152,7 +152,7 @@ class RowCursor {
   uint8_t* out_ = nullptr;
   size_t space_ = 0;
   const uint8_t* anchor_ = nullptr;
-  const uint8_t* end_ = nullptr;
+  ptrdiff_t reach_ = 0;  // from anchor_ to the end of the rows
 };
 
 }  // namespace
@@ -170,17 +170,18 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
   // start of the following bytes; refilling ORs the same values in there again.
   uint64_t bits = 0;
   uint32_t bitCount = 0;
-  size_t pos = 0;
+  const uint8_t* in = strip;
+  const uint8_t* const inEnd = strip + size;
   while (!out.Full()) {
     if (bitCount < width) {
-      if (size - pos >= 8) {
-        bits |= LoadBe64(strip + pos) >> bitCount;
+      if (inEnd - in >= 8) {
+        bits |= LoadBe64(in) >> bitCount;
         const uint32_t whole = (64 - bitCount) / 8;
-        pos += whole;
+        in += whole;
         bitCount += 8 * whole;
       } else {
-        while (bitCount <= 56 && pos < size) {
-          bits |= uint64_t{strip[pos++]} << (56 - bitCount);
+        while (bitCount <= 56 && in < inEnd) {
+          bits |= uint64_t{*in++} << (56 - bitCount);
           bitCount += 8;
         }
         if (bitCount < width) return false;
