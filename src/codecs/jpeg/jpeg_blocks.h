@@ -116,7 +116,9 @@ bool DecodeProgressiveBlock(Reader& source, JpegDecoder& d, const HuffmanTableVi
       if (refining) CorrectRange(reader, coefficients, first, end, bit);
     } else {
       while (k <= end) {
-        const int rs = reader.DecodeHuffman(ac);
+        // Every run fits in the room of 15: the value always comes with its code.
+        const AcStep step = reader.DecodeAc(ac, 15);
+        const int rs = step.symbol;
         if (rs == kNoSymbol) {
           ++k;
           continue;
@@ -140,7 +142,7 @@ bool DecodeProgressiveBlock(Reader& source, JpegDecoder& d, const HuffmanTableVi
           if (refining) CorrectRange(reader, coefficients, k, end, bit);
           break;
         }
-        const int32_t value = reader.ReceiveExtend(size);
+        const int32_t value = step.value;
         if (refining) {
           if (!skipZeros(run + 1)) break;
         } else {
