@@ -92,7 +92,7 @@ class RowCursor {
   explicit RowCursor(TiffRowWriter& rows) : rows_(rows) {
     Load();
     anchor_ = out_;
-    reach_ = rows.End() - anchor_;
+    if (out_ != nullptr) reach_ = rows.End() - anchor_;
   }
   // The row after the last string may hold bytes copied past its end; they go back to zero.
   ~RowCursor() {
@@ -173,19 +173,17 @@ bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
   const uint8_t* in = strip;
   const uint8_t* const inEnd = strip + size;
   while (!out.Full()) {
-    if (bitCount < width) {
-      if (inEnd - in >= 8) {
-        bits |= LoadBe64(in) >> bitCount;
-        const uint32_t whole = (64 - bitCount) / 8;
-        in += whole;
-        bitCount += 8 * whole;
-      } else {
-        while (bitCount <= 56 && in < inEnd) {
-          bits |= uint64_t{*in++} << (56 - bitCount);
-          bitCount += 8;
-        }
-        if (bitCount < width) return false;
+    if (inEnd - in >= 8) [[likely]] {
+      // Topped up before every code, without a branch: at least 56 bits afterwards.
+      bits |= LoadBe64(in) >> bitCount;
+      in += (63 - bitCount) / 8;
+      bitCount |= 56;
+    } else if (bitCount < width) {
+      while (bitCount <= 56 && in < inEnd) {
+        bits |= uint64_t{*in++} << (56 - bitCount);
+        bitCount += 8;
       }
+      if (bitCount < width) return false;
     }
     auto code = static_cast<uint32_t>(bits >> (64 - width));
     bits <<= width;
