@@ -124,6 +124,8 @@ class RowCursor {
     } else if (!copies) {
       table.Unwind(code, at + length);
     } else {
+      // Close to the row's end or to the top of the rows: no room for whole chunks. Byte by
+      // byte also repeats the last byte of an entry that overlaps its source.
       const uint8_t* from = anchor_ + entry.copyFrom;
       for (size_t i = 0; i < length; ++i) at[i] = from[i];
     }
