@@ -3,10 +3,12 @@
 // the end of the data).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_huffman.h"
+#include "codecs/jpeg/jpeg_simd.h"
 
 namespace lumio {
 
@@ -68,10 +70,31 @@ void CorrectionBit(Reader& reader, int16_t* coefficients, int k, int bit) {
   coefficients[k] = static_cast<int16_t>(c > 0 ? c + bit : c - bit);
 }
 
+// Bit k set: coefficients[k] of a block of 64 is not zero.
+inline uint64_t NonZeroCoefficients(const int16_t* coefficients) {
+  uint64_t mask = 0;
+#if LUMIO_JPEG_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 16) {
+    auto zeros = [&](int at) {
+      return _mm_cmpeq_epi16(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + at)), zero);
+    };
+    const int bits = _mm_movemask_epi8(_mm_packs_epi16(zeros(i), zeros(i + 8)));
+    mask |= static_cast<uint64_t>(~bits & 0xFFFF) << i;
+  }
+#else
+  for (int k = 0; k < 64; ++k) mask |= static_cast<uint64_t>(coefficients[k] != 0) << k;
+#endif
+  return mask;
+}
+
+// A correction never makes a coefficient zero, so the mask taken first stays right.
 template <class Reader>
 void CorrectRange(Reader& reader, int16_t* coefficients, int from, int to, int bit) {
-  for (int k = from; k <= to; ++k) {
-    if (coefficients[k] != 0) CorrectionBit(reader, coefficients, k, bit);
+  const uint64_t range = (~uint64_t{0} >> (63 - to)) & (~uint64_t{0} << from);
+  for (uint64_t m = NonZeroCoefficients(coefficients) & range; m != 0; m &= m - 1) {
+    CorrectionBit(reader, coefficients, std::countr_zero(m), bit);
   }
 }
 

@@ -3,7 +3,6 @@
 // arithmetic step by step, the fast one gives the same bytes by the factored routes.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "codecs/jpeg/jpeg_bit_reader.h"
@@ -11,7 +10,6 @@
 #include "codecs/jpeg/jpeg_frame.h"
 #include "codecs/jpeg/jpeg_output.h"
 #include "codecs/jpeg/jpeg_probe.h"
-#include "codecs/jpeg/jpeg_simd.h"
 #include "codecs/jpeg/jpeg_transform.h"
 
 namespace lumio {
@@ -118,25 +116,6 @@ class FastKernel {
       present |= uint64_t{1} << n;
     }
   };
-
-  // Bit k set: coefficients[k] is not zero.
-  static uint64_t NonZeroCoefficients(const int16_t* coefficients) {
-    uint64_t mask = 0;
-#if LUMIO_JPEG_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < 64; i += 16) {
-      auto zeros = [&](int at) {
-        return _mm_cmpeq_epi16(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + at)), zero);
-      };
-      const int bits = _mm_movemask_epi8(_mm_packs_epi16(zeros(i), zeros(i + 8)));
-      mask |= static_cast<uint64_t>(~bits & 0xFFFF) << i;
-    }
-#else
-    for (int k = 0; k < 64; ++k) mask |= static_cast<uint64_t>(coefficients[k] != 0) << k;
-#endif
-    return mask;
-  }
 
   void Finish(int slot) {
     int32_t* rows = d_.rowBlocks[slot];
