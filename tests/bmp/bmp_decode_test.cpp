@@ -10,7 +10,7 @@
 namespace lumio {
 namespace {
 
-using test::BmpFileSpec;
+using test::BmpFileRecipe;
 using test::RampTable;
 
 // Decodes a file image held by the test; the vector must outlive the returned picture.
@@ -28,10 +28,10 @@ using Bytes = std::vector<uint8_t>;
 
 TEST(DecodeBmp, FileInThePictureFormIsHandedBackItself) {
   for (const uint16_t bits : std::initializer_list<uint16_t>{1, 4, 8, 24}) {
-    BmpFileSpec spec{.width = 3, .height = 2, .bits = bits};
-    if (bits < 24) spec.colourTable = RampTable(1 << bits);
-    spec.pixels.assign(2 * RowStride(3, bits), 0x5A);
-    std::vector<uint8_t> file = spec.Bytes();
+    BmpFileRecipe recipe{.width = 3, .height = 2, .bits = bits};
+    if (bits < 24) recipe.colourTable = RampTable(1 << bits);
+    recipe.pixels.assign(2 * RowStride(3, bits), 0x5A);
+    std::vector<uint8_t> file = recipe.Bytes();
     BufferSlots slots;
     EXPECT_EQ(Decode(slots, file), file.data()) << bits;
     // One pixel byte missing: the copy has zeros there instead of reading past the file.
@@ -46,9 +46,9 @@ TEST(DecodeBmp, FileInThePictureFormIsHandedBackItself) {
 }
 
 TEST(DecodeBmp, TopDownRowsComeBackBottomUpWithAPositiveHeight) {
-  BmpFileSpec spec{.width = 2, .height = -3, .bits = 8, .colourTable = RampTable(256)};
-  spec.pixels = {1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0};  // top row first
-  std::vector<uint8_t> file = spec.Bytes();
+  BmpFileRecipe recipe{.width = 2, .height = -3, .bits = 8, .colourTable = RampTable(256)};
+  recipe.pixels = {1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0};  // top row first
+  std::vector<uint8_t> file = recipe.Bytes();
   BufferSlots slots;
   uint8_t* picture = Decode(slots, file);
   ASSERT_NE(picture, file.data());
@@ -62,9 +62,9 @@ TEST(DecodeBmp, TopDownRowsComeBackBottomUpWithAPositiveHeight) {
 }
 
 TEST(DecodeBmp, AShortColourTableIsCompletedWithZeroEntries) {
-  BmpFileSpec spec{.width = 1, .height = 1, .bits = 8, .colourTable = RampTable(16)};
-  spec.pixels = {15, 0, 0, 0};
-  std::vector<uint8_t> file = spec.Bytes();
+  BmpFileRecipe recipe{.width = 1, .height = 1, .bits = 8, .colourTable = RampTable(16)};
+  recipe.pixels = {15, 0, 0, 0};
+  std::vector<uint8_t> file = recipe.Bytes();
   ASSERT_EQ(file[10], 118);
   BufferSlots slots;
   uint8_t* picture = Decode(slots, file);
@@ -78,12 +78,12 @@ TEST(DecodeBmp, AShortColourTableIsCompletedWithZeroEntries) {
 }
 
 TEST(DecodeBmp, CoreHeaderEntriesWidenToFourBytes) {
-  BmpFileSpec spec{.infoSize = 12, .width = 2, .height = 1, .bits = 8};
+  BmpFileRecipe recipe{.infoSize = 12, .width = 2, .height = 1, .bits = 8};
   for (int i = 0; i < 256; ++i)
-    spec.colourTable.insert(spec.colourTable.end(),
+    recipe.colourTable.insert(recipe.colourTable.end(),
                             {uint8_t(i), uint8_t(i ^ 0xFF), uint8_t(i * 3)});
-  spec.pixels = {255, 1, 0, 0};
-  std::vector<uint8_t> file = spec.Bytes();
+  recipe.pixels = {255, 1, 0, 0};
+  std::vector<uint8_t> file = recipe.Bytes();
   BufferSlots slots;
   uint8_t* picture = Decode(slots, file);
   ASSERT_NE(picture, nullptr);
@@ -128,11 +128,11 @@ TEST(DecodeBmp, SixteenBitFieldsLandWithTheirTopBitInBitSeven) {
        0xFFFF, {248, 252, 248}},
   };
   for (const SixteenBitCase& c : cases) {
-    BmpFileSpec spec{.infoSize = c.infoSize, .width = 1, .height = 1, .bits = 16,
+    BmpFileRecipe recipe{.infoSize = c.infoSize, .width = 1, .height = 1, .bits = 16,
                      .compression = 3, .infoFields = c.infoMasks,
                      .colourTable = c.masksBehindHeader};
-    spec.pixels = {uint8_t(c.pixel), uint8_t(c.pixel >> 8), 0, 0};
-    std::vector<uint8_t> file = spec.Bytes();
+    recipe.pixels = {uint8_t(c.pixel), uint8_t(c.pixel >> 8), 0, 0};
+    std::vector<uint8_t> file = recipe.Bytes();
     BufferSlots slots;
     uint8_t* picture = Decode(slots, file);
     ASSERT_NE(picture, nullptr) << c.name;
@@ -142,9 +142,9 @@ TEST(DecodeBmp, SixteenBitFieldsLandWithTheirTopBitInBitSeven) {
 }
 
 TEST(DecodeBmp, ThirtyTwoBitPixelsDropTheirFourthByte) {
-  BmpFileSpec spec{.width = 2, .height = 1, .bits = 32};
-  spec.pixels = {10, 20, 30, 40, 50, 60, 70, 80};
-  std::vector<uint8_t> file = spec.Bytes();
+  BmpFileRecipe recipe{.width = 2, .height = 1, .bits = 32};
+  recipe.pixels = {10, 20, 30, 40, 50, 60, 70, 80};
+  std::vector<uint8_t> file = recipe.Bytes();
   BufferSlots slots;
   uint8_t* picture = Decode(slots, file);
   ASSERT_NE(picture, nullptr);
@@ -165,10 +165,10 @@ TEST(DecodeBmp, OnlyColourSpaceTypesTwoAndThreeInAV4HeaderAreComplemented) {
   };
   for (const ColourSpaceCase& c : cases) {
     for (const uint16_t bits : std::initializer_list<uint16_t>{24, 32}) {
-      BmpFileSpec spec{.infoSize = c.infoSize, .width = 1, .height = 1, .bits = bits,
+      BmpFileRecipe recipe{.infoSize = c.infoSize, .width = 1, .height = 1, .bits = bits,
                        .infoFields = {{56, c.colourSpaceType}}};
-      spec.pixels = bits == 24 ? Bytes{0, 128, 255, 0} : Bytes{0, 128, 255, 9};
-      std::vector<uint8_t> file = spec.Bytes();
+      recipe.pixels = bits == 24 ? Bytes{0, 128, 255, 0} : Bytes{0, 128, 255, 9};
+      std::vector<uint8_t> file = recipe.Bytes();
       BufferSlots slots;
       uint8_t* picture = Decode(slots, file);
       ASSERT_NE(picture, nullptr);
@@ -223,9 +223,9 @@ TEST(DecodeBmp, RunLengthCodes) {
       {"no end-of-bitmap code", 8, 2, 1, {0x02, 0x03}, {{3, 3}}},
   };
   for (const RunLengthCase& c : cases) {
-    BmpFileSpec spec{.width = c.width, .height = c.height, .bits = c.bits, .compression = 1,
+    BmpFileRecipe recipe{.width = c.width, .height = c.height, .bits = c.bits, .compression = 1,
                      .colourTable = RampTable(1 << c.bits), .pixels = c.data};
-    std::vector<uint8_t> file = spec.Bytes();
+    std::vector<uint8_t> file = recipe.Bytes();
     BufferSlots slots;
     uint8_t* picture = Decode(slots, file);
     ASSERT_NE(picture, nullptr) << c.name;
@@ -236,13 +236,13 @@ TEST(DecodeBmp, RunLengthCodes) {
 }
 
 TEST(DecodeBmp, AnyNonZeroCompressionMeansRunLengthForFourAndEightBitsOnly) {
-  BmpFileSpec eight{.width = 2, .height = 1, .bits = 8, .compression = 3,
+  BmpFileRecipe eight{.width = 2, .height = 1, .bits = 8, .compression = 3,
                     .colourTable = RampTable(256), .pixels = {0x02, 0x09, 0x00, 0x01}};
   std::vector<uint8_t> file = eight.Bytes();
   BufferSlots slots;
   EXPECT_EQ(Row(Decode(slots, file), 0, 2), (Bytes{9, 9}));
 
-  BmpFileSpec one{.width = 8, .height = 1, .bits = 1, .compression = 1,
+  BmpFileRecipe one{.width = 8, .height = 1, .bits = 1, .compression = 1,
                   .colourTable = RampTable(2), .pixels = {0x02, 0x09, 0x00, 0x01}};
   file = one.Bytes();
   uint8_t* picture = Decode(slots, file);
@@ -251,9 +251,9 @@ TEST(DecodeBmp, AnyNonZeroCompressionMeansRunLengthForFourAndEightBitsOnly) {
 }
 
 TEST(DecodeBmp, RunLengthDataEndsAtThePositiveImageSize) {
-  BmpFileSpec spec{.width = 4, .height = 1, .bits = 8, .compression = 1, .imageSize = 2,
+  BmpFileRecipe recipe{.width = 4, .height = 1, .bits = 8, .compression = 1, .imageSize = 2,
                    .colourTable = RampTable(256), .pixels = {0x02, 0x05, 0x02, 0x06}};
-  std::vector<uint8_t> file = spec.Bytes();
+  std::vector<uint8_t> file = recipe.Bytes();
   BufferSlots slots;
   EXPECT_EQ(Row(Decode(slots, file), 0, 4), (Bytes{5, 5, 0, 0}));
 }
@@ -261,10 +261,10 @@ TEST(DecodeBmp, RunLengthDataEndsAtThePositiveImageSize) {
 TEST(DecodeBmp, MissingPixelDataStaysBlack) {
   // Two 24-bit rows declared, one and a half present, under the complementing colour space:
   // what the file does not hold stays 0 rather than turning white.
-  BmpFileSpec spec{.infoSize = 108, .width = 2, .height = 2, .bits = 24,
+  BmpFileRecipe recipe{.infoSize = 108, .width = 2, .height = 2, .bits = 24,
                    .infoFields = {{56, 2}}};
-  spec.pixels = {0, 0, 0, 10, 10, 10, 0, 0, 20, 20};
-  std::vector<uint8_t> file = spec.Bytes();
+  recipe.pixels = {0, 0, 0, 10, 10, 10, 0, 0, 20, 20};
+  std::vector<uint8_t> file = recipe.Bytes();
   BufferSlots slots;
   uint8_t* picture = Decode(slots, file);
   ASSERT_NE(picture, nullptr);
@@ -272,7 +272,7 @@ TEST(DecodeBmp, MissingPixelDataStaysBlack) {
   EXPECT_EQ(Row(picture, 1, 6), (Bytes{235, 235, 0, 0, 0, 0}));
 
   // 32 bits with no pixel data at all.
-  BmpFileSpec empty{.width = 3, .height = 2, .bits = 32};
+  BmpFileRecipe empty{.width = 3, .height = 2, .bits = 32};
   file = empty.Bytes();
   picture = Decode(slots, file);
   ASSERT_NE(picture, nullptr);
@@ -282,7 +282,7 @@ TEST(DecodeBmp, MissingPixelDataStaysBlack) {
 TEST(DecodeBmp, PicturesThatCannotBeMadeGiveThePlaceholder) {
   struct Case {
     const char* name;
-    BmpFileSpec spec;
+    BmpFileRecipe recipe;
   };
   const Case cases[] = {
       {"2 bits", {.bits = 2}},
@@ -296,7 +296,7 @@ TEST(DecodeBmp, PicturesThatCannotBeMadeGiveThePlaceholder) {
       {"core header beyond the cap", {.infoSize = 12, .width = 65535, .height = 65535, .bits = 32}},
   };
   for (const Case& c : cases) {
-    std::vector<uint8_t> file = c.spec.Bytes();
+    std::vector<uint8_t> file = c.recipe.Bytes();
     BufferSlots slots;
     EXPECT_EQ(Decode(slots, file), nullptr) << c.name;
   }
@@ -304,7 +304,7 @@ TEST(DecodeBmp, PicturesThatCannotBeMadeGiveThePlaceholder) {
 
 TEST(DecodeBmp, HeaderFieldsPastTheEndOfTheFileReadAsZero) {
   // 26 bytes: the header says 40 bytes of info but the file ends inside it.
-  std::vector<uint8_t> file = BmpFileSpec{.width = 1, .height = 1}.Bytes();
+  std::vector<uint8_t> file = BmpFileRecipe{.width = 1, .height = 1}.Bytes();
   file.resize(26);
   BufferSlots slots;
   EXPECT_EQ(Decode(slots, file), nullptr);  // the bit count reads as 0

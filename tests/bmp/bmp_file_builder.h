@@ -9,7 +9,7 @@
 
 namespace lumio::test {
 
-struct BmpFileSpec {
+struct BmpFileRecipe {
   uint32_t infoSize = 40;
   int32_t width = 1;
   int32_t height = 1;
