@@ -11,6 +11,14 @@
 
 namespace lumio {
 
+// The separator of the paths this system shows its users. Both separators are accepted on
+// POSIX; joining with the native one keeps captions and the last-file text readable there.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 // An existing file opened for reading without sharing. Closed when destroyed.
 class ReadableFile {
  public:

@@ -1,5 +1,7 @@
 #include "shell/file_path.h"
 
+#include "platform/platform.h"
+
 namespace lumio {
 namespace {
 
@@ -10,7 +12,7 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string path;
   path.reserve(folder.size() + 1 + name.size());
-  path.append(folder).append("\\").append(name);
+  path.append(folder).append(1, kPathSeparator).append(name);
   return path;
 }
 

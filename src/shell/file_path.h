@@ -8,10 +8,10 @@
 
 namespace lumio {
 
-// folder + "\" + name.
+// folder + the system's path separator + name.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
-// The search pattern of a folder: folder + "\*.*".
+// The search pattern of a folder: folder + separator + "*.*".
 std::string SearchPattern(std::string_view folder);
 
 // Whether a text fits a 260-character path text (at most 259 characters).
