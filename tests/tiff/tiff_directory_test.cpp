@@ -257,6 +257,24 @@ TEST(TiffDirectory, StripsOutsideTheFileLeaveRowsZero) {
   }
 }
 
+TEST(TiffDirectory, ReusedPictureSlotKeepsNoOldBytes) {
+  // Rows of 5 bytes in a stride of 8: a full picture first, then one whose strip stops in
+  // its second row, decoded into the same slot.
+  BufferSlots slots;
+  const auto full = GreyFile(5, 3);
+  ASSERT_EQ(LoadTiff(slots, full.data(), full.size()), kTiffDecoded);
+  const auto cut = GreyFile(5, 3, false, B::kShort, [](B& b) { b.Entry(279, B::kLong, {7}); });
+  ASSERT_EQ(LoadTiff(slots, cut.data(), cut.size()), kTiffDecoded);
+  PictureHeader header(slots.GetSlot(SlotId::Picture, 0));
+  ASSERT_EQ(header.Stride(), 8u);
+  const std::vector<uint8_t> rows[] = {{1, 2, 3, 4, 5, 0, 0, 0}, {6, 7, 0, 0, 0, 0, 0, 0}, {}};
+  for (int y = 0; y < 3; ++y) {
+    const uint8_t* row = header.RowFromTop(y);
+    const std::vector<uint8_t> expected = rows[y].empty() ? std::vector<uint8_t>(8) : rows[y];
+    EXPECT_EQ(std::vector<uint8_t>(row, row + 8), expected) << "row " << y;
+  }
+}
+
 TEST(TiffDirectory, PalettesByDepthAndPhotometric) {
   using Entry = std::vector<uint8_t>;
   const struct {

@@ -96,14 +96,23 @@ void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
   const uint64_t pixelBytes = uint64_t{stride} * static_cast<uint64_t>(height);
   const PictureLayout layout{stride, pixelOffset, static_cast<uint32_t>(pixelOffset + pixelBytes)};
   WritePictureHeaders(picture, layout, width, height, static_cast<uint16_t>(bitsPerPixel));
-  std::memset(picture + kHeadersSize, 0, pixelOffset - kHeadersSize + pixelBytes);
+  uint8_t* pixels = picture + pixelOffset;
+  const auto rowBytes =
+      static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 7) / 8);
+  // The CCITT decoder only sets the black bits of zeroed rows. The others write every byte in
+  // order, so only the row padding and what they leave unwritten at the end is cleared.
+  const bool clearsAll = compression == kTiffCompressionCcittRle;
+  std::memset(picture + kHeadersSize, 0,
+              pixelOffset - kHeadersSize + (clearsAll ? pixelBytes : 0));
+  if (!clearsAll && stride > rowBytes) {
+    for (int32_t y = 0; y < height; ++y) {
+      std::memset(pixels + static_cast<size_t>(y) * stride + rowBytes, 0, stride - rowBytes);
+    }
+  }
   if (bitsPerPixel < 24) {
     FillPalette(file, colourMapOffset, photometric, bitsPerPixel, picture + kHeadersSize);
   }
 
-  uint8_t* pixels = picture + pixelOffset;
-  const auto rowBytes =
-      static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 7) / 8);
   TiffRowWriter rows(pixels, stride, rowBytes, height);
   // RGB rows are swapped into blue-green-red as soon as a strip has completed them, while
   // they are still in the cache.
@@ -126,6 +135,11 @@ void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
       swapped = rows.RowsDone();
     }
     if (!more) break;
+  }
+  if (!clearsAll && !rows.Full()) {
+    // The rest of the current row, and the rows below it in memory, which come after it.
+    std::memset(rows.Cursor(), 0, rows.RowSpace());
+    std::memset(pixels, 0, static_cast<size_t>(rows.Row() - pixels));
   }
   if (bitsPerPixel == 24 && swapped < height) {
     SwapRedAndBlue(pixels, stride, width, height, swapped, swapped + 1);  // a part-written row
