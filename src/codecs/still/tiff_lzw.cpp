@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "base/byte_order.h"
 #include "codecs/still/tiff_rows.h"
@@ -39,8 +40,8 @@ struct LzwEntry {
 constexpr size_t kHeadBytes = sizeof(uint64_t);
 
 struct LzwTable {
-  LzwEntry entries[kTableSize];
-  uint16_t prefix[kTableSize];
+  LzwEntry entries[kTableSize + 1];
+  uint16_t prefix[kTableSize + 1];
 
   LzwTable() {
     for (uint32_t i = 0; i < 256; ++i) {
@@ -70,8 +71,43 @@ struct LzwTable {
 
 uint64_t LoadBe64(const uint8_t* p) { return (uint64_t{LoadBe32(p)} << 32) | LoadBe32(p + 4); }
 
-// Codes of width bits are read until the next free code reaches this one.
-uint32_t WidenAt(uint32_t width) { return width < 12 ? (1u << width) - 1 : UINT32_MAX; }
+// Codes of width bits are read until the next free code reaches this one. At 12 bits that
+// is one past the spare slot: the table has filled up.
+uint32_t WidenAt(uint32_t width) { return width < 12 ? (1u << width) - 1 : kTableSize + 1; }
+
+// The strip's codes, most significant bit first.
+class CodeReader {
+ public:
+  CodeReader(const uint8_t* strip, size_t size) : in_(strip), end_(strip + size) {}
+
+  // Reads the next code of width bits; false when the strip has run out.
+  bool Next(uint32_t width, uint32_t& code) {
+    if (end_ - in_ >= 8) [[likely]] {
+      // Topped up before every code, without a branch: at least 56 bits afterwards.
+      bits_ |= LoadBe64(in_) >> count_;
+      in_ += (63 - count_) / 8;
+      count_ |= 56;
+    } else if (count_ < width) {
+      while (count_ <= 56 && in_ < end_) {
+        bits_ |= uint64_t{*in_++} << (56 - count_);
+        count_ += 8;
+      }
+      if (count_ < width) return false;
+    }
+    code = static_cast<uint32_t>(bits_ >> (64 - width));
+    bits_ <<= width;
+    count_ -= width;
+    return true;
+  }
+
+ private:
+  // The next count_ bits of the strip, left-aligned. Bits below them may already hold the
+  // start of the following bytes; refilling ORs the same values in there again.
+  uint64_t bits_ = 0;
+  uint32_t count_ = 0;
+  const uint8_t* in_;
+  const uint8_t* end_;
+};
 
 // Strings are copied in whole chunks, front to back, into a row with room for the chunk
 // beyond the string; the bytes past its end are written over by the strings after it.
@@ -162,65 +198,60 @@ class RowCursor {
 bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
   LzwTable table;
   RowCursor out(rows);
+  CodeReader codes(strip, size);
   uint32_t nextFree = kFirstFree;
   uint32_t width = 9;
   uint32_t widenAt = WidenAt(width);
-  uint32_t previous = kClear;  // kClear: no previous string since the last Clear
+  uint32_t previous = 0;
   int32_t previousAt = kNoCopy;
   LzwEntry previousEntry{};
-  // The next bitCount bits of the strip, left-aligned. Bits below them may already hold the
-  // start of the following bytes; refilling ORs the same values in there again.
-  uint64_t bits = 0;
-  uint32_t bitCount = 0;
-  const uint8_t* in = strip;
-  const uint8_t* const inEnd = strip + size;
+  uint32_t code = 0;
+  if (out.Full()) return true;
+  // At the start and after Clear: the table holds the single bytes only, and the first code
+  // is one of them and defines no string. Answers the strip's result when it ends there.
+  const auto start = [&]() -> std::optional<bool> {
+    nextFree = kFirstFree;
+    width = 9;
+    widenAt = WidenAt(width);
+    do {
+      if (!codes.Next(width, code)) return false;
+    } while (code == kClear);
+    if (code == kEndOfInformation) return true;
+    if (code >= nextFree) return false;  // no string defined for it yet
+    previousEntry = table.entries[code];
+    previousAt = out.WriteString(table, code, previousEntry);
+    previous = code;
+    return std::nullopt;
+  };
+  if (const auto result = start(); result.has_value()) return *result;
   while (!out.Full()) {
-    if (inEnd - in >= 8) [[likely]] {
-      // Topped up before every code, without a branch: at least 56 bits afterwards.
-      bits |= LoadBe64(in) >> bitCount;
-      in += (63 - bitCount) / 8;
-      bitCount |= 56;
-    } else if (bitCount < width) {
-      while (bitCount <= 56 && in < inEnd) {
-        bits |= uint64_t{*in++} << (56 - bitCount);
-        bitCount += 8;
-      }
-      if (bitCount < width) return false;
-    }
-    auto code = static_cast<uint32_t>(bits >> (64 - width));
-    bits <<= width;
-    bitCount -= width;
-    // The two control codes and codes before any string has been defined leave the common
-    // path.
-    if (code - kClear < 2 || (previous == kClear && code >= nextFree)) [[unlikely]] {
-      if (code == kClear) {
-        nextFree = kFirstFree;
-        width = 9;
-        widenAt = WidenAt(width);
-        previous = kClear;
-        continue;
-      }
+    if (!codes.Next(width, code)) return false;
+    if (code - kClear < 2) [[unlikely]] {
       if (code == kEndOfInformation) return true;
-      return false;  // no string defined for it yet
+      if (const auto result = start(); result.has_value()) return *result;
+      continue;
     }
-    // The previous string's entry stays at hand: it was just read or made.
-    LzwEntry entry;
-    if (code < nextFree) {
-      entry = table.entries[code];
-      if (previous != kClear && nextFree < kTableSize) {
-        table.Put(nextFree++, previous, LzwTable::Extend(previousEntry, entry.First(), previousAt));
-      }
-    } else {
-      // Not yet in the table: the previous string followed by its own first byte. Codes are
-      // at most 12 bits wide, so the table is never full here.
-      entry = LzwTable::Extend(previousEntry, previousEntry.First(), previousAt);
-      table.Put(nextFree, previous, entry);
-      code = nextFree++;
-    }
+    // The new entry is the previous string followed by the first byte of this one. A code
+    // not yet in the table stands for that very entry, so its first byte is the previous
+    // string's: selected without a branch, as both kinds come mixed. Codes are at most 12
+    // bits wide, so the table is never full then; once it is full, new entries go to the
+    // spare slot past its end, which no code reaches, and the next free code stays there.
+    const bool known = code < nextFree;
+    const uint8_t first = table.entries[known ? code : previous].First();
+    table.Put(nextFree, previous, LzwTable::Extend(previousEntry, first, previousAt));
+    code = known ? code : nextFree;
+    ++nextFree;
+    const LzwEntry entry = table.entries[code];
     previousAt = out.WriteString(table, code, entry);
     previousEntry = entry;
     previous = code;
-    if (nextFree == widenAt) widenAt = WidenAt(++width);
+    if (nextFree == widenAt) [[unlikely]] {
+      if (width < 12) {
+        widenAt = WidenAt(++width);
+      } else {
+        nextFree = kTableSize;
+      }
+    }
   }
   return true;
 }
