@@ -183,8 +183,10 @@ inline void StoreEight(uint8_t* out, const int32_t* luma, __m128i bLo, __m128i b
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), tail);
 }
 
+// Forced inline: left to itself the compiler makes it a call per row of eight pixels.
 template <int ShiftX>
-void ConvertEight(uint8_t* out, const int32_t* luma, const ChromaTerms& t, int chroma) {
+[[gnu::always_inline]] inline void ConvertEight(uint8_t* out, const int32_t* luma,
+                                                const ChromaTerms& t, int chroma) {
   auto load = [&](const uint32_t* terms, int at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + at));
   };
