@@ -174,6 +174,22 @@ TEST_F(MagTest, EachNibbleCopiesTheUnitItsVectorNamesAndVectorsOutsideThePicture
   }
 }
 
+TEST_F(MagTest, HorizontalVectorsCopyFromTheirOwnLine) {
+  // Width 32 at 16 colours: 8 units, 4 flag bytes. Units 0 to 3 take pixel data; unit 4 copies
+  // unit 0 (nibble 3, four left), unit 5 unit 3 (nibble 2), unit 6 unit 5 (nibble 1), and unit
+  // 7 takes pixel data again.
+  MagParts parts;
+  parts.xEnd = 31;
+  parts.palette = MagPalette(16);
+  parts.flagA = {0x30};
+  parts.flagB = {0x32, 0x10};
+  parts.pixels = Pattern(10);
+  ASSERT_EQ(Load(parts), kMagOk);
+  const std::vector<uint8_t>& p = parts.pixels;
+  EXPECT_EQ(Line(0), (std::vector<uint8_t>{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+                                            p[0], p[1], p[6], p[7], p[6], p[7], p[8], p[9]}));
+}
+
 TEST_F(MagTest, DataRunningOutLeavesTheRestOfThePictureAtIndexZero) {
   // Width 16 at 16 colours: 8 bytes, 4 units, 2 flag bytes (one flag A byte) a line.
   struct Case {

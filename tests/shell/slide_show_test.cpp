@@ -170,6 +170,19 @@ TEST(RepeatTest, RepeatOnStartsAgainWithTheFirstPicture) {
   EXPECT_FALSE(IsShowingIdleIcon(ctx));
 }
 
+TEST(RepeatTest, ANewPassStartsCountingAgain) {
+  // The third picture is the first of the second pass: one picture into path 1 again, and the
+  // largest count reached stays that of the whole pass.
+  SaverHarness h;
+  WritePictures(h, 2);
+  h.SetKey("repeat", 1);
+  h.Create();
+  ASSERT_EQ(h.Present(3).size(), 3u);
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), 1);
+  EXPECT_EQ(h.ReadKey("max"), 2);
+}
+
 // Ticks every 50 ms from start and answers the tick counts at which pictures were displayed.
 std::vector<uint32_t> DisplayTicks(SaverHarness& h, uint32_t start, int ticks) {
   std::vector<uint32_t> at;

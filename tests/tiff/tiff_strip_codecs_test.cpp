@@ -120,7 +120,8 @@ TEST(Lzw, CodesWidenOneCodeEarly) {
 
 TEST(Lzw, FullTableStopsGrowingAndKeepsTwelveBitCodes) {
   // 3839 literals after Clear fill entries 258..4095; then entry 4095 (the last two
-  // literals), one more literal and the end code, all 12 bits wide.
+  // literals), one more literal, entry 4095 again and the end code, all 12 bits wide. Codes
+  // read once the table is full define nothing, so the literal leaves entry 4095 as it was.
   BitWriter bits;
   bits.Put(256, 9);
   std::vector<uint8_t> expected;
@@ -134,11 +135,13 @@ TEST(Lzw, FullTableStopsGrowingAndKeepsTwelveBitCodes) {
   ASSERT_EQ(nextFree, 4096u);
   bits.Put(4095, 12);
   bits.Put('q', 12);
+  bits.Put(4095, 12);
   bits.Put(257, 12);
-  expected.insert(expected.end(), {expected[3837], expected[3838], 'q'});
-  Area area(1, 3842, 3844);
+  expected.insert(expected.end(),
+                  {expected[3837], expected[3838], 'q', expected[3837], expected[3838]});
+  Area area(1, 3844, 3844);
   EXPECT_TRUE(DecodeLzwStrip(bits.Bytes().data(), bits.Bytes().size(), area.writer));
-  EXPECT_EQ(std::vector<uint8_t>(area.bytes.begin(), area.bytes.begin() + 3842), expected);
+  EXPECT_EQ(std::vector<uint8_t>(area.bytes.begin(), area.bytes.begin() + 3844), expected);
 }
 
 TEST(Lzw, RowAfterTheLastStringStaysZero) {
