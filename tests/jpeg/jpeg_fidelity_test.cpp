@@ -12,7 +12,7 @@
 namespace lumio::test {
 namespace {
 
-const char* const kLayouts[] = {"420", "422", "444", "grey"};
+const char* const kLayouts[] = {"420", "422", "440", "444", "grey"};
 const char* const kSizes[] = {"17x9", "33x65", "1x1"};
 const char* const kVariants[] = {"base", "opt", "prog", "rst", "tran"};
 

@@ -2,10 +2,12 @@
 // pieces and decoding into a caller's picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "base/picture.h"
+#include "codecs/jpeg/jpeg_markers.h"
 #include "jpeg_test_support.h"
 
 namespace lumio::test {
@@ -53,6 +55,49 @@ TEST(JpegStream, UnsupportedStreamsAreRefused) {
       {"data ends before a scan", noScan},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.data).result, kJpegRefused) << c.what;
+}
+
+TEST(JpegStream, SamplingLayoutsWithoutAnOutputFormAndOtherPrecisionsAreRefused) {
+  // Files by cjpeg (luminance 4x1; chroma 2x1 under 2x2 luminance) and a 12-bit frame, then the
+  // sampling byte of one component of a 4:4:4 file changed by hand.
+  struct Case {
+    std::string what;
+    Bytes data;
+  };
+  std::vector<Case> cases = {{"luminance 4x1", Fixture("refused_sample_4x1.jpg")},
+                             {"chroma 2x1", Fixture("refused_sample_chroma_2x1.jpg")},
+                             {"12-bit samples", Fixture("refused_precision_12.jpg")}};
+  const Bytes jpeg = Fixture("444_17x9_base.jpg");
+  const size_t sof = FindMarker(jpeg, 0xC0);
+  struct Patch {
+    int component;
+    uint8_t factors;
+  };
+  for (const Patch p : {Patch{0, 0x14}, Patch{0, 0x31}, Patch{0, 0x42}, Patch{0, 0x24},
+                        Patch{0, 0x10}, Patch{0, 0x02}, Patch{1, 0x12}, Patch{2, 0x21},
+                        Patch{1, 0x00}}) {
+    Bytes patched = jpeg;
+    patched[sof + 11 + 3 * p.component] = p.factors;
+    char what[40];
+    std::snprintf(what, sizeof what, "component %d sampled %02X", p.component, p.factors);
+    cases.push_back({what, patched});
+  }
+  Bytes grey = Fixture("grey_17x9_base.jpg");
+  grey[FindMarker(grey, 0xC0) + 11] = 0x12;
+  cases.push_back({"one component sampled 1x2", grey});
+  for (const Case& c : cases) {
+    auto decoder = std::make_unique<JpegDecoder>();
+    decoder->position = c.data.data() + 2;
+    decoder->end = c.data.data() + c.data.size();
+    EXPECT_EQ(ReadJpegHeaders(*decoder), kJpegBadLayout) << c.what;
+    // Nothing is written: the slots stay empty.
+    BufferSlots slots;
+    decoder = std::make_unique<JpegDecoder>();
+    EXPECT_EQ(DecodeJpeg(*decoder, slots, c.data.data(), c.data.size(), nullptr, 54),
+              kJpegRefused)
+        << c.what;
+    EXPECT_EQ(slots.GetSlot(SlotId::Conversion, 0), nullptr) << c.what;
+  }
 }
 
 TEST(JpegStream, ApplicationSegmentsAndCommentsAreSkipped) {

@@ -1,5 +1,5 @@
 // Huffman-coded sequential and progressive JPEG with 8-bit samples, one component (greyscale)
-// or three (YCbCr with luminance sampled 1x1, 2x1 or 2x2 against 1x1 chroma), decoded to a
+// or three (YCbCr with luminance sampled 1x1, 2x1, 2x2 or 1x2 against 1x1 chroma), decoded to a
 // 24-bit bottom-up picture. Several streams of equal width found one after another in the data
 // are stacked into one tall picture.
 #pragma once
@@ -16,7 +16,7 @@ inline constexpr int kJpegDecoded = 0;
 inline constexpr int kJpegNoStart = 11;  // no SOI at an even offset up to 128
 inline constexpr int kJpegRefused = 13;  // the first piece's headers were refused
 // Results of the header walk that DecodeJpeg reports as kJpegRefused.
-inline constexpr int kJpegBadLayout = 14;  // component count or sampling not supported
+inline constexpr int kJpegBadLayout = 14;  // component count, sampling or precision not supported
 inline constexpr int kJpegBadFrame = 15;   // frame type not supported or tables missing
 
 // Tables 0 to 3 come from the stream. A selector above 3 names table 4, which no segment ever
@@ -55,7 +55,7 @@ struct JpegDecoder {
   int32_t mcuIndex;
   uint8_t frameComponentCount;
   uint8_t frameComponentIds[3];
-  uint8_t samplingProducts[3];
+  uint8_t samplingFactors[3];  // horizontal factor in the high four bits, vertical in the low
   uint8_t quantisationSelectors[3];
   uint8_t scanComponentCount;
   uint8_t scanComponentIds[3];
@@ -83,6 +83,7 @@ struct JpegDecoder {
   const uint8_t* end;
   int32_t frameWidth;
   int32_t frameHeight;
+  uint8_t samplePrecision;  // bits per sample of the frame; only 8 is decoded
 
   // Results of DecodeJpeg.
   int pieceCount;

@@ -7,8 +7,9 @@
 
 namespace lumio {
 
-// One component, or three with luminance sampling product 1, 2 or 4.
-enum class JpegLayout { Grey, Full, Wide, Quad };
+// One component, or three with luminance sampled 1x1 (Full), 2x1 (Wide), 2x2 (Quad) or
+// 1x2 (Tall) against 1x1 chroma.
+enum class JpegLayout { Grey, Full, Wide, Quad, Tall };
 
 // Row blocks of the record, in stream order within an MCU.
 inline constexpr int kLumaSlots = 4;
@@ -23,9 +24,14 @@ struct JpegFrame {
   uint8_t* pixels;     // row 0 of the bottom-up rows
   int32_t blocksWide;  // ceil(width / 8)
   int32_t blocksHigh;  // ceil(height / 8)
-  int32_t mcusWide;    // ceil(width / 16)
+  int32_t mcusWide;    // MCUs in a row
   int32_t mcuCount;
-  int lumaBlocks;  // luminance blocks per MCU: 1, 2 or 4
+  int lumaBlocks;      // luminance blocks per MCU: 1, 2 or 4
+  int32_t mcuWidth;    // pixels: 8 or 16
+  int32_t mcuHeight;   // pixels: 8 or 16
+  // Luminance blocks in a row of whole MCUs: blocksWide, or one more when the MCUs are two
+  // blocks wide and blocksWide is odd.
+  int32_t lumaGridWide;
 };
 
 JpegFrame DescribeFrame(const JpegDecoder& decoder, uint8_t* pixels);
@@ -36,14 +42,7 @@ struct McuOrigin {
 };
 
 inline McuOrigin McuPosition(const JpegFrame& f, int32_t n) {
-  switch (f.layout) {
-    case JpegLayout::Quad:
-      return {16 * (n / f.mcusWide), 16 * (n % f.mcusWide)};
-    case JpegLayout::Wide:
-      return {8 * (n / f.mcusWide), 16 * (n % f.mcusWide)};
-    default:
-      return {8 * (n / f.blocksWide), 8 * (n % f.blocksWide)};
-  }
+  return {f.mcuHeight * (n / f.mcusWide), f.mcuWidth * (n % f.mcusWide)};
 }
 
 // The MCU after n: the first of the next restart interval when n's interval was cut short.

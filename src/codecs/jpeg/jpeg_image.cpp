@@ -49,12 +49,10 @@ void PrepareRows(const JpegFrame& f) {
 template <class Kernel>
 void ClearMcus(const JpegFrame& f, int32_t from, int32_t to) {
   if constexpr (Kernel::kWritesWholeMcus) {
-    const int32_t mcuWidth = f.layout == JpegLayout::Quad || f.layout == JpegLayout::Wide ? 16 : 8;
-    const int32_t mcuHeight = f.layout == JpegLayout::Quad ? 16 : 8;
     for (int32_t n = from; n < to; ++n) {
       const McuOrigin o = McuPosition(f, n);
-      const int32_t columns = std::min(mcuWidth, f.width - o.column);
-      for (int32_t y = o.row; y < std::min(o.row + mcuHeight, f.height); ++y) {
+      const int32_t columns = std::min(f.mcuWidth, f.width - o.column);
+      for (int32_t y = o.row; y < std::min(o.row + f.mcuHeight, f.height); ++y) {
         std::memset(f.pixels + static_cast<size_t>(f.height - 1 - y) * f.stride +
                         3 * static_cast<size_t>(o.column),
                     0, 3 * static_cast<size_t>(columns));
@@ -106,15 +104,19 @@ struct CoefficientPlanes {
     return luma != nullptr;
   }
 
-  // Luminance plane index of block b (0 to 3) of MCU n.
+  // Luminance plane index of block b (0 to 3, in stream order) of MCU n. The plane is a grid
+  // f.lumaGridWide blocks wide holding every block of every MCU.
   static int64_t LumaIndex(const JpegFrame& f, int32_t n, int b) {
+    const int64_t wide = f.lumaGridWide;
+    const int64_t mcuRow = n / f.mcusWide;
+    const int64_t mcuColumn = n % f.mcusWide;
     switch (f.layout) {
-      case JpegLayout::Quad: {
-        const int64_t wide = 2 * static_cast<int64_t>(f.mcusWide);
-        return (2 * (n / f.mcusWide) + (b >> 1)) * wide + 2 * (n % f.mcusWide) + (b & 1);
-      }
+      case JpegLayout::Quad:
+        return (2 * mcuRow + (b >> 1)) * wide + 2 * mcuColumn + (b & 1);
       case JpegLayout::Wide:
         return 2 * static_cast<int64_t>(n) + b;
+      case JpegLayout::Tall:
+        return (2 * mcuRow + b) * wide + mcuColumn;
       default:
         return n;
     }
@@ -207,7 +209,7 @@ class ProgressiveDecoder {
         component == 0 ? static_cast<int64_t>(f_.mcuCount) * f_.lumaBlocks : f_.mcuCount;
     if (n >= units) return false;
     if (component == 0) {
-      const int32_t wide = f_.lumaBlocks == 1 ? f_.blocksWide : 2 * f_.mcusWide;
+      const int32_t wide = f_.lumaGridWide;
       if (n % wide < f_.blocksWide && n / wide < f_.blocksHigh) interrupted = DecodeBlock(0, n);
     } else {
       interrupted = DecodeBlock(component, n);

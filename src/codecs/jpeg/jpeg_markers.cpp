@@ -43,31 +43,45 @@ void ParseQuantisationTables(JpegDecoder& d, const uint8_t* data, const uint8_t*
   } while (offset < limit);
 }
 
-// Height, width, component count and, for one or three components, their id, sampling product
-// and quantisation selector. A header cut off by the end of the data changes nothing.
+// Precision, height, width, component count and, for one or three components, their id,
+// sampling factors and quantisation selector. A header cut off by the end of the data changes
+// nothing.
 void ParseFrameHeader(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd) {
   const size_t have = Available(data, dataEnd);
   if (have < 6) return;
   const uint8_t count = data[5];
   const int described = count == 3 ? 3 : 1;
   if (have < 6 + 3 * static_cast<size_t>(described)) return;
+  d.samplePrecision = data[0];
   d.frameHeight = LoadBe16(data + 1);
   d.frameWidth = LoadBe16(data + 3);
   d.frameComponentCount = count;
   for (int c = 0; c < described; ++c) {
     const uint8_t* component = data + 6 + 3 * c;
     d.frameComponentIds[c] = component[0];
-    d.samplingProducts[c] = static_cast<uint8_t>((component[1] >> 4) * (component[1] & 15));
+    d.samplingFactors[c] = component[1];
     d.quantisationSelectors[c] = component[2];
   }
 }
 
+// Sampling factors as the frame header writes them: horizontal in the high four bits.
+constexpr uint8_t kSampled1x1 = 0x11;
+constexpr uint8_t kSampled2x1 = 0x21;
+constexpr uint8_t kSampled2x2 = 0x22;
+constexpr uint8_t kSampled1x2 = 0x12;
+
+// The layouts the output stage has: luminance 1x1, 2x1, 2x2 or 1x2 against 1x1 chroma, or one
+// component, all of 8-bit samples. The factors themselves are compared, not their products:
+// 1x2 luminance has a block order of its own, and 4x1 is not 2x2.
 bool LayoutSupported(const JpegDecoder& d) {
+  if (d.samplePrecision != 8) return false;
   if (d.frameComponentCount == 3) {
-    const uint8_t p = d.samplingProducts[0];
-    return (p == 4 || p == 2 || p == 1) && d.samplingProducts[1] == 1 && d.samplingProducts[2] == 1;
+    const uint8_t luma = d.samplingFactors[0];
+    return (luma == kSampled1x1 || luma == kSampled2x1 || luma == kSampled2x2 ||
+            luma == kSampled1x2) &&
+           d.samplingFactors[1] == kSampled1x1 && d.samplingFactors[2] == kSampled1x1;
   }
-  return d.frameComponentCount == 1 && d.samplingProducts[0] == 1;
+  return d.frameComponentCount == 1 && d.samplingFactors[0] == kSampled1x1;
 }
 
 bool FrameSupported(const JpegDecoder& d) {

@@ -46,7 +46,7 @@ void ConvertBlock(JpegDecoder& d, const JpegFrame& f, int32_t row, int32_t colum
       if (f.layout == JpegLayout::Wide || f.layout == JpegLayout::Quad) {
         chromaColumn = cx + j / 2;
       }
-      if (f.layout == JpegLayout::Quad) chromaRow = cy + i / 2;
+      if (f.layout == JpegLayout::Quad || f.layout == JpegLayout::Tall) chromaRow = cy + i / 2;
       const int32_t cb = blue[8 * chromaColumn + chromaRow] >> 15;
       const int32_t cr = red[8 * chromaColumn + chromaRow] >> 15;
       uint8_t* out = PixelAddress(f, row + i, column + j);
@@ -280,6 +280,12 @@ void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
         ConvertBlock(d, f, o.row + 8 * (b >> 1), o.column + 8 * (b & 1), 4 * (b & 1), 4 * (b >> 1));
       }
       break;
+    case JpegLayout::Tall:
+      InverseColumns(d.rowBlocks[0], luma);
+      ConvertBlock(d, f, o.row, o.column, 0, 0);
+      InverseColumns(d.rowBlocks[1], luma);
+      ConvertBlock(d, f, o.row + 8, o.column, 0, 4);
+      break;
   }
 }
 
@@ -321,6 +327,12 @@ void OutputMcuFactored(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
         SamplesOf(d.rowBlocks[b], shapes[b], luma);
         ConvertColour<1, 1>(f, luma, terms, o.row + 8 * (b >> 1), o.column + 8 * (b & 1),
                             4 * (b & 1), 4 * (b >> 1));
+      }
+      break;
+    case JpegLayout::Tall:
+      for (int b = 0; b < 2; ++b) {
+        SamplesOf(d.rowBlocks[b], shapes[b], luma);
+        ConvertColour<0, 1>(f, luma, terms, o.row + 8 * b, o.column, 0, 4 * b);
       }
       break;
   }

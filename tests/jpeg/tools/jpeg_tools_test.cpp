@@ -35,7 +35,8 @@ struct Layout {
   const char* cjpeg;
 };
 const Layout kLayouts[] = {
-    {"420", "-sample 2x2"}, {"422", "-sample 2x1"}, {"444", "-sample 1x1"}, {"grey", "-grayscale"}};
+    {"420", "-sample 2x2"}, {"422", "-sample 2x1"}, {"440", "-sample 1x2"},
+    {"444", "-sample 1x1"}, {"grey", "-grayscale"}};
 
 struct Variant {
   const char* name;
@@ -75,6 +76,24 @@ TEST(JpegTools, GeneratedMatrixAgreesWithLibjpegTurbo) {
     }
     std::printf("layout %-4s %d files: worst PSNR %.2f dB, largest difference %d\n", layout.name,
                 files, worst.psnr, worst.largest);
+  }
+}
+
+TEST(JpegTools, FourFourZeroFixturesAgreeWithLibjpegTurbo) {
+  // 4:4:0 by cjpeg at an odd size, and a 4:2:2 file turned by jpegtran, which makes it 4:4:0.
+  std::filesystem::create_directories(kDir);
+  for (const char* name : {"440_227x149_base.jpg", "440_227x149_prog.jpg",
+                           "rot90_422_227x149.jpg", "rot270_422_227x149.jpg"}) {
+    const std::string pnm = kDir + "/" + name + ".pnm";
+    Shell("djpeg -nosmooth -dct int -pnm -outfile " + pnm + " " + JpegFixture(name));
+    const Rgb expected = ReadPnm(pnm);
+    const Decoded d = DecodeBoth(Fixture(name));
+    ASSERT_EQ(d.result, kJpegDecoded) << name;
+    ASSERT_EQ(d.rgb.width, expected.width) << name;
+    ASSERT_EQ(d.rgb.height, expected.height) << name;
+    const Difference diff = Compare(d.rgb, expected);
+    EXPECT_GE(diff.psnr, 40.0) << name;
+    std::printf("%s: PSNR %.2f dB, largest difference %d\n", name, diff.psnr, diff.largest);
   }
 }
 
