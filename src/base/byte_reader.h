@@ -22,10 +22,16 @@ namespace lumio {
 class ByteReader {
  public:
   ByteReader() = default;
-  ByteReader(const uint8_t *data, size_t size, ByteOrder order = ByteOrder::Little)
+  ByteReader(const uint8_t* data, size_t size, ByteOrder order = ByteOrder::Little)
       : data_(data), size_(size), order_(order) {}
 
-  const uint8_t *Data() const { return data_; }
+  // The bytes from begin up to end; none when begin is at or past end.
+  static ByteReader Between(const uint8_t* begin, const uint8_t* end,
+                            ByteOrder order = ByteOrder::Little) {
+    return ByteReader(begin, begin < end ? static_cast<size_t>(end - begin) : 0, order);
+  }
+
+  const uint8_t* Data() const { return data_; }
   size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
   ByteOrder Order() const { return order_; }
@@ -40,8 +46,8 @@ class ByteReader {
   }
   // The first of length bytes at offset, or null (and an overrun) when they are
   // not all there.
-  const uint8_t *PointerAt(uint64_t offset, uint64_t length) const {
-    if (!Holds(offset, length)) return Fail<const uint8_t *>(nullptr);
+  const uint8_t* PointerAt(uint64_t offset, uint64_t length) const {
+    if (!Holds(offset, length)) return Fail<const uint8_t*>(nullptr);
     return data_ + offset;
   }
   uint8_t U8At(uint64_t offset) const {
@@ -98,7 +104,7 @@ class ByteReader {
   size_t Remaining() const { return size_ - pos_; }
   bool Has(uint64_t n) const { return n <= size_ - pos_; }
   // The bytes at the cursor; valid for Remaining() bytes.
-  const uint8_t *Current() const { return data_ + pos_; }
+  const uint8_t* Current() const { return data_ + pos_; }
 
   // Moves to an absolute offset; an offset past the end moves to the end and
   // marks an overrun.
@@ -122,7 +128,7 @@ class ByteReader {
   uint32_t U32() { return order_ == ByteOrder::Little ? U32Le() : U32Be(); }
   uint64_t U64() { return order_ == ByteOrder::Little ? U64Le() : U64Be(); }
   // Copies n bytes to out; on overrun copies nothing and answers false.
-  bool Bytes(uint8_t *out, size_t n) {
+  bool Bytes(uint8_t* out, size_t n) {
     if (!Take(n)) return false;
     for (size_t i = 0; i < n; ++i) out[i] = data_[pos_ - n + i];
     return true;
@@ -153,7 +159,7 @@ class ByteReader {
     return true;
   }
 
-  const uint8_t *data_ = nullptr;
+  const uint8_t* data_ = nullptr;
   size_t size_ = 0;
   size_t pos_ = 0;
   ByteOrder order_ = ByteOrder::Little;

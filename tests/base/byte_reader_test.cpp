@@ -66,25 +66,25 @@ TEST(ByteReader, RandomAccessLeavesTheCursorWhereItIs) {
 TEST(ByteReader, ARandomReadThatDoesNotFitAnswersZeroAndMarksTheOverrun) {
   const uint64_t kHuge = UINT64_MAX - 1;
   struct Case {
-    const char *what;
-    uint64_t (*read)(const ByteReader &);
+    const char* what;
+    uint64_t (*read)(const ByteReader&);
   };
   const Case cases[] = {
-      {"U8At end", [](const ByteReader &r) -> uint64_t { return r.U8At(9); }},
-      {"U16LeAt end", [](const ByteReader &r) -> uint64_t { return r.U16LeAt(8); }},
-      {"U16BeAt end", [](const ByteReader &r) -> uint64_t { return r.U16BeAt(8); }},
-      {"U32LeAt end", [](const ByteReader &r) -> uint64_t { return r.U32LeAt(6); }},
-      {"U32BeAt end", [](const ByteReader &r) -> uint64_t { return r.U32BeAt(6); }},
-      {"U64LeAt end", [](const ByteReader &r) -> uint64_t { return r.U64LeAt(2); }},
-      {"U64BeAt end", [](const ByteReader &r) -> uint64_t { return r.U64BeAt(2); }},
-      {"U16At huge", [](const ByteReader &r) -> uint64_t { return r.U16At(kHuge); }},
-      {"U32At huge", [](const ByteReader &r) -> uint64_t { return r.U32At(kHuge); }},
+      {"U8At end", [](const ByteReader& r) -> uint64_t { return r.U8At(9); }},
+      {"U16LeAt end", [](const ByteReader& r) -> uint64_t { return r.U16LeAt(8); }},
+      {"U16BeAt end", [](const ByteReader& r) -> uint64_t { return r.U16BeAt(8); }},
+      {"U32LeAt end", [](const ByteReader& r) -> uint64_t { return r.U32LeAt(6); }},
+      {"U32BeAt end", [](const ByteReader& r) -> uint64_t { return r.U32BeAt(6); }},
+      {"U64LeAt end", [](const ByteReader& r) -> uint64_t { return r.U64LeAt(2); }},
+      {"U64BeAt end", [](const ByteReader& r) -> uint64_t { return r.U64BeAt(2); }},
+      {"U16At huge", [](const ByteReader& r) -> uint64_t { return r.U16At(kHuge); }},
+      {"U32At huge", [](const ByteReader& r) -> uint64_t { return r.U32At(kHuge); }},
       {"PointerAt wrap",
-       [](const ByteReader &r) -> uint64_t { return r.PointerAt(2, kHuge) != nullptr; }},
-      {"View wrap", [](const ByteReader &r) -> uint64_t { return r.View(2, kHuge).Size(); }},
-      {"View end", [](const ByteReader &r) -> uint64_t { return r.View(9, 1).Size(); }},
+       [](const ByteReader& r) -> uint64_t { return r.PointerAt(2, kHuge) != nullptr; }},
+      {"View wrap", [](const ByteReader& r) -> uint64_t { return r.View(2, kHuge).Size(); }},
+      {"View end", [](const ByteReader& r) -> uint64_t { return r.View(9, 1).Size(); }},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ByteReader r(kData, sizeof kData);
     EXPECT_EQ(c.read(r), 0u) << c.what;
     EXPECT_TRUE(r.Overrun()) << c.what;
@@ -142,7 +142,7 @@ TEST(ByteReader, ViewUpToCutsARangeAtTheEndWithoutAnOverrun) {
     size_t size;
   } cases[] = {{0, 4, 4},         {6, 10, 3}, {9, 1, 0}, {40, 2, 0}, {UINT64_MAX, UINT64_MAX, 0},
                {1, UINT64_MAX, 8}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const ByteReader v = r.ViewUpTo(c.offset, c.limit);
     EXPECT_EQ(v.Size(), c.size) << c.offset << " " << c.limit;
     if (c.size) {

@@ -1,5 +1,7 @@
 #include "codecs/jpeg/jpeg_huffman.h"
 
+#include "base/byte_reader.h"
+
 namespace lumio {
 namespace {
 
@@ -81,10 +83,11 @@ void BuildAcTable(JpegDecoder& d, int table) {
 
 void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd,
                         uint32_t segmentLength) {
+  const ByteReader in = ByteReader::Between(data, dataEnd);
   const size_t limit = segmentLength >= 2 ? segmentLength - 2 : 0;
   size_t offset = 0;
   do {
-    if (data + offset + 17 > dataEnd) return;
+    if (!in.Holds(offset, 17)) return;
     const uint8_t kind = data[offset];
     const int tc = kind >> 4;
     const int th = kind & 15;
@@ -92,7 +95,7 @@ void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* data
     const uint8_t* counts = data + offset + 1;
     size_t total = 0;
     for (int k = 0; k < 16; ++k) total += counts[k];
-    if (static_cast<size_t>(dataEnd - (counts + 16)) < total) return;
+    if (!in.Holds(offset + 17, total)) return;
     if (tc == 0) {
       d.tableFlags |= 0x10;
       DefineTable(d.dcLengths[th], d.dcSymbols[th], kJpegDcSymbols, true, counts, counts + 16);
@@ -103,7 +106,7 @@ void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* data
       BuildAcTable(d, th);
     }
     offset += 17 + total;
-  } while (offset < limit && data + offset < dataEnd);
+  } while (offset < limit && offset < in.Size());
 }
 
 void BuildAllLookahead(JpegDecoder& d) {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "base/byte_order.h"
+#include "base/byte_reader.h"
 #include "codecs/jpeg/jpeg_huffman.h"
 
 namespace lumio {
@@ -18,26 +18,21 @@ constexpr uint16_t kSof0 = 0xFFC0;
 constexpr uint16_t kSof1 = 0xFFC1;
 constexpr uint16_t kSof2 = 0xFFC2;
 
-size_t Available(const uint8_t* p, const uint8_t* end) {
-  return p < end ? static_cast<size_t>(end - p) : 0;
-}
-
 // Tables of 64 bytes (Pq = 0) or 64 big-endian words (Pq = 1); a table cut off by the end of
 // the data is left alone and ends the segment.
-void ParseQuantisationTables(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd,
-                             uint32_t segmentLength) {
+void ParseQuantisationTables(JpegDecoder& d, const ByteReader& in, uint32_t segmentLength) {
   const size_t limit = segmentLength >= 2 ? segmentLength - 2 : 0;
   size_t offset = 0;
   do {
-    if (Available(data + offset, dataEnd) < 1) return;
-    const uint8_t pqtq = data[offset];
+    if (!in.Holds(offset, 1)) return;
+    const uint8_t pqtq = in.U8At(offset);
     if (pqtq >= 32 || (pqtq & 15) > 3) return;
     const bool words = pqtq >= 16;
     const size_t bytes = words ? 128 : 64;
-    if (Available(data + offset + 1, dataEnd) < bytes) return;
+    const uint8_t* values = in.PointerAt(offset + 1, bytes);
+    if (!values) return;
     d.tableFlags |= 0x100;
     uint16_t* table = d.quantisationTables[pqtq & 15];
-    const uint8_t* values = data + offset + 1;
     for (int k = 0; k < 64; ++k) table[k] = words ? LoadBe16(values + 2 * k) : values[k];
     offset += 1 + bytes;
   } while (offset < limit);
@@ -46,9 +41,10 @@ void ParseQuantisationTables(JpegDecoder& d, const uint8_t* data, const uint8_t*
 // Precision, height, width, component count and, for one or three components, their id,
 // sampling factors and quantisation selector. A header cut off by the end of the data changes
 // nothing.
-void ParseFrameHeader(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd) {
-  const size_t have = Available(data, dataEnd);
+void ParseFrameHeader(JpegDecoder& d, const ByteReader& in) {
+  const size_t have = in.Size();
   if (have < 6) return;
+  const uint8_t* data = in.Data();
   const uint8_t count = data[5];
   const int described = count == 3 ? 3 : 1;
   if (have < 6 + 3 * static_cast<size_t>(described)) return;
@@ -94,7 +90,7 @@ bool FrameSupported(const JpegDecoder& d) {
 }  // namespace
 
 bool ParseScanHeader(JpegDecoder& d, const uint8_t* data, const uint8_t* dataEnd) {
-  const size_t have = Available(data, dataEnd);
+  const size_t have = ByteReader::Between(data, dataEnd).Size();
   if (have < 1) return false;
   const uint8_t count = data[0];
   if (have < 2 * static_cast<size_t>(count) + 4) return false;
@@ -129,36 +125,39 @@ int ReadJpegHeaders(JpegDecoder& d) {
   d.restartInterval = 0;
   d.frameMarker = 0;
   d.scanStarted = 0;
-  while (Available(d.position, d.end) >= 2) {
-    const uint16_t marker = LoadBe16(d.position);
+  for (;;) {
+    // The segment parsers may read past their segment up to the end of the data.
+    const ByteReader rest = ByteReader::Between(d.position, d.end);
+    if (!rest.Holds(0, 2)) break;
+    const uint16_t marker = rest.U16BeAt(0);
     d.position += 2;
     if (marker == kSoi) continue;
     if (marker == kEoi) return kJpegRefused;
     // A segment whose length or contents run past the end of the data ends the walk.
-    if (Available(d.position, d.end) < 2) break;
-    const uint32_t length = LoadBe16(d.position);
-    if (Available(d.position, d.end) < length) break;
-    const uint8_t* body = d.position + 2;
+    if (!rest.Holds(2, 2)) break;
+    const uint32_t length = rest.U16BeAt(2);
+    if (!rest.Holds(2, length)) break;
+    const ByteReader body = rest.ViewUpTo(4, rest.Size());
     switch (marker) {
       case kDqt:
         d.tableFlags |= 0x01;
-        ParseQuantisationTables(d, body, d.end, length);
+        ParseQuantisationTables(d, body, length);
         break;
       case kSof0:
       case kSof1:
       case kSof2:
         d.frameMarker = marker;
-        ParseFrameHeader(d, body, d.end);
+        ParseFrameHeader(d, body);
         break;
       case kDht:
         d.tableFlags |= 0x04;
-        ParseHuffmanTables(d, body, d.end, length);
+        ParseHuffmanTables(d, body.Data(), d.end, length);
         break;
       case kDri:
-        if (Available(body, d.end) >= 2) d.restartInterval = LoadBe16(body);
+        if (body.Holds(0, 2)) d.restartInterval = body.U16BeAt(0);
         break;
       case kSos:
-        if (!ParseScanHeader(d, body, d.end)) return kJpegRefused;
+        if (!ParseScanHeader(d, body.Data(), d.end)) return kJpegRefused;
         d.position += length;
         d.scanStarted = 1;
         break;
