@@ -11,18 +11,16 @@
 namespace lumio {
 namespace {
 
-// Runs until the quit message. While the app is active the loop keeps polling the queue
-// instead of waiting on it.
-int RunMessageLoop(const SaverModule& module) {
+// Runs until the quit message. The loop sleeps in GetMessage whenever the queue is empty, in
+// every mode: the 50 ms timer wakes it for each tick of the show, and input arrives as messages.
+int RunMessageLoop() {
   MSG message{};
   for (;;) {
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-      if (!GetMessageA(&message, nullptr, 0, 0)) return static_cast<int>(message.wParam);
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    } else if (!module.appActive) {
-      WaitMessage();
-    }
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1) return 0;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
   }
 }
 
@@ -55,7 +53,7 @@ int SaverMain(SaverModule& module, HINSTANCE instance, HINSTANCE previousInstanc
       if (CreateWindowedSaver(module, showState) == 0) return 0;
       break;
   }
-  return RunMessageLoop(module);
+  return RunMessageLoop();
 }
 
 }  // namespace lumio

@@ -33,7 +33,7 @@ struct SaverModule {
   std::string windowModeMarker;
   bool windowMode = false;
 
-  bool appActive = false;  // the last activation state the system reported
+  bool appActive = false;  // the last activation state the system reported (WM_ACTIVATEAPP)
   POINT mouseAnchor{};     // cursor position at the first mouse move
   bool anchorSet = false;
 
