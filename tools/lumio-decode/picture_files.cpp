@@ -1,5 +1,6 @@
 #include "picture_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -11,10 +12,21 @@ namespace lumio {
 
 bool WritePictureAsBmp(const std::string& path, const uint8_t* picture) {
   const PictureHeader header(const_cast<uint8_t*>(picture));
-  const uint64_t size =
-      header.PixelOffset() + static_cast<uint64_t>(header.Stride()) * header.Height();
+  const uint64_t pixelBytes = static_cast<uint64_t>(header.Stride()) * header.Height();
+  const uint64_t size = header.PixelOffset() + pixelBytes;
+  // A picture passed through from its file keeps that file's header, whose signature may be
+  // "AM" and whose sizes may be anything; the file written is a standard BMP of its own size.
+  uint8_t headers[kHeadersSize];
+  std::copy(picture, picture + kHeadersSize, headers);
+  headers[0] = 'B';
+  headers[1] = 'M';
+  StoreLe32(headers + 2, static_cast<uint32_t>(size));
+  StoreLe32(headers + 6, 0);
+  StoreLe32(headers + kFileHeaderSize + 20, static_cast<uint32_t>(pixelBytes));
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(picture), static_cast<std::streamsize>(size));
+  out.write(reinterpret_cast<const char*>(headers), kHeadersSize);
+  out.write(reinterpret_cast<const char*>(picture + kHeadersSize),
+            static_cast<std::streamsize>(size - kHeadersSize));
   return static_cast<bool>(out);
 }
 

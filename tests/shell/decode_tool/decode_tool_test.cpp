@@ -104,6 +104,29 @@ TEST(DecodeToolTest, ABmpBehindA128BytePrefixMatchesImageMagick) {
   }
 }
 
+// A 24-bit BMP is handed on as the file's own bytes; the file written must still be a standard
+// BMP: signature "BM" and a size field that is its own size, whatever the input said.
+TEST(DecodeToolTest, APassedThroughAmSignatureIsWrittenAsAStandardBmp) {
+  TempFolder folder;
+  std::string bytes = ReadFileBytes(kFixtures + "/bmp/im_v3_24.bmp");
+  ASSERT_GT(bytes.size(), 54u);
+  bytes[0] = 'A';
+  const uint32_t claimed = static_cast<uint32_t>(bytes.size() + 100);
+  for (int i = 0; i < 4; ++i) bytes[2 + i] = static_cast<char>(claimed >> (8 * i));
+  const std::string input = folder.Write("picture.amp", bytes + std::string(100, 'x'));
+  for (const char* extra : {"", " --decoded"}) {
+    const std::string out = (folder.Path() / "out.bmp").string();
+    ASSERT_EQ(RunTool(input + " -o " + out + extra).status, 0) << extra;
+    const std::string written = ReadFileBytes(out);
+    ASSERT_GT(written.size(), 54u) << extra;
+    EXPECT_EQ(written.substr(0, 2), "BM") << extra;
+    uint32_t sizeField = 0;
+    for (int i = 0; i < 4; ++i) sizeField |= uint32_t{static_cast<uint8_t>(written[2 + i])} << (8 * i);
+    EXPECT_EQ(sizeField, written.size()) << extra;
+    EXPECT_EQ(RgbOf(out), ReadFileBytes(kFixtures + "/bmp/im_v3_24.rgb")) << extra;
+  }
+}
+
 TEST(DecodeToolTest, DecodedKeepsThePaletteAndTheWorkingImageHas24Bits) {
   TempFolder folder;
   const std::string bmp = kFixtures + "/bmp/im_v3_8.bmp";
