@@ -1,5 +1,6 @@
 #include "platform/ini_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace lumio {
@@ -93,8 +94,12 @@ std::optional<std::string> IniText::Get(std::string_view section, std::string_vi
   return std::string(value);
 }
 
-void IniText::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string entry = std::string(key) + "=" + std::string(value);
+void IniText::Set(std::string_view section, std::string_view key, std::string_view rawValue) {
+  // A value is one line: a line break in it (a file name can hold one) would start a line of
+  // its own and could write another key.
+  std::string value(rawValue);
+  std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::string entry = std::string(key) + "=" + value;
   const auto header = FindSection(section);
   if (!header) {
     if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
@@ -108,8 +113,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
   if (const auto line = FindKey(*header, key)) {
     // Keep the key as it is spelled in the file.
     const std::string& old = lines_[*line];
-    lines_[*line] = std::string(Trim(std::string_view(old).substr(0, old.find('=')))) + "=" +
-                    std::string(value);
+    lines_[*line] = std::string(Trim(std::string_view(old).substr(0, old.find('=')))) + "=" + value;
     return;
   }
   // After the section's last non-blank line, so a blank line before the next section stays.

@@ -18,7 +18,8 @@ class IniText {
   // The value of key in section, without surrounding blanks and one pair of matching quotes.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   // Replaces the value of an existing key in place, or adds the key at the end of its
-  // section, or adds the section at the end of the text.
+  // section, or adds the section at the end of the text. Line breaks in value are written as
+  // spaces.
   void Set(std::string_view section, std::string_view key, std::string_view value);
   std::string Text() const;
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <set>
 
@@ -48,6 +53,25 @@ TEST(PlatformFiles, FolderSearchListsEveryEntryWithTheDirectoryFlag) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(platform->StartFolderSearch(folder.Native() + "\\none\\*.*"), nullptr);
 }
+
+#ifndef _WIN32
+// A FIFO blocks an ordinary open until a writer comes; the alarm ends a test that hangs.
+TEST(PlatformFiles, AFifoOrAFolderIsNotOpenedAndNeverBlocks) {
+  test::TempFolder folder;
+  auto platform = test::MakeSystemPlatform(folder.Native());
+  const std::string fifo = folder.Native() + "/picture.jpg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((folder.Native() + "/Lumio.ini").c_str(), 0644), 0);
+  ::alarm(10);
+  EXPECT_EQ(platform->OpenForReading(fifo), nullptr);
+  EXPECT_EQ(platform->OpenForReading(folder.Native()), nullptr);
+  EXPECT_TRUE(platform->Exists(fifo));
+  // A settings file that is a FIFO reads as missing.
+  EXPECT_EQ(platform->ReadProfileText("S", "k", "default", "Lumio.ini", 260), "default");
+  EXPECT_EQ(platform->ReadProfileInt("S", "n", 7, "Lumio.ini"), 7);
+  ::alarm(0);
+}
+#endif
 
 }  // namespace
 }  // namespace lumio

@@ -30,6 +30,16 @@ TEST(IniText, KeepsUnixLineEndingsAndAFileWithoutAFinalNewline) {
   EXPECT_EQ(empty.Text(), "[S]\r\nk=v\r\n");
 }
 
+TEST(IniText, LineBreaksInAValueAreWrittenAsSpaces) {
+  IniText ini("[A]\r\nlast=old\r\n");
+  ini.Set("A", "last", "x\r\ncount1=99\n[B]\rk=v");
+  ini.Set("A", "added", "one\ntwo");
+  ini.Set("New", "k", "three\r\n");
+  EXPECT_EQ(ini.Text(),
+            "[A]\r\nlast=x  count1=99 [B] k=v\r\nadded=one two\r\n\r\n[New]\r\nk=three  \r\n");
+  EXPECT_FALSE(ini.Get("A", "count1").has_value());
+}
+
 TEST(ParseProfileInt, TakesASignAndDigitsOnly) {
   const std::pair<const char*, int> cases[] = {
       {"42", 42}, {"-4", -4}, {"+7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"  9", 9},

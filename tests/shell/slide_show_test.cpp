@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "shell/file_path.h"
 #include "shell_test_support.h"
 
@@ -298,6 +303,43 @@ TEST(SearchPathTest, AMissingPathOneFallsBackToPathTwo) {
   EXPECT_EQ(h.ReadKey("count2"), 1);
   EXPECT_EQ(h.ReadKey("active"), 2);
 }
+
+#ifndef _WIN32
+// FIFOs named like pictures of every probing and non-probing kind: the walk and the drivers
+// pass them by (an open would wait for a writer), and the real picture behind them is shown.
+// The alarm ends a test that hangs.
+TEST(PosixFilesTest, FifosNamedLikePicturesNeverHangTheShow) {
+  SaverHarness h;
+  for (const char* name : {"a.gif", "b.pcd", "c.jpg", "d.bmp", "e.tif", "f.mag"}) {
+    ASSERT_EQ(::mkfifo((h.pictures.Native() + "/" + name).c_str(), 0644), 0) << name;
+  }
+  h.pictures.Write("z.bmp", SolidBmp(3, 2));
+  h.Create();
+  ::alarm(20);
+  const std::vector<std::string> shown = h.Present(10);
+  ::alarm(0);
+  bool sawReal = false;
+  for (const std::string& text : shown) sawReal |= StartsWith(text, h.pictures.Native() + "/z.bmp");
+  EXPECT_TRUE(sawReal);
+}
+
+// A file name may hold line breaks; its last-file text must stay one value of the section.
+TEST(PosixFilesTest, ALineBreakInAFileNameWritesNoOtherKey) {
+  SaverHarness h;
+  h.pictures.Write("a\ncount1=99\r\n[Other]\nx.bmp", SolidBmp(2, 2));
+  h.SetKey("count1", 0);
+  h.Create();
+  ASSERT_EQ(h.Present(1).size(), 1u);
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), 1);
+  const std::string last = h.clock.ReadProfileText(kSettingsSection, "last", "", kSettingsFile, 260);
+  EXPECT_EQ(last.find('\n'), std::string::npos);
+  EXPECT_NE(last.find("a count1=99  [Other] x.bmp"), std::string::npos) << last;
+  const std::string ini = ReadFileBytes(h.windows.Native() + "/" + kSettingsFile);
+  EXPECT_EQ(ini.find("\ncount1=99"), std::string::npos);
+  EXPECT_EQ(ini.find("[Other]"), ini.find(" [Other]") + 1) << ini;
+}
+#endif
 
 }  // namespace
 }  // namespace lumio::test

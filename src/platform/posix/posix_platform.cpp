@@ -67,14 +67,29 @@ class PosixFolderSearch : public FolderSearch {
   std::string folder_;
 };
 
+// Opens path for reading when it is a regular file; -1 otherwise. The open does not wait: a
+// FIFO (or a device) named like a picture or a settings file would block an ordinary open until
+// a writer came.
+int OpenRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return std::nullopt;
   std::string text;
   char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  std::fclose(f);
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
   return text;
 }
 
@@ -119,13 +134,8 @@ PosixPlatform::PosixPlatform(std::string windowsDirectory)
                                                  : std::move(windowsDirectory)) {}
 
 std::unique_ptr<ReadableFile> PosixPlatform::OpenForReading(std::string_view path) {
-  const int fd = ::open(ToPosixPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(ToPosixPath(path));
   if (fd < 0) return nullptr;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
   return std::make_unique<PosixFile>(fd);
 }
 
