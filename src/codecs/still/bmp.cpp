@@ -45,21 +45,22 @@ bool CanPassThrough(const BmpHeader& header, size_t available) {
   return layout && header.pixelOffset == layout->pixelOffset && layout->totalBytes <= available;
 }
 
-void CopyColourTable(const BmpHeader& header, const BmpBytes& file, uint8_t* table,
+void CopyColourTable(const BmpHeader& header, const ByteReader& file, uint8_t* table,
                      uint32_t entries) {
   std::memset(table, 0, 4 * size_t{entries});
   const uint64_t start = header.ColourTableOffset();
   if (header.pixelOffset <= start) return;
   const uint64_t span = header.pixelOffset - start;
   if (!header.CoreLayout()) {
-    const BmpBytes bytes = file.From(start, 4 * uint64_t{entries} < span ? 4 * entries : span);
-    std::memcpy(table, bytes.data, bytes.size);
+    const uint64_t length = 4 * uint64_t{entries} < span ? 4 * entries : span;
+    const ByteReader bytes = file.ViewUpTo(start, length);
+    std::memcpy(table, bytes.Data(), bytes.Size());
     return;
   }
   for (uint32_t i = 0; i < entries && 3 * uint64_t{i} < span; ++i) {
-    const BmpBytes entry = file.From(start + 3 * uint64_t{i}, 3);
-    if (entry.size < 3) break;
-    std::memcpy(table + 4 * i, entry.data, 3);
+    const ByteReader entry = file.ViewUpTo(start + 3 * uint64_t{i}, 3);
+    if (entry.Size() < 3) break;
+    std::memcpy(table + 4 * i, entry.Data(), 3);
   }
 }
 
@@ -72,26 +73,26 @@ std::optional<size_t> FindBmpFileHeader(const uint8_t* data, size_t size) {
   return std::nullopt;
 }
 
-BmpHeader ReadBmpHeader(const BmpBytes& file) {
+BmpHeader ReadBmpHeader(const ByteReader& file) {
   BmpHeader header;
-  header.fileSize = file.Le32(2);
-  header.pixelOffset = file.Le32(10);
-  header.infoSize = file.Le32(14);
+  header.fileSize = file.U32LeAt(2);
+  header.pixelOffset = file.U32LeAt(10);
+  header.infoSize = file.U32LeAt(14);
   if (header.CoreLayout()) {
-    header.width = file.Le16(18);
-    header.height = file.Le16(20);
-    header.bitCount = file.Le16(24);
+    header.width = file.U16LeAt(18);
+    header.height = file.U16LeAt(20);
+    header.bitCount = file.U16LeAt(24);
     return header;
   }
-  header.width = static_cast<int32_t>(file.Le32(18));
-  const int32_t height = static_cast<int32_t>(file.Le32(22));
+  header.width = static_cast<int32_t>(file.U32LeAt(18));
+  const int32_t height = static_cast<int32_t>(file.U32LeAt(22));
   header.topDown = height < 0;
   header.height = height < 0 ? -int64_t{height} : height;
-  header.bitCount = file.Le16(28);
-  header.compression = file.Le32(30);
-  header.imageSize = static_cast<int32_t>(file.Le32(34));
+  header.bitCount = file.U16LeAt(28);
+  header.compression = file.U32LeAt(30);
+  header.imageSize = static_cast<int32_t>(file.U32LeAt(34));
   if (header.infoSize == kBmpV4HeaderSize) {
-    const uint32_t colourSpace = file.Le32(14 + 56);
+    const uint32_t colourSpace = file.U32LeAt(14 + 56);
     header.invertedComponents =
         colourSpace == kColourSpaceInvertedA || colourSpace == kColourSpaceInvertedB;
   }
@@ -99,7 +100,7 @@ BmpHeader ReadBmpHeader(const BmpBytes& file) {
 }
 
 uint8_t* DecodeBmp(BufferSlots& slots, uint8_t* fileHeader, size_t available) {
-  const BmpBytes file{fileHeader, available};
+  const ByteReader file(fileHeader, available);
   const BmpHeader header = ReadBmpHeader(file);
   if (!IsSupportedBitCount(header.bitCount)) return nullptr;
   if (CanPassThrough(header, available)) return fileHeader;

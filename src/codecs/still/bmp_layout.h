@@ -1,32 +1,14 @@
-// What the BMP decoder reads from a file's headers, and the bounded view of the file it reads
-// from. Shared by the header reader, the row converters and the run-length decoder.
+// What the BMP decoder reads from a file's headers. Shared by the header reader, the row
+// converters and the run-length decoder, which all read the bytes from the file header to the
+// end of the file through one ByteReader; values beyond the end read as 0.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "base/byte_order.h"
+#include "base/byte_reader.h"
 
 namespace lumio {
-
-// Bytes of a file from its BMP file header to its end. Values beyond the end read as 0.
-struct BmpBytes {
-  const uint8_t* data;
-  size_t size;
-
-  uint16_t Le16(uint64_t offset) const {
-    return offset <= size && size - offset >= 2 ? LoadLe16(data + offset) : 0;
-  }
-  uint32_t Le32(uint64_t offset) const {
-    return offset <= size && size - offset >= 4 ? LoadLe32(data + offset) : 0;
-  }
-  // The bytes from offset to the end (none when offset is past it), at most limit of them.
-  BmpBytes From(uint64_t offset, uint64_t limit) const {
-    if (offset >= size) return {data + size, 0};
-    const uint64_t rest = size - offset;
-    return {data + offset, static_cast<size_t>(rest < limit ? rest : limit)};
-  }
-};
 
 inline constexpr uint32_t kBmpCoreHeaderSize = 12;
 inline constexpr uint32_t kBmpV4HeaderSize = 108;
@@ -48,7 +30,7 @@ struct BmpHeader {
   uint64_t ColourTableOffset() const { return uint64_t{14} + infoSize; }
 };
 
-BmpHeader ReadBmpHeader(const BmpBytes& file);
+BmpHeader ReadBmpHeader(const ByteReader& file);
 
 // Output row of the picture for the row-th row stored in the file.
 inline uint64_t OutputRow(const BmpHeader& header, uint64_t row) {
@@ -68,11 +50,11 @@ struct BmpTarget {
 
 // Uncompressed rows (1, 4, 8 and 24 bits, and 4 and 8 bits without compression) copied as they
 // are, 24-bit samples complemented under the inverted-components flag.
-void CopyBmpRows(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target);
+void CopyBmpRows(const BmpHeader& header, const ByteReader& file, const BmpTarget& target);
 // 16-bit pixels through their channel masks, and 32-bit pixels, to 24 bits.
-void ConvertBmpRows16(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target);
-void ConvertBmpRows32(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target);
+void ConvertBmpRows16(const BmpHeader& header, const ByteReader& file, const BmpTarget& target);
+void ConvertBmpRows32(const BmpHeader& header, const ByteReader& file, const BmpTarget& target);
 // Run-length coded 4- or 8-bit pixels into a target cleared to 0.
-void DecodeBmpRunLength(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target);
+void DecodeBmpRunLength(const BmpHeader& header, const ByteReader& file, const BmpTarget& target);
 
 }  // namespace lumio

@@ -51,23 +51,26 @@ class RunWriter {
 
 // The run-length data: the image size when positive, else the declared file size after the
 // pixel offset, and never beyond the bytes present.
-BmpBytes RunLengthData(const BmpHeader& header, const BmpBytes& file) {
+ByteReader RunLengthData(const BmpHeader& header, const ByteReader& file) {
   int64_t declared = header.imageSize > 0 ? header.imageSize
                                           : int64_t{header.fileSize} - int64_t{header.pixelOffset};
   if (declared < 0) declared = 0;
-  return file.From(header.pixelOffset, static_cast<uint64_t>(declared));
+  return file.ViewUpTo(header.pixelOffset, static_cast<uint64_t>(declared));
 }
 
 }  // namespace
 
-void DecodeBmpRunLength(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target) {
-  const BmpBytes data = RunLengthData(header, file);
+void DecodeBmpRunLength(const BmpHeader& header, const ByteReader& file, const BmpTarget& target) {
+  // The loop indexes the run-length bytes directly: every read is checked against size first.
+  const ByteReader codes = RunLengthData(header, file);
+  const uint8_t* data = codes.Data();
+  const size_t size = codes.Size();
   const bool nibbles = header.bitCount == 4;
   RunWriter out(header, target);
   size_t k = 0;
-  while (out.Inside() && k + 1 < data.size) {
-    const uint8_t count = data.data[k];
-    const uint8_t second = data.data[k + 1];
+  while (out.Inside() && k + 1 < size) {
+    const uint8_t count = data[k];
+    const uint8_t second = data[k + 1];
     if (count > 0) {
       out.WrapIfPastRow();
       const int64_t room = header.width - out.x;
@@ -85,16 +88,16 @@ void DecodeBmpRunLength(const BmpHeader& header, const BmpBytes& file, const Bmp
     } else if (second == kEndOfBitmap) {
       break;
     } else if (second == kDelta) {
-      if (k + 3 >= data.size) break;
-      out.x += data.data[k + 2];
-      out.y += data.data[k + 3];
+      if (k + 3 >= size) break;
+      out.x += data[k + 2];
+      out.y += data[k + 3];
       k += 4;
     } else {
       out.WrapIfPastRow();
       const size_t length = second;
       const size_t bytes = nibbles ? (length + 1) / 2 : length;
-      const size_t present = data.size - (k + 2) < bytes ? data.size - (k + 2) : bytes;
-      const uint8_t* run = data.data + k + 2;
+      const size_t present = size - (k + 2) < bytes ? size - (k + 2) : bytes;
+      const uint8_t* run = data + k + 2;
       const size_t pixels = nibbles ? (present * 2 < length ? present * 2 : length) : present;
       for (size_t i = 0; i < pixels; ++i) {
         const uint8_t value = !nibbles ? run[i] : (i & 1) ? run[i / 2] & 0x0F : run[i / 2] >> 4;

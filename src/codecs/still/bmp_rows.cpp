@@ -10,12 +10,12 @@ namespace lumio {
 namespace {
 
 template <typename ConvertRow>
-void ForEachRow(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target,
+void ForEachRow(const BmpHeader& header, const ByteReader& file, const BmpTarget& target,
                 ConvertRow convert) {
   const uint64_t inStride = RowStride(static_cast<uint64_t>(header.width), header.bitCount);
   for (int64_t row = 0; row < header.height; ++row) {
-    const BmpBytes bytes =
-        file.From(header.pixelOffset + static_cast<uint64_t>(row) * inStride, inStride);
+    const ByteReader bytes =
+        file.ViewUpTo(header.pixelOffset + static_cast<uint64_t>(row) * inStride, inStride);
     convert(bytes, target.Row(OutputRow(header, static_cast<uint64_t>(row))));
   }
 }
@@ -45,32 +45,32 @@ uint32_t MaskOrDefault(uint32_t mask, uint32_t fallback) { return mask ? mask : 
 
 }  // namespace
 
-void CopyBmpRows(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target) {
+void CopyBmpRows(const BmpHeader& header, const ByteReader& file, const BmpTarget& target) {
   const size_t sampleBytes = 3 * static_cast<size_t>(header.width);
   const bool invert = header.invertedComponents && header.bitCount == 24;
-  ForEachRow(header, file, target, [&](const BmpBytes& row, uint8_t* out) {
-    std::memcpy(out, row.data, row.size);
-    std::memset(out + row.size, 0, target.stride - row.size);
+  ForEachRow(header, file, target, [&](const ByteReader& row, uint8_t* out) {
+    std::memcpy(out, row.Data(), row.Size());
+    std::memset(out + row.Size(), 0, target.stride - row.Size());
     if (!invert) return;
-    const size_t present = row.size < sampleBytes ? row.size : sampleBytes;
+    const size_t present = row.Size() < sampleBytes ? row.Size() : sampleBytes;
     for (size_t k = 0; k < present; ++k) out[k] = static_cast<uint8_t>(255 - out[k]);
   });
 }
 
-void ConvertBmpRows16(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target) {
+void ConvertBmpRows16(const BmpHeader& header, const ByteReader& file, const BmpTarget& target) {
   uint32_t red = kDefaultRedMask, green = kDefaultGreenMask, blue = kDefaultBlueMask;
   if (header.infoSize >= kBmpV4HeaderSize ||
       header.pixelOffset - kFileHeaderSize >= kMaskedInfoSpan) {
-    red = MaskOrDefault(file.Le32(14 + 40), kDefaultRedMask);
-    green = MaskOrDefault(file.Le32(14 + 44), kDefaultGreenMask);
-    blue = MaskOrDefault(file.Le32(14 + 48), kDefaultBlueMask);
+    red = MaskOrDefault(file.U32LeAt(14 + 40), kDefaultRedMask);
+    green = MaskOrDefault(file.U32LeAt(14 + 44), kDefaultGreenMask);
+    blue = MaskOrDefault(file.U32LeAt(14 + 48), kDefaultBlueMask);
   }
   const FieldShift r = ShiftFor(red), g = ShiftFor(green), b = ShiftFor(blue);
   const size_t width = static_cast<size_t>(header.width);
-  ForEachRow(header, file, target, [&](const BmpBytes& row, uint8_t* out) {
-    const size_t count = row.size / 2 < width ? row.size / 2 : width;
+  ForEachRow(header, file, target, [&](const ByteReader& row, uint8_t* out) {
+    const size_t count = row.Size() / 2 < width ? row.Size() / 2 : width;
     for (size_t j = 0; j < count; ++j) {
-      const uint32_t pixel = LoadLe16(row.data + 2 * j);
+      const uint32_t pixel = LoadLe16(row.Data() + 2 * j);
       out[3 * j] = Field(pixel, b);
       out[3 * j + 1] = Field(pixel, g);
       out[3 * j + 2] = Field(pixel, r);
@@ -79,13 +79,13 @@ void ConvertBmpRows16(const BmpHeader& header, const BmpBytes& file, const BmpTa
   });
 }
 
-void ConvertBmpRows32(const BmpHeader& header, const BmpBytes& file, const BmpTarget& target) {
+void ConvertBmpRows32(const BmpHeader& header, const ByteReader& file, const BmpTarget& target) {
   const uint8_t flip = header.invertedComponents ? 255 : 0;
   const size_t width = static_cast<size_t>(header.width);
-  ForEachRow(header, file, target, [&](const BmpBytes& row, uint8_t* out) {
-    const size_t count = row.size / 4 < width ? row.size / 4 : width;
+  ForEachRow(header, file, target, [&](const ByteReader& row, uint8_t* out) {
+    const size_t count = row.Size() / 4 < width ? row.Size() / 4 : width;
     for (size_t j = 0; j < count; ++j) {
-      for (size_t c = 0; c < 3; ++c) out[3 * j + c] = row.data[4 * j + c] ^ flip;
+      for (size_t c = 0; c < 3; ++c) out[3 * j + c] = row.Data()[4 * j + c] ^ flip;
     }
     std::memset(out + 3 * count, 0, target.stride - 3 * count);
   });
