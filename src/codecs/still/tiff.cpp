@@ -9,11 +9,11 @@
 namespace lumio {
 namespace {
 
-std::optional<uint32_t> First(const TiffFile& file, const TiffField& field) {
-  return file.Element(field, 0);
+std::optional<uint32_t> First(const ByteReader& file, const TiffField& field) {
+  return TiffElement(file, field, 0);
 }
 
-uint32_t FirstOr(const TiffFile& file, const TiffField& field, uint32_t fallback) {
+uint32_t FirstOr(const ByteReader& file, const TiffField& field, uint32_t fallback) {
   return field.Present() ? First(file, field).value_or(fallback) : fallback;
 }
 
@@ -25,7 +25,7 @@ bool IsSupportedCompression(uint32_t compression) {
 // Bits per pixel of the decoded picture, or 0 for sample layouts this decoder does not show:
 // anything but one sample of 1, 4 or 8 bits or three 8-bit samples of RGB, colour planes
 // stored separately, differenced (predicted) samples and reversed bit order.
-uint32_t OutputDepth(const TiffFile& file, const TiffTags& tags, uint32_t photometric,
+uint32_t OutputDepth(const ByteReader& file, const TiffTags& tags, uint32_t photometric,
                      uint32_t compression) {
   const uint32_t samples = tags.bitsPerSample.Present() ? tags.bitsPerSample.count : 1;
   if (tags.samplesPerPixel.Present() && FirstOr(file, tags.samplesPerPixel, 0) != samples) {
@@ -36,7 +36,7 @@ uint32_t OutputDepth(const TiffFile& file, const TiffTags& tags, uint32_t photom
   if (samples == 3) {
     if (photometric != kTiffRgb || FirstOr(file, tags.planarConfiguration, 1) != 1) return 0;
     for (uint32_t i = 0; i < 3; ++i) {
-      if (file.Element(tags.bitsPerSample, i).value_or(0) != 8) return 0;
+      if (TiffElement(file, tags.bitsPerSample, i).value_or(0) != 8) return 0;
     }
     return compression == kTiffCompressionCcittRle ? 0 : 24;
   }
@@ -50,9 +50,9 @@ int LoadTiff(BufferSlots& slots, const uint8_t* data, size_t size) {
   if (size < 2 || data[0] != data[1] || (data[0] != 'I' && data[0] != 'M')) {
     return kTiffNoByteOrderMark;
   }
-  const TiffFile file(data, size, data[0] == 'I' ? TiffByteOrder::Little : TiffByteOrder::Big);
-  if (!file.Holds(2, 2) || file.U16(2) != 42) return kTiffNotFortyTwo;
-  const uint32_t firstDirectory = file.Holds(4, 4) ? file.U32(4) : 0;
+  const ByteReader file(data, size, data[0] == 'I' ? ByteOrder::Little : ByteOrder::Big);
+  if (!file.Holds(2, 2) || file.U16At(2) != 42) return kTiffNotFortyTwo;
+  const uint32_t firstDirectory = file.Holds(4, 4) ? file.U32At(4) : 0;
   const TiffTags tags = ReadTiffDirectories(file, firstDirectory);
 
   const uint32_t compression = FirstOr(file, tags.compression, kTiffCompressionNone);
@@ -84,10 +84,9 @@ int LoadTiff(BufferSlots& slots, const uint8_t* data, size_t size) {
   const uint32_t strips = rowsPerStrip == 0 || rowsPerStrip >= *height
                               ? 1
                               : *height / rowsPerStrip + (*height % rowsPerStrip != 0 ? 1 : 0);
-  DecodeTiffStrips(data, size, file.Order(), tags.stripOffsets, tags.stripByteCounts,
-                   tags.colourMap.valuesAt, *photometric, compression, strips, picture,
-                   layout->pixelOffset, bits, static_cast<int32_t>(*width),
-                   static_cast<int32_t>(*height), layout->stride);
+  DecodeTiffStrips(file, tags.stripOffsets, tags.stripByteCounts, tags.colourMap.valuesAt,
+                   *photometric, compression, strips, picture, layout->pixelOffset, bits,
+                   static_cast<int32_t>(*width), static_cast<int32_t>(*height), layout->stride);
   return kTiffDecoded;
 }
 

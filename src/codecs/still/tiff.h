@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byte_reader.h"
 #include "base/slots.h"
 
 namespace lumio {
@@ -28,8 +29,6 @@ inline constexpr uint32_t kTiffBlackIsZero = 1;
 inline constexpr uint32_t kTiffRgb = 2;
 inline constexpr uint32_t kTiffPalette = 3;
 
-enum class TiffByteOrder : uint8_t { Little, Big };
-
 // Where the values of one directory entry are: field type, value count and the file offset of
 // the first value. Values that fit into the entry's four-byte value field are stored there, so
 // valuesAt then points into the entry itself.
@@ -47,13 +46,13 @@ int LoadTiff(BufferSlots& slots, const uint8_t* data, size_t size);
 
 // Writes the headers and palette of a width x height picture at bitsPerPixel (1, 4, 8 or 24)
 // into picture, which holds pixelOffset + stride * height bytes, and decodes the strips into
-// it. Strip i is element i of stripOffsets and stripByteCounts; colourMapOffset locates the
-// colour map of a palette picture (photometric 3 at 4 or 8 bits). Damaged or missing data
-// ends decoding; rows not reached stay zero.
-void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
-                      const TiffField& stripOffsets, const TiffField& stripByteCounts,
-                      uint32_t colourMapOffset, uint32_t photometric, uint32_t compression,
-                      uint32_t stripCount, uint8_t* picture, uint32_t pixelOffset,
-                      uint32_t bitsPerPixel, int32_t width, int32_t height, uint32_t stride);
+// it. Strip i is element i of stripOffsets and stripByteCounts in file (numbers in the file's
+// byte order); colourMapOffset locates the colour map of a palette picture (photometric 3 at 4
+// or 8 bits). Damaged or missing data ends decoding; rows not reached stay zero.
+void DecodeTiffStrips(const ByteReader& file, const TiffField& stripOffsets,
+                      const TiffField& stripByteCounts, uint32_t colourMapOffset,
+                      uint32_t photometric, uint32_t compression, uint32_t stripCount,
+                      uint8_t* picture, uint32_t pixelOffset, uint32_t bitsPerPixel, int32_t width,
+                      int32_t height, uint32_t stride);
 
 }  // namespace lumio

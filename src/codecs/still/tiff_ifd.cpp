@@ -6,24 +6,24 @@ namespace {
 constexpr uint64_t kEntrySize = 12;
 
 // Bytes of the directory at offset (count, entries, next offset), or 0 when it does not fit.
-uint64_t DirectoryBytes(const TiffFile& file, uint64_t offset) {
+uint64_t DirectoryBytes(const ByteReader& file, uint64_t offset) {
   if (offset == 0 || !file.Holds(offset, 2)) return 0;
-  const uint64_t bytes = 2 + kEntrySize * file.U16(offset) + 4;
+  const uint64_t bytes = 2 + kEntrySize * file.U16At(offset) + 4;
   return file.Holds(offset, bytes) ? bytes : 0;
 }
 
 // The directory that follows the one at offset, 0 when the chain ends there.
-uint64_t NextDirectory(const TiffFile& file, uint64_t offset) {
+uint64_t NextDirectory(const ByteReader& file, uint64_t offset) {
   const uint64_t bytes = DirectoryBytes(file, offset);
   if (bytes == 0) return 0;
-  const uint64_t next = file.U32(offset + bytes - 4);
+  const uint64_t next = file.U32At(offset + bytes - 4);
   return DirectoryBytes(file, next) != 0 ? next : 0;
 }
 
 // How many distinct directories the chain visits before it ends or comes back to one already
 // visited. Brent's cycle detection finds the loop without remembering the offsets; an ending
 // chain is treated as one that loops at offset 0.
-uint64_t CountDirectories(const TiffFile& file, uint64_t first) {
+uint64_t CountDirectories(const ByteReader& file, uint64_t first) {
   if (DirectoryBytes(file, first) == 0) return 0;
   uint64_t power = 1, loopLength = 1;
   uint64_t tortoise = first, hare = NextDirectory(file, first);
@@ -66,25 +66,25 @@ TiffField* FieldFor(TiffTags& tags, uint16_t tag) {
   }
 }
 
-void ReadDirectory(const TiffFile& file, uint64_t offset, TiffTags& tags) {
-  const uint32_t entries = file.U16(offset);
+void ReadDirectory(const ByteReader& file, uint64_t offset, TiffTags& tags) {
+  const uint32_t entries = file.U16At(offset);
   for (uint32_t i = 0; i < entries; ++i) {
     const uint64_t entry = offset + 2 + kEntrySize * i;
-    TiffField* field = FieldFor(tags, file.U16(entry));
-    const uint16_t type = file.U16(entry + 2);
-    const uint32_t count = file.U32(entry + 4);
-    const uint32_t width = TiffFile::TypeSize(type);
+    TiffField* field = FieldFor(tags, file.U16At(entry));
+    const uint16_t type = file.U16At(entry + 2);
+    const uint32_t count = file.U32At(entry + 4);
+    const uint32_t width = TiffTypeSize(type);
     // Only numeric fields are used; others, and empty ones, leave the earlier value.
     if (field == nullptr || width == 0 || count == 0) continue;
     const bool inEntry = static_cast<uint64_t>(count) * width <= 4;
     *field = TiffField{type, count,
-                       inEntry ? static_cast<uint32_t>(entry + 8) : file.U32(entry + 8)};
+                       inEntry ? static_cast<uint32_t>(entry + 8) : file.U32At(entry + 8)};
   }
 }
 
 }  // namespace
 
-TiffTags ReadTiffDirectories(const TiffFile& file, uint32_t firstOffset) {
+TiffTags ReadTiffDirectories(const ByteReader& file, uint32_t firstOffset) {
   TiffTags tags;
   const uint64_t directories = CountDirectories(file, firstOffset);
   uint64_t offset = firstOffset;

@@ -29,6 +29,6 @@ struct TiffTags {
 // offset of 0, at a directory that does not fit into the file, when the chain returns to a
 // directory already read, and when the directories read would together be larger than the
 // file (which only a chain that overlaps itself can reach).
-TiffTags ReadTiffDirectories(const TiffFile& file, uint32_t firstOffset);
+TiffTags ReadTiffDirectories(const ByteReader& file, uint32_t firstOffset);
 
 }  // namespace lumio

@@ -1,5 +1,6 @@
 // Headers, palette and strip loop of a TIFF picture.
 #include <cstring>
+#include <optional>
 
 #include "base/byte_order.h"
 #include "base/picture.h"
@@ -16,7 +17,7 @@ void SetEntry(uint8_t* palette, uint32_t i, uint8_t red, uint8_t green, uint8_t 
   palette[4 * i + 2] = red;
 }
 
-void FillPalette(const TiffFile& file, uint32_t colourMapOffset, uint32_t photometric,
+void FillPalette(const ByteReader& file, uint32_t colourMapOffset, uint32_t photometric,
                  uint32_t bitsPerPixel, uint8_t* palette) {
   if (bitsPerPixel == 1) {
     const uint8_t zero = photometric == kTiffWhiteIsZero ? 255 : 0;
@@ -32,9 +33,9 @@ void FillPalette(const TiffFile& file, uint32_t colourMapOffset, uint32_t photom
     if (mapped) {
       // High bytes of the red, green and blue arrays of 16-bit values.
       const uint64_t red = colourMapOffset + 2ull * i;
-      SetEntry(palette, i, static_cast<uint8_t>(file.U16(red) >> 8),
-               static_cast<uint8_t>(file.U16(red + 2ull * entries) >> 8),
-               static_cast<uint8_t>(file.U16(red + 4ull * entries) >> 8));
+      SetEntry(palette, i, static_cast<uint8_t>(file.U16At(red) >> 8),
+               static_cast<uint8_t>(file.U16At(red + 2ull * entries) >> 8),
+               static_cast<uint8_t>(file.U16At(red + 4ull * entries) >> 8));
     } else {
       const uint32_t level = photometric == kTiffWhiteIsZero ? entries - 1 - i : i;
       const auto grey = static_cast<uint8_t>(level * step);
@@ -43,18 +44,14 @@ void FillPalette(const TiffFile& file, uint32_t colourMapOffset, uint32_t photom
   }
 }
 
-// The bytes of strip i, cut to the end of the file; empty when its entries are missing.
-struct StripBytes {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-};
-StripBytes LocateStrip(const TiffFile& file, const TiffField& offsets, const TiffField& counts,
-                       uint32_t i) {
-  const auto offset = file.Element(offsets, i);
-  const auto count = file.Element(counts, i);
-  if (!offset || !count || *offset >= file.Size()) return {};
-  const size_t available = file.Size() - *offset;
-  return {file.Data() + *offset, *count < available ? size_t{*count} : available};
+// The bytes of strip i, cut to the end of the file; nothing when its entries are missing or it
+// starts at or past the end.
+std::optional<ByteReader> LocateStrip(const ByteReader& file, const TiffField& offsets,
+                                      const TiffField& counts, uint32_t i) {
+  const auto offset = TiffElement(file, offsets, i);
+  const auto count = TiffElement(file, counts, i);
+  if (!offset || !count || *offset >= file.Size()) return std::nullopt;
+  return file.ViewUpTo(*offset, *count);
 }
 
 // Swaps the first and last byte of each of the four pixels in 12 bytes, as two words.
@@ -87,12 +84,10 @@ void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t hei
 
 }  // namespace
 
-void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
-                      const TiffField& stripOffsets, const TiffField& stripByteCounts,
+void DecodeTiffStrips(const ByteReader& file, const TiffField& stripOffsets, const TiffField& stripByteCounts,
                       uint32_t colourMapOffset, uint32_t photometric, uint32_t compression,
                       uint32_t stripCount, uint8_t* picture, uint32_t pixelOffset,
                       uint32_t bitsPerPixel, int32_t width, int32_t height, uint32_t stride) {
-  const TiffFile file(data, size, order);
   const uint64_t pixelBytes = uint64_t{stride} * static_cast<uint64_t>(height);
   const PictureLayout layout{stride, pixelOffset, static_cast<uint32_t>(pixelOffset + pixelBytes)};
   WritePictureHeaders(picture, layout, width, height, static_cast<uint16_t>(bitsPerPixel));
@@ -118,15 +113,17 @@ void DecodeTiffStrips(const uint8_t* data, size_t size, TiffByteOrder order,
   // they are still in the cache.
   int32_t swapped = 0;
   for (uint32_t i = 0; i < stripCount && !rows.Full(); ++i) {
-    const StripBytes strip = LocateStrip(file, stripOffsets, stripByteCounts, i);
-    if (strip.data == nullptr) break;
+    const std::optional<ByteReader> located = LocateStrip(file, stripOffsets, stripByteCounts, i);
+    if (!located) break;
+    const uint8_t* strip = located->Data();
+    const size_t size = located->Size();
     bool more = true;
     switch (compression) {
-      case kTiffCompressionNone: rows.Write(strip.data, strip.size); break;
-      case kTiffCompressionPackBits: more = DecodePackBitsStrip(strip.data, strip.size, rows); break;
-      case kTiffCompressionLzw: more = DecodeLzwStrip(strip.data, strip.size, rows); break;
+      case kTiffCompressionNone: rows.Write(strip, size); break;
+      case kTiffCompressionPackBits: more = DecodePackBitsStrip(strip, size, rows); break;
+      case kTiffCompressionLzw: more = DecodeLzwStrip(strip, size, rows); break;
       case kTiffCompressionCcittRle:
-        more = DecodeCcittRleStrip(strip.data, strip.size, static_cast<uint32_t>(width), rows);
+        more = DecodeCcittRleStrip(strip, size, static_cast<uint32_t>(width), rows);
         break;
       default: more = false; break;
     }
