@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/byte_order.h"
+#include "base/byte_reader.h"
 #include "base/picture.h"
 #include "codecs/still/mag.h"
 
@@ -23,21 +23,23 @@ constexpr CopyVector kCopyVectors[16] = {
 };
 
 // A header offset, or the data length (nothing there) when the field itself is missing.
-size_t OffsetField(const uint8_t* data, size_t length, size_t field) {
-  if (field + 4 > length) return length;
-  const uint32_t value = LoadLe32(data + field);
-  return value < length ? value : length;
+uint64_t OffsetField(const ByteReader& file, uint64_t field) {
+  if (!file.Holds(field, 4)) return file.Size();
+  const uint32_t value = file.U32LeAt(field);
+  return value < file.Size() ? value : file.Size();
 }
 
 // The three independent streams of the file: flag A bits, flag B bytes (up to the pixel data)
 // and pixel data (up to the end). Each stops when its bytes run out.
 class MagStreams {
  public:
-  MagStreams(const uint8_t* data, size_t length) : data_(data), length_(length) {
-    flagA_ = OffsetField(data, length, 12);
-    flagB_ = OffsetField(data, length, 16);
-    pixels_ = OffsetField(data, length, 24);
-    flagBEnd_ = pixels_;
+  explicit MagStreams(const ByteReader& file) {
+    const uint64_t flagA = OffsetField(file, 12);
+    const uint64_t flagB = OffsetField(file, 16);
+    const uint64_t pixels = OffsetField(file, 24);
+    flagA_ = file.ViewUpTo(flagA, file.Size());
+    flagB_ = file.ViewUpTo(flagB, pixels > flagB ? pixels - flagB : 0);
+    pixels_ = file.ViewUpTo(pixels, file.Size());
   }
 
   // Updates the flag line for the next line; false when flag A or flag B ran out.
@@ -45,42 +47,33 @@ class MagStreams {
     uint8_t bits = 0;
     for (size_t j = 0; j < flagLine.size(); ++j) {
       if (j % 8 == 0) {
-        if (flagA_ >= length_) return false;
-        bits = data_[flagA_++];
+        if (flagA_.Remaining() == 0) return false;
+        bits = flagA_.U8();
       }
       if (bits & (0x80 >> (j % 8))) {
-        if (flagB_ >= flagBEnd_) return false;
-        flagLine[j] ^= data_[flagB_++];
+        if (flagB_.Remaining() == 0) return false;
+        flagLine[j] ^= flagB_.U8();
       }
     }
     return true;
   }
 
   // Copies the next two bytes of pixel data to unit; false when fewer than two are left.
-  bool NextPixels(uint8_t* unit) {
-    if (length_ - pixels_ < 2) return false;
-    unit[0] = data_[pixels_];
-    unit[1] = data_[pixels_ + 1];
-    pixels_ += 2;
-    return true;
-  }
+  bool NextPixels(uint8_t* unit) { return pixels_.Bytes(unit, 2); }
 
  private:
-  const uint8_t* data_;
-  size_t length_;
-  size_t flagA_;
-  size_t flagB_;
-  size_t flagBEnd_;
-  size_t pixels_;
+  ByteReader flagA_;
+  ByteReader flagB_;
+  ByteReader pixels_;
 };
 
-void WritePalette(const uint8_t* data, size_t length, uint8_t* palette, int entries) {
+void WritePalette(const ByteReader& file, uint8_t* palette, int entries) {
   for (int i = 0; i < entries; ++i) {
-    const size_t at = kHeaderBytes + 3 * static_cast<size_t>(i);
-    if (at + 3 > length) return;
-    palette[4 * i] = data[at + 2];      // blue
-    palette[4 * i + 1] = data[at];      // green
-    palette[4 * i + 2] = data[at + 1];  // red
+    const uint8_t* entry = file.PointerAt(kHeaderBytes + 3 * static_cast<uint64_t>(i), 3);
+    if (entry == nullptr) return;
+    palette[4 * i] = entry[2];      // blue
+    palette[4 * i + 1] = entry[0];  // green
+    palette[4 * i + 2] = entry[1];  // red
   }
 }
 
@@ -130,12 +123,13 @@ void DecodeMag(const uint8_t* data, size_t length, uint8_t* picture, size_t pict
   const PictureLayout layout{stride, pixelOffset, static_cast<uint32_t>(total)};
   WritePictureHeaders(picture, layout, width, pictureHeight, static_cast<uint16_t>(bitsPerPixel));
   std::memset(picture + kHeadersSize, 0, static_cast<size_t>(total) - kHeadersSize);
-  WritePalette(data, length, picture + kHeadersSize, entries);
+  const ByteReader file(data, length);
+  WritePalette(file, picture + kHeadersSize, entries);
 
   const PictureHeader header(picture);
-  const bool doubled = length > 3 && (data[3] & kScreenModeDoubled);
+  const bool doubled = file.U8At(3) & kScreenModeDoubled;
   const int lines = doubled ? pictureHeight / 2 : pictureHeight;
-  MagStreams streams(data, length);
+  MagStreams streams(file);
   DecodeLines(streams, header, lines, lineBytes);
 
   // Every decoded line shown twice: line n becomes line n / 2, from the bottom up so each
