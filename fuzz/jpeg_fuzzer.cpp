@@ -1,11 +1,13 @@
-// Decodes arbitrary bytes as a JPEG file in own-picture mode, once by the fast routes and once
-// by the reference routes, and stops on any difference between the two pictures.
+// Decodes arbitrary bytes as a JPEG file in own-picture mode, by the fast routes at every vector
+// level the processor has and by the reference routes, and stops on any difference between
+// the pictures.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "base/slots.h"
 #include "codecs/jpeg/jpeg_decoder.h"
@@ -57,11 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t inputSize) {
   const uint32_t pictureBytes = header.TotalSize();
   // The reference routes are slow; compare them on pictures of moderate size only.
   if (pictureBytes > (256u << 10)) return 0;
+  auto differs = [&](const Outcome& other) {
+    return other.result != fast.result || other.pieces != fast.pieces ||
+           std::memcmp(other.picture, fast.picture, pictureBytes) != 0;
+  };
+  for (int level = static_cast<int>(lumio::DetectedCpuFeatures().level) - 1; level >= 0; --level) {
+    const lumio::ScopedCpuLevel cap(static_cast<lumio::CpuLevel>(level));
+    Outcome narrower;
+    Run(data, size, false, narrower);
+    if (differs(narrower)) std::abort();
+  }
   Outcome reference;
   Run(data, size, true, reference);
-  if (reference.result != fast.result || reference.pieces != fast.pieces ||
-      std::memcmp(reference.picture, fast.picture, pictureBytes) != 0) {
-    std::abort();
-  }
+  if (differs(reference)) std::abort();
   return 0;
 }

@@ -63,17 +63,13 @@ TEST(JpegFidelity, BlocksCodedInTheLastByteBeforeTheEndMarkerAreDecoded) {
   EXPECT_EQ(progressive.block, baseline.block);
 }
 
-TEST(JpegFidelity, FastRoutesGiveTheReferenceBytesOnEveryFixture) {
+TEST(JpegFidelity, FastRoutesAtEveryVectorLevelGiveTheReferenceBytesOnEveryFixture) {
   size_t files = 0;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(std::string(LUMIO_FIXTURES) + "/jpeg")) {
     if (!entry.is_regular_file() || entry.path().extension() != ".jpg") continue;
     const Bytes data = ReadBytes(entry.path().string());
-    const Decoded fast = Decode(data, false);
-    const Decoded reference = Decode(data, true);
-    EXPECT_EQ(fast.result, reference.result) << entry.path();
-    EXPECT_EQ(fast.pieces, reference.pieces) << entry.path();
-    EXPECT_EQ(fast.block, reference.block) << entry.path();
+    DecodeBoth(data, entry.path().string());
     ++files;
   }
   EXPECT_GT(files, 60u);

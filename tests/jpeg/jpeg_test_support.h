@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "base/slots.h"
 #include "codecs/jpeg/jpeg_decoder.h"
@@ -141,14 +142,22 @@ inline Bytes Concat(const Bytes& a, const Bytes& b) {
 
 namespace lumio::test {
 
-// Decodes by both routes, expects the same bytes, and answers the fast one.
-inline Decoded DecodeBoth(const Bytes& data) {
-  Decoded fast = Decode(data, false);
+// Decodes by the reference route and by the fast route at every vector level the processor
+// has (widest first), expects the same bytes from each, and answers the widest fast one.
+inline Decoded DecodeBoth(const Bytes& data, const std::string& label = "") {
   const Decoded reference = Decode(data, true);
-  EXPECT_EQ(fast.result, reference.result);
-  EXPECT_EQ(fast.pieces, reference.pieces);
-  EXPECT_TRUE(fast.block == reference.block) << "fast and reference pictures differ";
-  return fast;
+  Decoded widest;
+  for (int level = static_cast<int>(DetectedCpuFeatures().level); level >= 0; --level) {
+    const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+    Decoded fast = Decode(data, false);
+    const char* name = CpuLevelName(static_cast<CpuLevel>(level));
+    EXPECT_EQ(fast.result, reference.result) << label << " " << name;
+    EXPECT_EQ(fast.pieces, reference.pieces) << label << " " << name;
+    EXPECT_TRUE(fast.block == reference.block)
+        << label << ": fast (" << name << ") and reference pictures differ";
+    if (widest.result == -1) widest = std::move(fast);
+  }
+  return widest;
 }
 
 // A marker segment: 0xFF, code, big-endian length, payload.

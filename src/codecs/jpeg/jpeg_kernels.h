@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/cpu_features.h"
 #include "codecs/jpeg/jpeg_bit_reader.h"
 #include "codecs/jpeg/jpeg_blocks.h"
 #include "codecs/jpeg/jpeg_frame.h"
@@ -56,7 +57,9 @@ class ReferenceKernel {
 class FastKernel {
  public:
   static constexpr bool kWritesWholeMcus = true;
-  explicit FastKernel(JpegDecoder& d) : d_(d), reader_(d) {}
+  // The vector routes are chosen once per piece, by the CPU check.
+  explicit FastKernel(JpegDecoder& d)
+      : d_(d), reader_(d), output_(FactoredOutputFor(ActiveCpuLevel())) {}
   FastBitReader& Reader() { return reader_; }
   // Leaves the reader state and complete row blocks in the record, as the reference does.
   void Finish() {
@@ -84,7 +87,7 @@ class FastKernel {
     }
     Finish(slot);
   }
-  void Output(const JpegFrame& f, McuOrigin o) { OutputMcuFactored(d_, f, o, shapes_); }
+  void Output(const JpegFrame& f, McuOrigin o) { output_(d_, f, o, shapes_); }
   bool Probe(const HuffmanTableView& t) {
     if (reader_.NoMarkerInNextTwoBytes()) return false;
     LiteralState s = reader_.State();
@@ -130,6 +133,7 @@ class FastKernel {
 
   JpegDecoder& d_;
   FastBitReader reader_;
+  FactoredOutput output_;
   CoefficientSink sink_;
   RowShape shapes_[6];
 };

@@ -2,27 +2,18 @@
 
 #include <algorithm>
 
+#include "base/cpu_features.h"
+#include "codecs/jpeg/jpeg_output_route.h"
 #include "codecs/jpeg/jpeg_simd.h"
 #include "codecs/jpeg/jpeg_transform.h"
-
 
 namespace lumio {
 namespace {
 
-constexpr int32_t kBlueFromCb = 58058;
-constexpr int32_t kBlueFromCr = -39;
-constexpr int32_t kGreenFromCb = -11275;
-constexpr int32_t kGreenFromCr = -23393;
-constexpr int32_t kRedFromCr = 45941;
 constexpr int32_t kWhite = 1 << 28;
 
 uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 int32_t S(uint32_t v) { return static_cast<int32_t>(v); }
-
-uint8_t* PixelAddress(const JpegFrame& f, int32_t row, int32_t column) {
-  return f.pixels + 3 * static_cast<size_t>(column) +
-         static_cast<size_t>(f.stride) * static_cast<size_t>(f.height - 1 - row);
-}
 
 // ---- literal form ----
 
@@ -57,12 +48,9 @@ void ConvertBlock(JpegDecoder& d, const JpegFrame& f, int32_t row, int32_t colum
   }
 }
 
-// ---- factored form ----
+// ---- factored form, SSE2 route ----
 
-// Writing 0 for values of 0 or less equals leaving the cleared byte alone: every pixel of a
-// piece is written at most once.
-// The same as the literal test: values at or below 0 give 0, from 2^28 on 255.
-uint8_t Clamp(uint32_t value) { return static_cast<uint8_t>(std::clamp(S(value) >> 20, 0, 255)); }
+uint8_t Clamp(uint32_t value) { return ClampSample(value); }
 
 // Eight rows of samples equal to the eight values at row.
 void RepeatRow(const int32_t* row, int32_t* samples) {
@@ -93,13 +81,6 @@ void SamplesOf(const int32_t* rows, RowShape shape, int32_t* samples) {
     InverseColumnsFactored(rows, shape.rows, samples);
   }
 }
-
-// The chroma contribution to blue, green and red of each chroma sample, level shift included.
-struct ChromaTerms {
-  uint32_t blue[64];
-  uint32_t green[64];
-  uint32_t red[64];
-};
 
 // From 64 chroma samples, or from one that stands for all 64.
 void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, int count,
@@ -252,6 +233,23 @@ void ConvertGrey(const JpegFrame& f, const int32_t* luma, int32_t row, int32_t c
   }
 }
 
+struct Sse2Route {
+  static void Samples(const int32_t* rows, RowShape shape, int32_t* samples) {
+    SamplesOf(rows, shape, samples);
+  }
+  static void Terms(const int32_t* cb, const int32_t* cr, int count, ChromaTerms& t) {
+    MakeChromaTerms(cb, cr, count, t);
+  }
+  template <int ShiftX, int ShiftY>
+  static void Colour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t, int32_t row,
+                     int32_t column, int cx, int cy) {
+    ConvertColour<ShiftX, ShiftY>(f, luma, t, row, column, cx, cy);
+  }
+  static void Grey(const JpegFrame& f, const int32_t* luma, int32_t row, int32_t column) {
+    ConvertGrey(f, luma, row, column);
+  }
+};
+
 }  // namespace
 
 void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
@@ -291,51 +289,16 @@ void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
 
 void OutputMcuFactored(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
                        const RowShape* shapes) {
-  alignas(32) int32_t luma[64];
-  if (f.layout == JpegLayout::Grey) {
-    SamplesOf(d.rowBlocks[0], shapes[0], luma);
-    ConvertGrey(f, luma, o.row, o.column);
-    return;
-  }
-  ChromaTerms terms;
-  if (shapes[kBlueSlot].flat && shapes[kRedSlot].flat) {
-    // One chroma sample for the whole MCU.
-    const int32_t blue = S(U(d.rowBlocks[kBlueSlot][0]) * 8);
-    const int32_t red = S(U(d.rowBlocks[kRedSlot][0]) * 8);
-    MakeChromaTerms(&blue, &red, 1, terms);
-  } else {
-    alignas(32) int32_t blue[64];
-    alignas(32) int32_t red[64];
-    SamplesOf(d.rowBlocks[kBlueSlot], shapes[kBlueSlot], blue);
-    SamplesOf(d.rowBlocks[kRedSlot], shapes[kRedSlot], red);
-    MakeChromaTerms(blue, red, 64, terms);
-  }
-  switch (f.layout) {
-    case JpegLayout::Grey:
-    case JpegLayout::Full:
-      SamplesOf(d.rowBlocks[0], shapes[0], luma);
-      ConvertColour<0, 0>(f, luma, terms, o.row, o.column, 0, 0);
-      break;
-    case JpegLayout::Wide:
-      for (int b = 0; b < 2; ++b) {
-        SamplesOf(d.rowBlocks[b], shapes[b], luma);
-        ConvertColour<1, 0>(f, luma, terms, o.row, o.column + 8 * b, 4 * b, 0);
-      }
-      break;
-    case JpegLayout::Quad:
-      for (int b = 0; b < 4; ++b) {
-        SamplesOf(d.rowBlocks[b], shapes[b], luma);
-        ConvertColour<1, 1>(f, luma, terms, o.row + 8 * (b >> 1), o.column + 8 * (b & 1),
-                            4 * (b & 1), 4 * (b >> 1));
-      }
-      break;
-    case JpegLayout::Tall:
-      for (int b = 0; b < 2; ++b) {
-        SamplesOf(d.rowBlocks[b], shapes[b], luma);
-        ConvertColour<0, 1>(f, luma, terms, o.row + 8 * b, o.column, 0, 4 * b);
-      }
-      break;
-  }
+  OutputMcuBy<Sse2Route>(d, f, o, shapes);
+}
+
+FactoredOutput FactoredOutputFor(CpuLevel level) {
+#if LUMIO_JPEG_SSE2
+  if (level >= CpuLevel::Avx2) return OutputMcuAvx2;
+#else
+  static_cast<void>(level);
+#endif
+  return OutputMcuFactored;
 }
 
 }  // namespace lumio

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/cpu_features.h"
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jpeg/jpeg_frame.h"
 
@@ -22,8 +23,11 @@ struct RowShape {
   bool flat = false;    // only the DC term: entry 0 holds the row-0 constant, 64 equal samples
 };
 
-// Factored form.
+// Factored form: the SSE2 route, and the route of the widest vectors the level allows.
 void OutputMcuFactored(const JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin,
                        const RowShape* shapes);
+using FactoredOutput = void (*)(const JpegDecoder&, const JpegFrame&, McuOrigin,
+                                const RowShape*);
+FactoredOutput FactoredOutputFor(CpuLevel level);
 
 }  // namespace lumio

@@ -44,5 +44,7 @@ uint8_t InverseRowsFactored(uint32_t* coefficients, uint64_t present, bool narro
 // Second pass; samples row by row (entry 8y + x). Rows outside rowMask must be zero; their
 // terms are left out.
 void InverseColumnsFactored(const int32_t* rows, unsigned rowMask, int32_t* samples);
+// The same in eight lanes, every row taken (x86-64 with AVX2 only).
+void InverseColumnsAvx2(const int32_t* rows, int32_t* samples);
 
 }  // namespace lumio

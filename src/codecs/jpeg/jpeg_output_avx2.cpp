@@ -1,0 +1,118 @@
+// The output stage in eight 32-bit lanes: one vector is a row of a block, chroma is widened
+// to two pixels a sample by one lane permute, and eight pixels leave as 24 bytes after one
+// byte shuffle.
+#include "codecs/jpeg/jpeg_output_route.h"
+#include "codecs/jpeg/jpeg_simd.h"
+#include "codecs/jpeg/jpeg_transform.h"
+
+#if LUMIO_JPEG_SSE2
+
+namespace lumio {
+namespace {
+
+// Eight pixels from the luminance row plus the chroma terms, clamped by the saturating packs
+// (the sum shifted right by 20 fits 16 bits), stored as exactly 24 bytes.
+LUMIO_AVX2 inline void StorePixels(uint8_t* out, __m256i y, __m256i blue, __m256i green,
+                                   __m256i red) {
+  const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(y, blue), 20);
+  const __m256i g = _mm256_srai_epi32(_mm256_add_epi32(y, green), 20);
+  const __m256i r = _mm256_srai_epi32(_mm256_add_epi32(y, red), 20);
+  // Per 128-bit half: blue 0-3, green 0-3, red 0-3, red 0-3 (pixels 4-7 in the upper half).
+  const __m256i bytes =
+      _mm256_packus_epi16(_mm256_packs_epi32(b, g), _mm256_packs_epi32(r, r));
+  const __m256i order = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,
+                                         0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1);
+  const __m256i halves = _mm256_shuffle_epi8(bytes, order);
+  const __m256i packed =
+      _mm256_permutevar8x32_epi32(halves, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
+}
+
+LUMIO_AVX2 inline void StoreRow(uint8_t* out, int32_t cols, __m256i y, __m256i blue,
+                                __m256i green, __m256i red) {
+  if (cols == 8) {
+    StorePixels(out, y, blue, green, red);
+    return;
+  }
+  alignas(32) uint32_t sums[3][8];
+  Store8(sums[0], _mm256_add_epi32(y, blue));
+  Store8(sums[1], _mm256_add_epi32(y, green));
+  Store8(sums[2], _mm256_add_epi32(y, red));
+  StoreClipped(out, cols, sums[0], sums[1], sums[2]);
+}
+
+// Four chroma terms from at, each doubled: two pixels a chroma sample.
+LUMIO_AVX2 inline __m256i Doubled(const uint32_t* at) {
+  const __m256i four = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+  return _mm256_permutevar8x32_epi32(four, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+}
+
+struct Avx2Route {
+  LUMIO_AVX2 static void Samples(const int32_t* rows, RowShape shape, int32_t* samples) {
+    if (shape.flat || shape.rows == 1) {
+      // Only t(0) is left: each column's samples equal 8 times its row-0 entry.
+      const __m256i top = shape.flat ? _mm256_set1_epi32(rows[0]) : Load8(rows);
+      const __m256i row = _mm256_slli_epi32(top, 3);
+      for (int y = 0; y < 8; ++y) Store8(samples + 8 * y, row);
+      return;
+    }
+    InverseColumnsAvx2(rows, samples);
+  }
+
+  LUMIO_AVX2 static void Terms(const int32_t* cbSamples, const int32_t* crSamples, int count,
+                               ChromaTerms& t) {
+    const __m256i shift = _mm256_set1_epi32(kLevelShift);
+    for (int i = 0; i < 64; i += 8) {
+      const __m256i cb = _mm256_srai_epi32(
+          count == 1 ? _mm256_set1_epi32(cbSamples[0]) : Load8(cbSamples + i), 15);
+      const __m256i cr = _mm256_srai_epi32(
+          count == 1 ? _mm256_set1_epi32(crSamples[0]) : Load8(crSamples + i), 15);
+      Store8(t.blue + i, _mm256_add_epi32(_mm256_add_epi32(Times8(cb, kBlueFromCb), shift),
+                                          Times8(cr, kBlueFromCr)));
+      Store8(t.green + i, _mm256_add_epi32(_mm256_add_epi32(Times8(cb, kGreenFromCb), shift),
+                                           Times8(cr, kGreenFromCr)));
+      Store8(t.red + i, _mm256_add_epi32(Times8(cr, kRedFromCr), shift));
+    }
+  }
+
+  template <int ShiftX, int ShiftY>
+  LUMIO_AVX2 static void Colour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t,
+                                int32_t row, int32_t column, int cx, int cy) {
+    const int32_t cols = std::min(f.width - column, 8);
+    const int32_t rows = std::min(f.height - row, 8);
+    if (cols <= 0 || rows <= 0) return;
+    for (int32_t i = 0; i < rows; ++i) {
+      const int c = 8 * (cy + (i >> ShiftY)) + cx;
+      const __m256i y = Load8(luma + 8 * i);
+      uint8_t* out = PixelAddress(f, row + i, column);
+      if constexpr (ShiftX == 0) {
+        StoreRow(out, cols, y, Load8(t.blue + c), Load8(t.green + c), Load8(t.red + c));
+      } else {
+        StoreRow(out, cols, y, Doubled(t.blue + c), Doubled(t.green + c), Doubled(t.red + c));
+      }
+    }
+  }
+
+  LUMIO_AVX2 static void Grey(const JpegFrame& f, const int32_t* luma, int32_t row,
+                              int32_t column) {
+    const int32_t cols = std::min(f.width - column, 8);
+    const int32_t rows = std::min(f.height - row, 8);
+    if (cols <= 0 || rows <= 0) return;
+    const __m256i shift = _mm256_set1_epi32(kLevelShift);
+    for (int32_t i = 0; i < rows; ++i) {
+      StoreRow(PixelAddress(f, row + i, column), cols, Load8(luma + 8 * i), shift, shift, shift);
+    }
+  }
+};
+
+}  // namespace
+
+void OutputMcuAvx2(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
+                   const RowShape* shapes) {
+  OutputMcuBy<Avx2Route>(d, f, o, shapes);
+}
+
+}  // namespace lumio
+
+#endif

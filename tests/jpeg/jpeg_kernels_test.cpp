@@ -1,0 +1,93 @@
+// The vector kernels against the literal arithmetic on made-up blocks, at every vector level the
+// processor has: values of every size (wrapping sums, clamping at both ends), every layout, and
+// blocks clipped by the picture's edge.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "base/cpu_features.h"
+#include "codecs/jpeg/jpeg_frame.h"
+#include "codecs/jpeg/jpeg_output.h"
+
+namespace lumio {
+namespace {
+
+struct Case {
+  JpegLayout layout;
+  int lumaBlocks;
+  int32_t mcuWidth;
+  int32_t mcuHeight;
+};
+
+const Case kCases[] = {{JpegLayout::Grey, 1, 8, 8},
+                       {JpegLayout::Full, 1, 8, 8},
+                       {JpegLayout::Wide, 2, 16, 8},
+                       {JpegLayout::Quad, 4, 16, 16},
+                       {JpegLayout::Tall, 2, 8, 16}};
+
+// Fills a row block the way the factored first pass leaves it for the given shape.
+void FillRows(std::mt19937& random, int32_t* rows, RowShape& shape) {
+  const int kind = static_cast<int>(random() % 4);
+  // Full range: sums wrap; small: realistic sample sizes near the clamping edges.
+  const bool full = random() % 2 == 0;
+  auto value = [&] {
+    return full ? static_cast<int32_t>(random())
+                : static_cast<int32_t>(random() % (1u << 26)) - (1 << 25);
+  };
+  std::memset(rows, 0, 64 * sizeof(int32_t));
+  if (kind == 0) {  // only the DC term
+    shape = {1, true};
+    rows[0] = value();
+    for (int x = 1; x < 8; ++x) rows[x] = rows[0];
+  } else if (kind == 1) {  // only row 0
+    shape = {1, false};
+    for (int x = 0; x < 8; ++x) rows[x] = value();
+  } else {
+    shape = {0xFF, false};
+    for (int i = 0; i < 64; ++i) rows[i] = value();
+  }
+}
+
+TEST(JpegKernels, EveryOutputRouteGivesTheLiteralBytes) {
+  std::mt19937 random(7);
+  auto d = std::make_unique<JpegDecoder>();
+  for (const Case& c : kCases) {
+    // Whole MCUs and MCUs clipped on the right and at the bottom.
+    for (const auto& [width, height] : {std::pair{c.mcuWidth, c.mcuHeight},
+                                        std::pair{c.mcuWidth - 3, c.mcuHeight - 5},
+                                        std::pair{c.mcuWidth + 9, 1}}) {
+      JpegFrame f{};
+      f.layout = c.layout;
+      f.width = width;
+      f.height = height;
+      f.stride = static_cast<uint32_t>((3 * width + 3) & ~3);
+      f.lumaBlocks = c.lumaBlocks;
+      f.mcuWidth = c.mcuWidth;
+      f.mcuHeight = c.mcuHeight;
+      const size_t bytes = size_t(f.stride) * size_t(height);
+      std::vector<uint8_t> expected(bytes), actual(bytes);
+      for (int trial = 0; trial < 300; ++trial) {
+        RowShape shapes[6];
+        for (int slot = 0; slot < 6; ++slot) FillRows(random, d->rowBlocks[slot], shapes[slot]);
+        std::fill(expected.begin(), expected.end(), 0);
+        f.pixels = expected.data();
+        std::memset(d->sampleBlocks, 0, sizeof d->sampleBlocks);
+        OutputMcu(*d, f, {0, 0});
+        for (int level = static_cast<int>(DetectedCpuFeatures().level); level >= 0; --level) {
+          std::fill(actual.begin(), actual.end(), 0);
+          f.pixels = actual.data();
+          FactoredOutputFor(static_cast<CpuLevel>(level))(*d, f, {0, 0}, shapes);
+          ASSERT_EQ(actual, expected) << "layout " << int(c.layout) << " " << width << "x"
+                                      << height << " trial " << trial << " level "
+                                      << CpuLevelName(static_cast<CpuLevel>(level));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumio
