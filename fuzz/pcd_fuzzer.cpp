@@ -1,24 +1,43 @@
-// Probes arbitrary bytes as a Photo CD image pack and decodes its Base image when recognised.
-// Inputs shorter than an image pack are padded with zeros to its size, as if the rest of the
-// file held zeros, so short inputs reach the decoder too.
+// A Photo CD image pack made of the input: byte 0 is the attribute byte (with the rotation),
+// bytes 2 to 9 replace the two marks when byte 1 is odd, and the rest is the Base image data,
+// repeated until the Base image is full so that every row pair, the conversion and each
+// rotation see fuzzed samples.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/slots.h"
 #include "codecs/still/photo_cd.h"
 
+namespace {
+
+constexpr size_t kMarksAt = 2048;
+constexpr size_t kAttributesAt = 4610;
+constexpr uint8_t kMarks[8] = {'P', 'C', 'D', '_', 'I', 'P', 'I', 0};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> file(std::max<size_t>(size, lumio::kPhotoCdMinFileSize), 0);
-  std::copy(data, data + size, file.begin());
+  constexpr size_t kHeader = 10;
+  if (size <= kHeader) return 0;
+  std::vector<uint8_t> file(lumio::kPhotoCdMinFileSize, 0);
+  file[kAttributesAt] = data[0];
+  std::memcpy(file.data() + kMarksAt, (data[1] & 1) ? data + 2 : kMarks, sizeof kMarks);
+  const uint8_t* base = data + kHeader;
+  const size_t baseBytes = size - kHeader;
+  uint8_t* out = file.data() + lumio::kPhotoCdBaseOffset;
+  for (size_t at = 0; at < lumio::kPhotoCdBaseSize; at += baseBytes)
+    std::memcpy(out + at, base, std::min(baseBytes, lumio::kPhotoCdBaseSize - at));
+
   lumio::PhotoCdProbe probe{};
   if (lumio::ProbePhotoCd(file.data(), lumio::kPhotoCdProbeSize, probe) !=
       lumio::kPhotoCdRecognised) {
     return 0;
   }
   lumio::BufferSlots slots;
-  lumio::DecodePhotoCdBase(slots, file.data() + lumio::kPhotoCdBaseOffset,
-                           lumio::kPhotoCdBaseSize, probe.rotation, probe.width, probe.height);
+  lumio::DecodePhotoCdBase(slots, out, lumio::kPhotoCdBaseSize, probe.rotation, probe.width,
+                           probe.height);
   return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 LUMIO_PACKAGES=(
   cmake ninja-build g++ pkg-config googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  wine wine64 xvfb xdotool x11-apps x11-utils imagemagick
+  wine wine64 xvfb xdotool x11-apps x11-utils imagemagick time
   libjpeg-turbo-progs libtiff-tools giflib-tools python3-pil
   libturbojpeg0-dev libstb-dev libgif-dev libtiff-dev libpng-dev libfreetype-dev fonts-dejavu-core
 )

@@ -6,12 +6,14 @@
 
 namespace lumio {
 
+BufferSlots::BufferSlots() : maxRequest_(kMaxPictureBytes) {}
+
 uint8_t* BufferSlots::GetSlot(SlotId slot, uint64_t size) {
   Entry& entry = entries_[Index(slot)];
   if (size == 0 || (entry.block && entry.capacity >= size)) return entry.block.get();
   entry.block.reset();
   entry.capacity = 0;
-  if (size > kMaxPictureBytes) return nullptr;
+  if (size > maxRequest_) return nullptr;
   entry.block.reset(new (std::nothrow) uint8_t[size]);
   if (entry.block) entry.capacity = size;
   return entry.block.get();

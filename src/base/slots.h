@@ -19,12 +19,18 @@ inline constexpr int kSlotCount = 5;
 
 class BufferSlots {
  public:
+  BufferSlots();
   // The block of slot holding at least size bytes, or null: a request of 0 from a slot that has
   // no block, a request above kMaxPictureBytes, or a failed allocation. After a failure the
   // slot has no block and capacity 0. A request of 0 returns the current block.
   [[nodiscard]] uint8_t* GetSlot(SlotId slot, uint64_t size);
   uint64_t Capacity(SlotId slot) const { return entries_[Index(slot)].capacity; }
   void ReleaseSlots();
+  // Lowers the largest request (kMaxPictureBytes) for this set of slots, so a fuzz target can
+  // keep every run short; requests above it fail like a failed allocation.
+  void LimitRequests(uint64_t maxBytes) {
+    if (maxBytes < maxRequest_) maxRequest_ = maxBytes;
+  }
 
  private:
   struct Entry {
@@ -33,6 +39,7 @@ class BufferSlots {
   };
   static int Index(SlotId slot) { return static_cast<int>(slot); }
   Entry entries_[kSlotCount];
+  uint64_t maxRequest_;
 };
 
 }  // namespace lumio
