@@ -40,6 +40,15 @@ TEST(BufferSlots, ARequestAboveTheCapFailsAndEmptiesTheSlot) {
   EXPECT_EQ(slots.GetSlot(SlotId::File, 0), nullptr);
 }
 
+TEST(BufferSlots, ALoweredLimitRefusesLargerRequestsAndCannotBeRaised) {
+  BufferSlots slots;
+  slots.LimitRequests(1000);
+  slots.LimitRequests(kMaxPictureBytes);
+  EXPECT_NE(slots.GetSlot(SlotId::Table, 1000), nullptr);
+  EXPECT_EQ(slots.GetSlot(SlotId::Table, 1001), nullptr);
+  EXPECT_EQ(slots.Capacity(SlotId::Table), 0u);
+}
+
 TEST(BufferSlots, ReleaseSlotsEmptiesEverySlot) {
   BufferSlots slots;
   ASSERT_NE(slots.GetSlot(SlotId::Table, 10), nullptr);
