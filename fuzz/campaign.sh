@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A fuzzing campaign by hand: builds the libFuzzer flavour (clang-14, ASan + UBSan) and runs every
+# target, or the ones named, for SECONDS with WORKERS processes each, over a copy of its seeds.
+# Each target's input limit is set so its large cases fit (stacked JPEG pieces, many GIF images,
+# long TIFF chains, whole folder trees), and fuzz/dict/<target>.dict is used where it exists.
+# Prints the executions, coverage and findings per target; findings land in build/fuzz/findings.
+#   fuzz/campaign.sh [-t SECONDS] [-w WORKERS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=600
+workers=2
+while getopts "t:w:" option; do
+  case $option in
+    t) seconds=$OPTARG ;;
+    w) workers=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DLUMIO_BUILD_FUZZ=ON \
+  -DLUMIO_BUILD_TESTS=OFF -DLUMIO_BUILD_TOOLS=OFF >/dev/null
+cmake --build build/fuzz -j "$(nproc)" >/dev/null
+
+max_len() {
+  case $1 in
+    jpeg | tiff | gif | walk | pcd) echo 65536 ;;
+    show) echo 131072 ;;
+    bmp | settings | mag) echo 16384 ;;
+    *) echo 65536 ;;
+  esac
+}
+
+if [ $# -eq 0 ]; then
+  set -- $(ls build/fuzz/fuzz/ | sed -n 's/_fuzzer$//p')
+fi
+findings=build/fuzz/findings
+mkdir -p "$findings"
+for target in "$@"; do
+  corpus=build/fuzz/corpus/$target
+  mkdir -p "$corpus"
+  [ -d "tests/fixtures/$target" ] && cp -rn "tests/fixtures/$target/." "$corpus/" 2>/dev/null || true
+  flags=(-max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2560
+         -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/$target-")
+  [ -f "fuzz/dict/$target.dict" ] && flags+=(-dict="fuzz/dict/$target.dict")
+  logs=build/fuzz/logs/$target
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  for w in $(seq "$workers"); do
+    build/fuzz/fuzz/"${target}"_fuzzer "${flags[@]}" "$corpus" >"$logs/$w.log" 2>&1 &
+  done
+done
+wait
+for target in "$@"; do
+  runs=$(cat build/fuzz/logs/"$target"/*.log | sed -n 's/^stat::number_of_executed_units: //p' |
+    awk '{ s += $1 } END { print s + 0 }')
+  cov=$(grep -h 'DONE\|#[0-9]* *\(NEW\|REDUCE\|pulse\)' build/fuzz/logs/"$target"/*.log | tail -n 1 |
+    sed -n 's/.*cov: \([0-9]*\).*/\1/p')
+  found=$(ls "$findings" | grep -c "^$target-" || true)
+  echo "$target: $runs executions, coverage $cov edges, $found findings"
+done
