@@ -20,6 +20,8 @@ enum class EngineStep : int {
 };
 
 inline constexpr int kIconSide = 32;
+// Milliseconds of one tick that passing over the saved count may use (about 40 % of a tick).
+inline constexpr uint32_t kPassOverBudgetMs = 20;
 inline constexpr int kIconStep = 5;
 inline constexpr int kIconBounceInset = 29;
 

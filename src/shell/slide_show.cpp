@@ -59,26 +59,37 @@ void BeginShow(SaverContext& ctx) {
   engine.state = ctx.walk.activePath == 0 ? EngineStep::IdleIcon : EngineStep::FirstPicture;
 }
 
+// Passing over the saved count costs no decoding, so one tick passes over as many pictures as
+// fit in kPassOverBudgetMs by the tick count; a large saved count would otherwise take one
+// tick per file before the first picture. Order, counts and the rejection rule stay those of
+// one picture per call.
 void FirstPicture(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
-  const int r = NextPicture(ctx);
-  if (r == kPictureHandled) {
-    if (engine.found > engine.skipTarget) {
-      engine.skipTarget = 0;
-      engine.state = EngineStep::WaitAndShow;
-    } else {
+  const uint32_t tickStart = ctx.platform.TickCount();
+  for (;;) {
+    const int r = NextPicture(ctx);
+    if (r == kPictureHandled) {
+      if (engine.found > engine.skipTarget) {
+        engine.skipTarget = 0;
+        engine.state = EngineStep::WaitAndShow;
+        return;
+      }
       ++engine.position;
-    }
-  } else if (r == kShowFinished) {
-    if (engine.found > 0) {
-      // Every picture of the pass was passed over: start it again and show from the first.
-      StartSearch(ctx);
-      engine.position = 0;
-      engine.skipTarget = 0;
-      engine.state = EngineStep::NextPicture;
+      if (ctx.platform.TickCount() - tickStart >= kPassOverBudgetMs) return;
     } else {
-      engine.position = 0;
-      engine.state = EngineStep::IdleIcon;
+      if (r == kShowFinished) {
+        if (engine.found > 0) {
+          // Every picture of the pass was passed over: start it again and show from the first.
+          StartSearch(ctx);
+          engine.position = 0;
+          engine.skipTarget = 0;
+          engine.state = EngineStep::NextPicture;
+        } else {
+          engine.position = 0;
+          engine.state = EngineStep::IdleIcon;
+        }
+      }
+      return;
     }
   }
 }

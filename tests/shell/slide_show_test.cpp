@@ -127,6 +127,62 @@ TEST(ContinuedShowTest, TheSavedCountIsPassedOverAndTheNewPositionSaved) {
   }
 }
 
+// A clock that moves by one millisecond at every reading, as if each step of the engine took
+// that long.
+class WorkingClock : public ManualClockPlatform {
+ public:
+  using ManualClockPlatform::ManualClockPlatform;
+  uint32_t TickCount() override {
+    Advance(1);
+    return ManualClockPlatform::TickCount();
+  }
+};
+
+// Passing over a large saved count takes many pictures a tick, within the tick's time budget,
+// and leaves the order, the counts and the rejection rule as they were.
+TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
+  struct Case {
+    int textFilesPerPicture;  // entries the walk turns away
+    int fewestInFirstTick, mostInFirstTick;  // the budget (20 readings) or ten rejections
+  };
+  for (const Case& c : {Case{0, 20, 20}, Case{3, 1, 10}}) {
+    SaverHarness h;
+    constexpr int kPictures = 300;
+    for (int i = 1; i <= kPictures; ++i) {
+      h.pictures.Write(NumberedName("p", i, ".bmp"), SolidBmp(2, 2));
+      for (int t = 0; t < c.textFilesPerPicture; ++t)
+        h.pictures.Write(NumberedName("q", i * 10 + t, ".txt"), "x");
+    }
+    std::vector<std::string> order;
+    for (const std::string& name : SearchOrder(h.clock, h.pictures.Native()))
+      if (name.ends_with(".bmp")) order.push_back(JoinPath(h.pictures.Native(), name));
+    h.SetKey("continued", 1);
+    h.SetKey("count1", 250);
+    WorkingClock clock(*h.system);
+    SaverContext ctx(clock);
+    ctx.display = &h.display;
+    OnSaverCreate(ctx, 640, 480);
+    SlideShowTick(ctx);  // start
+    SlideShowTick(ctx);  // begin the show
+    SlideShowTick(ctx);
+    EXPECT_GE(ctx.engine.position, c.fewestInFirstTick) << c.textFilesPerPicture;
+    EXPECT_LE(ctx.engine.position, c.mostInFirstTick) << c.textFilesPerPicture;
+    int ticks = 3;
+    while (h.display.pictures.size() < 2 && ticks < 2000) {
+      SlideShowTick(ctx);
+      clock.Advance(50);
+      ++ticks;
+    }
+    ASSERT_EQ(h.display.pictures.size(), 2u) << c.textFilesPerPicture;
+    // Without the budget one picture a tick: 250 ticks before the first display.
+    EXPECT_LT(ticks, 250 / c.fewestInFirstTick + 20) << c.textFilesPerPicture;
+    EXPECT_TRUE(StartsWith(ctx.settings.last, order[251])) << ctx.settings.last;
+    OnSaverDestroy(ctx);
+    EXPECT_EQ(h.ReadKey("count1"), 252);
+    EXPECT_EQ(h.ReadKey("max"), 252);
+  }
+}
+
 TEST(RepeatTest, RepeatOffEndsWithTheBouncingIcon) {
   SaverHarness h;
   const std::vector<std::string> order = WritePictures(h, 2);

@@ -92,6 +92,7 @@ int RunShow(const ShowOptions& options) {
 
   int frames = 0;
   long ticksWithoutFrame = 0;
+  uint32_t firstFrameMs = 0;  // simulated time from the start to the first presented frame
   while (frames < options.frames && !IsShowingIdleIcon(ctx)) {
     SlideShowTick(ctx);
     platform.Advance(kTimerPeriodMs);
@@ -100,6 +101,7 @@ int RunShow(const ShowOptions& options) {
       continue;
     }
     ticksWithoutFrame = 0;
+    if (frames == 0) firstFrameMs = platform.TickCount() - kTimerPeriodMs - kStartTick;
     frames = display.PresentedFrames();
     const std::string path = FramePath(options.outDir, frames);
     if (!display.WritePng(path)) return Fail("cannot write " + path);
@@ -107,8 +109,13 @@ int RunShow(const ShowOptions& options) {
     std::fflush(stdout);
   }
   OnSaverDestroy(ctx);
-  std::fprintf(stderr, "lumio-show: %d frame%s, %s\n", frames, frames == 1 ? "" : "s",
+  std::fprintf(stderr, "lumio-show: %d frame%s, %s", frames, frames == 1 ? "" : "s",
                IsShowingIdleIcon(ctx) ? "ended with the idle icon" : "stopped");
+  if (frames > 0) {
+    std::fprintf(stderr, "; first frame after %u.%02u s of simulated time", firstFrameMs / 1000,
+                 firstFrameMs % 1000 / 10);
+  }
+  std::fputc('\n', stderr);
   return 0;
 }
 
