@@ -1,66 +1,28 @@
-// Decoding speed of a 12-megapixel photographic picture as 4:2:0 baseline, its progressive
-// copy and a 4:4:4 copy, and of the same picture with film grain (about three times the data):
-// our decoder, libjpeg-turbo through the TurboJPEG API (default, and with its nearest-neighbour
-// chroma, which is what ours does) and stb_image. The files are made on first use in the build
-// folder with ImageMagick, cjpeg and jpegtran.
+// Decoding speed of the 12-megapixel pictures of bench_photos.h: our decoder, libjpeg-turbo
+// through the TurboJPEG API (default, and with its nearest-neighbour chroma, which is what ours
+// does) and stb_image. jpeg_compare gives the interleaved comparison on any set of files.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 #include <turbojpeg.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/slots.h"
+#include "bench_photos.h"
 #include "codecs/jpeg/jpeg_decoder.h"
 
 namespace {
 
 const std::string kDir = LUMIO_BENCH_DIR;
 
-void Run(const std::string& command) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-}
-
 const std::vector<uint8_t>& File(const std::string& name) {
   static std::vector<std::pair<std::string, std::vector<uint8_t>>> cache;
   for (const auto& [n, bytes] : cache) {
     if (n == name) return bytes;
   }
-  const std::string source = kDir + "/photo.ppm";
-  if (!std::filesystem::exists(source)) {
-    Run("/usr/bin/convert -seed 11 -size 4000x3000 plasma:fractal -blur 0x1.5 "
-        "-modulate 100,60 " +
-        source);
-  }
-  const std::string grainy = kDir + "/photo_grain.ppm";
-  if (name == "grain_420.jpg" && !std::filesystem::exists(grainy)) {
-    Run("/usr/bin/convert " + source + " -attenuate 0.5 +noise Gaussian " + grainy);
-  }
-  const std::string path = kDir + "/" + name;
-  if (!std::filesystem::exists(path)) {
-    if (name == "grain_420.jpg")
-      Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + grainy);
-    if (name == "photo_420.jpg")
-      Run("cjpeg -quality 90 -sample 2x2 -outfile " + path + " " + source);
-    if (name == "photo_444.jpg")
-      Run("cjpeg -quality 90 -sample 1x1 -outfile " + path + " " + source);
-    if (name == "photo_420_prog.jpg") {
-      File("photo_420.jpg");
-      Run("jpegtran -progressive -outfile " + path + " " + kDir + "/photo_420.jpg");
-    }
-  }
-  std::ifstream in(path, std::ios::binary);
-  cache.emplace_back(name, std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                                std::istreambuf_iterator<char>()));
+  cache.emplace_back(name, lumio::bench::ReadAll(lumio::bench::Photo(kDir, name)));
   return cache.back().second;
 }
 
@@ -123,7 +85,9 @@ void Stb(benchmark::State& state, const char* name) {
 
 LUMIO_JPEG_BENCH("photo_420.jpg", baseline_420)
 LUMIO_JPEG_BENCH("photo_420_prog.jpg", progressive_420)
+LUMIO_JPEG_BENCH("photo_422.jpg", baseline_422)
 LUMIO_JPEG_BENCH("photo_444.jpg", baseline_444)
+LUMIO_JPEG_BENCH("photo_444_prog.jpg", progressive_444)
 LUMIO_JPEG_BENCH("grain_420.jpg", baseline_420_grain)
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/cpu_features.h"
 #include "codecs/jpeg/jpeg_frame.h"
 #include "codecs/jpeg/jpeg_output.h"
+#include "codecs/jpeg/jpeg_transform.h"
 
 namespace lumio {
 namespace {
@@ -85,6 +86,48 @@ TEST(JpegKernels, EveryOutputRouteGivesTheLiteralBytes) {
                                       << CpuLevelName(static_cast<CpuLevel>(level));
         }
       }
+    }
+  }
+}
+
+// Blocks with a few, many or all coefficients present, small (16-bit products) or large
+// (the wide route), against the literal first pass over the same stored coefficients.
+TEST(JpegKernels, EveryFirstPassRouteGivesTheLiteralRows) {
+  std::mt19937 random(11);
+  for (int trial = 0; trial < 3000; ++trial) {
+    int16_t coefficients[64] = {};
+    uint16_t quantisation[64];
+    const int count = trial % 3 == 0 ? 64 : static_cast<int>(random() % 12);
+    const bool large = trial % 5 == 0;
+    for (uint16_t& q : quantisation) q = static_cast<uint16_t>(large ? random() : 1 + random() % 8);
+    for (int i = 0; i < count; ++i) {
+      coefficients[random() % 64] = static_cast<int16_t>(large ? random() : random() % 4096 - 2048);
+    }
+    int32_t expected[64];
+    InverseRowsDense(quantisation, coefficients, expected);
+    for (int level = static_cast<int>(DetectedCpuFeatures().level); level >= 0; --level) {
+      uint32_t natural[64] = {};
+      uint64_t present = 0;
+      bool narrow = true;
+      for (int k = 0; k < 64; ++k) {
+        const uint32_t d = static_cast<uint32_t>(coefficients[k]) * quantisation[k];
+        if (d == 0) continue;
+        natural[kZigZagToNatural[k]] = d;
+        present |= uint64_t{1} << kZigZagToNatural[k];
+        narrow &= d + 0x8000u <= 0xFFFFu;
+      }
+      int32_t rows[64];
+      std::memset(rows, 0x55, sizeof rows);
+      const uint8_t rowMask = FactoredRowsFor(static_cast<CpuLevel>(level))(natural, present,
+                                                                           narrow, rows);
+      ASSERT_EQ(std::memcmp(rows, expected, sizeof rows), 0)
+          << "trial " << trial << " level " << CpuLevelName(static_cast<CpuLevel>(level));
+      for (int v = 0; v < 8; ++v) {
+        if (((present >> (8 * v)) & 0xFF) != 0) {
+          EXPECT_TRUE(rowMask & (1u << v));
+        }
+      }
+      for (uint32_t d : natural) ASSERT_EQ(d, 0u) << "coefficients are left zero";
     }
   }
 }

@@ -59,7 +59,10 @@ class FastKernel {
   static constexpr bool kWritesWholeMcus = true;
   // The vector routes are chosen once per piece, by the CPU check.
   explicit FastKernel(JpegDecoder& d)
-      : d_(d), reader_(d), output_(FactoredOutputFor(ActiveCpuLevel())) {}
+      : d_(d),
+        reader_(d),
+        rows_(FactoredRowsFor(ActiveCpuLevel())),
+        output_(FactoredOutputFor(ActiveCpuLevel())) {}
   FastBitReader& Reader() { return reader_; }
   // Leaves the reader state and complete row blocks in the record, as the reference does.
   void Finish() {
@@ -128,11 +131,12 @@ class FastKernel {
       sink_.natural[0] = 0;
       return;
     }
-    shapes_[slot] = {InverseRowsFactored(sink_.natural, sink_.present, !sink_.wide, rows), false};
+    shapes_[slot] = {rows_(sink_.natural, sink_.present, !sink_.wide, rows), false};
   }
 
   JpegDecoder& d_;
   FastBitReader reader_;
+  FactoredRows rows_;
   FactoredOutput output_;
   CoefficientSink sink_;
   RowShape shapes_[6];

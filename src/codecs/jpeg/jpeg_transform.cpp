@@ -234,4 +234,13 @@ void InverseColumnsFactored(const int32_t* rows, unsigned, int32_t* samples) {
 
 #endif
 
+FactoredRows FactoredRowsFor(CpuLevel level) {
+#if LUMIO_JPEG_SSE2
+  if (level >= CpuLevel::Avx2) return InverseRowsAvx2;
+#else
+  static_cast<void>(level);
+#endif
+  return InverseRowsFactored;
+}
+
 }  // namespace lumio

@@ -5,6 +5,61 @@
 #if LUMIO_JPEG_SSE2
 
 namespace lumio {
+namespace {
+
+// Basis rows in pairs (0, 1), (2, 3), (4, 5), (6, 7), interleaved by position: one
+// multiply-add of a broadcast coefficient pair gives that pair's share of all eight outputs.
+struct BasisPairs {
+  alignas(32) int16_t lanes[4][16];
+};
+
+constexpr BasisPairs MakeBasisPairs() {
+  BasisPairs t{};
+  for (int p = 0; p < 4; ++p) {
+    for (int x = 0; x < 8; ++x) {
+      t.lanes[p][2 * x] = static_cast<int16_t>(kBasis[2 * p][x]);
+      t.lanes[p][2 * x + 1] = static_cast<int16_t>(kBasis[2 * p + 1][x]);
+    }
+  }
+  return t;
+}
+
+constexpr BasisPairs kBasisPairs = MakeBasisPairs();
+
+}  // namespace
+
+LUMIO_AVX2 uint8_t InverseRowsAvx2(uint32_t* c, uint64_t present, bool narrow, int32_t* rows) {
+  if (!narrow) return InverseRowsFactored(c, present, false, rows);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i basis0 = Load8(kBasisPairs.lanes[0]);
+  const __m256i basis1 = Load8(kBasisPairs.lanes[1]);
+  const __m256i basis2 = Load8(kBasisPairs.lanes[2]);
+  const __m256i basis3 = Load8(kBasisPairs.lanes[3]);
+  unsigned rowMask = 0;
+  for (int v = 0; v < 8; ++v) {
+    int32_t* out = rows + 8 * v;
+    if (((present >> (8 * v)) & 0xFF) == 0) {
+      Store8(out, zero);
+      continue;
+    }
+    rowMask |= 1u << v;
+    uint32_t* d = c + 8 * v;
+    // Every coefficient fits 16 bits, so the saturating pack is exact; the products fit 32
+    // bits and their sums wrap as the literal sums do.
+    const __m256i wide = Load8(d);
+    const __m256i pairs = _mm256_broadcastsi128_si256(
+        _mm_packs_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1)));
+    const __m256i sum01 = _mm256_add_epi32(
+        _mm256_madd_epi16(_mm256_shuffle_epi32(pairs, 0x00), basis0),
+        _mm256_madd_epi16(_mm256_shuffle_epi32(pairs, 0x55), basis1));
+    const __m256i sum23 = _mm256_add_epi32(
+        _mm256_madd_epi16(_mm256_shuffle_epi32(pairs, 0xAA), basis2),
+        _mm256_madd_epi16(_mm256_shuffle_epi32(pairs, 0xFF), basis3));
+    Store8(out, _mm256_add_epi32(sum01, sum23));
+    Store8(d, zero);
+  }
+  return static_cast<uint8_t>(rowMask);
+}
 
 LUMIO_AVX2 void InverseColumnsAvx2(const int32_t* rows, int32_t* samples) {
   // Row v of the row block is column v of the pass: one vector holds it for all eight x.
