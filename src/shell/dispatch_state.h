@@ -34,6 +34,23 @@ struct PhotoCdFile {
   PhotoCdProbe probe{};
 };
 
+// A QuickTime movie accepted by the walk: open, with its frame table in the table slot, until
+// its last frame. frameInPicture is the frame whose pixels the picture slot holds (0: none),
+// which an rle frame that changes only some lines builds on.
+struct QuickTimeMovie {
+  std::unique_ptr<ReadableFile> file;
+  FrameSequence frames;
+  int frameInPicture = 0;
+};
+
+// An AVI movie accepted by the walk: open, with its frame table in the table slot.
+struct AviMovie {
+  std::unique_ptr<ReadableFile> file;
+  FrameSequence frames;
+  int width = 0;
+  int height = 0;
+};
+
 struct DispatchState {
   // Caption pieces, cleared before each picture.
   std::string formatText;        // "(Jpeg)" or empty
@@ -49,6 +66,8 @@ struct DispatchState {
   // What the walk's probes found, kept for the display drivers.
   GifFile gif;
   PhotoCdFile photoCd;
+  QuickTimeMovie quickTime;
+  AviMovie avi;
 };
 
 }  // namespace lumio

@@ -16,6 +16,12 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
       return DecodeGifFrame(ctx, frameNumber);
     case PictureFormat::Bmp:
       return DecodeBmpFile(ctx);
+    case PictureFormat::QuickTime:
+      return DecodeQuickTimeFrame(ctx, frameNumber);
+    case PictureFormat::Avi:
+      return DecodeAviFrame(ctx, frameNumber);
+    case PictureFormat::Pict:
+      return DecodePictFile(ctx);
   }
   return DecodedPicture{kPictureNotDecoded};
 }

@@ -34,5 +34,8 @@ DecodedPicture DecodeTiffFile(SaverContext& ctx);
 DecodedPicture DecodeMagFile(SaverContext& ctx);
 DecodedPicture DecodePhotoCdFile(SaverContext& ctx);
 DecodedPicture DecodeJpegFile(SaverContext& ctx);
+DecodedPicture DecodeQuickTimeFrame(SaverContext& ctx, int frameNumber);
+DecodedPicture DecodeAviFrame(SaverContext& ctx, int frameNumber);
+DecodedPicture DecodePictFile(SaverContext& ctx);
 
 }  // namespace lumio

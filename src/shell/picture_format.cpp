@@ -16,6 +16,8 @@ constexpr FileType kFileTypes[] = {
     {".tif", &Settings::tif, PictureFormat::Tiff},
     {".mag", &Settings::mag, PictureFormat::Mag},
     {".jpg", &Settings::jpg, PictureFormat::Jpeg},
+    {".pct", &Settings::pct, PictureFormat::Pict},
+    {".pic", &Settings::pct, PictureFormat::Pict},
     {".pcd", &Settings::pcd, PictureFormat::PhotoCd},
     {".gif", &Settings::gif, PictureFormat::Gif},
     {".bmp", &Settings::bmp, PictureFormat::Bmp},
@@ -25,6 +27,8 @@ constexpr FileType kFileTypes[] = {
     {".amp", &Settings::amp, PictureFormat::Bmp},
     {".dib", &Settings::dib, PictureFormat::Bmp},
     {".rle", &Settings::rle, PictureFormat::Bmp},
+    {".mov", &Settings::mov, PictureFormat::QuickTime},
+    {".avi", &Settings::avi, PictureFormat::Avi},
 };
 
 }  // namespace

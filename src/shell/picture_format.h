@@ -17,6 +17,9 @@ enum class PictureFormat {
   PhotoCd,
   Gif,
   Bmp,
+  QuickTime,
+  Avi,
+  Pict,
 };
 
 // The format a file with this extension is routed to, regardless of the type switches.

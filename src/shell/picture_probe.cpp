@@ -1,6 +1,8 @@
 #include "shell/picture_probe.h"
 
 #include "base/whole_file.h"
+#include "codecs/containers/avi.h"
+#include "codecs/containers/quicktime.h"
 #include "codecs/still/gif.h"
 #include "codecs/still/photo_cd.h"
 #include "shell/display_drivers.h"
@@ -43,12 +45,44 @@ int ProbePhotoCdFile(SaverContext& ctx) {
   return result;
 }
 
+// Opens the movie and lists its frames; the file stays open for the driver when accepted.
+int ProbeQuickTime(SaverContext& ctx) {
+  QuickTimeMovie& movie = ctx.dispatch.quickTime;
+  movie = QuickTimeMovie{};
+  std::unique_ptr<ReadableFile> file = ctx.platform.OpenForReading(ctx.walk.currentFile);
+  if (!file) return kPictureUnreadable;
+  int frameCount = 0;
+  const int result = OpenQuickTimeMovie(ctx.slots, *file, frameCount);
+  if (result != kQuickTimeOk) return result;
+  movie.file = std::move(file);
+  movie.frames.count = frameCount;
+  return 0;
+}
+
+int ProbeAvi(SaverContext& ctx) {
+  AviMovie& movie = ctx.dispatch.avi;
+  movie = AviMovie{};
+  std::unique_ptr<ReadableFile> file = ctx.platform.OpenForReading(ctx.walk.currentFile);
+  if (!file) return kPictureUnreadable;
+  int frameCount = 0;
+  const int result = OpenAviMovie(ctx.slots, *file, frameCount, movie.width, movie.height);
+  if (result != kAviOk) return result;
+  movie.file = std::move(file);
+  movie.frames.count = frameCount;
+  return 0;
+}
+
 }  // namespace
 
 FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
   switch (format) {
     case PictureFormat::Gif:
       return &dispatch.gif.frames;
+    case PictureFormat::QuickTime:
+      return &dispatch.quickTime.frames;
+    case PictureFormat::Avi:
+      return &dispatch.avi.frames;
+    case PictureFormat::Pict:
     case PictureFormat::Tiff:
     case PictureFormat::Mag:
     case PictureFormat::Jpeg:
@@ -65,6 +99,11 @@ int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
       return ProbeGif(ctx);
     case PictureFormat::PhotoCd:
       return ProbePhotoCdFile(ctx);
+    case PictureFormat::QuickTime:
+      return ProbeQuickTime(ctx);
+    case PictureFormat::Avi:
+      return ProbeAvi(ctx);
+    case PictureFormat::Pict:
     case PictureFormat::Tiff:
     case PictureFormat::Mag:
     case PictureFormat::Jpeg:
@@ -77,6 +116,8 @@ int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
 void ReleaseProbedFile(SaverContext& ctx) {
   ctx.dispatch.gif = GifFile{};
   ctx.dispatch.photoCd = PhotoCdFile{};
+  ctx.dispatch.quickTime = QuickTimeMovie{};
+  ctx.dispatch.avi = AviMovie{};
 }
 
 }  // namespace lumio

@@ -62,7 +62,16 @@ int Decode(const DecodeOptions& options) {
   if (options.frame > std::max(frames, 1)) {
     return Failed("the file holds " + std::to_string(frames) + " pictures");
   }
+  // Frames before the one asked for are decoded first, in order, as the show does: a movie
+  // frame may change only some lines of the frame before it.
+  if (sequence) {
+    for (int n = 1; n < options.frame; ++n) DecodePictureOfFile(*ctx, *format, n);
+  }
+  ctx->dispatch.formatText.clear();
   const DecodedPicture decoded = DecodePictureOfFile(*ctx, *format, options.frame);
+  if (!ctx->dispatch.formatText.empty()) {
+    std::printf("format text: \"%s\"\n", ctx->dispatch.formatText.c_str());
+  }
   if (decoded.result == kPictureUnreadable) return Failed("cannot read " + options.input);
   if (decoded.result != 0) return Refused(decoded.result);
   if (!decoded.picture) {

@@ -1,0 +1,139 @@
+// The RIFF walk of an AVI movie and its frame table.
+#include <algorithm>
+#include <array>
+
+#include "base/byte_reader.h"
+#include "base/four_cc.h"
+#include "base/picture.h"
+#include "base/whole_file.h"
+#include "codecs/containers/avi.h"
+
+namespace lumio {
+namespace {
+
+constexpr uint32_t kChunkHeader = 8;
+constexpr uint32_t kListHeader = 12;
+constexpr uint32_t kIndexEntry = 16;
+
+uint32_t Id(ByteReader& r) { return r.U32Be(); }
+
+struct MovieParts {
+  bool header = false;
+  bool movie = false;
+  bool index = false;
+  uint32_t totalFrames = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  uint64_t moviOffset = 0;
+  uint64_t indexOffset = 0;
+  uint32_t indexSize = 0;
+};
+
+// The header list read whole; the frame count, size and the first stream's handler are at
+// fixed offsets from its "LIST" id.
+int ReadHeaderList(BufferSlots& slots, ReadableFile& file, uint64_t offset, uint32_t size,
+                   MovieParts& parts) {
+  const uint64_t bytes = uint64_t{size} + kChunkHeader;
+  const std::span<uint8_t> list = ReadFileRange(slots, file, offset, bytes);
+  if (size < 4 || list.size() != bytes) return kAviBadHeader;
+  ByteReader r(list.data(), list.size());
+  r.Seek(36);
+  // The whole 32-bit total: a movie of 70000 frames shows all of them.
+  parts.totalFrames = r.U32Le();
+  r.Seek(52);
+  parts.width = static_cast<int32_t>(r.U32Le());
+  parts.height = static_cast<int32_t>(r.U32Le());
+  r.Seek(100);
+  if (Id(r) != FourCc("DIB ")) return kAviBadHeader;
+  parts.header = true;
+  return kAviOk;
+}
+
+int WalkChunks(ReadableFile& file, BufferSlots& slots, MovieParts& parts) {
+  const uint64_t fileSize = file.Size();
+  for (uint64_t offset = kListHeader; offset + kListHeader <= fileSize;) {
+    std::array<uint8_t, kListHeader> head{};
+    if (ReadFileAt(file, offset, head.data(), kListHeader) != kListHeader) return kAviBadChunk;
+    ByteReader r(head.data(), head.size());
+    const uint32_t id = Id(r);
+    const uint32_t size = r.U32Le();
+    const uint32_t type = Id(r);
+    if (size > INT32_MAX) return kAviBadChunk;
+    if (id == FourCc("LIST") && type == FourCc("hdrl")) {
+      if (const int result = ReadHeaderList(slots, file, offset, size, parts); result != kAviOk) {
+        return result;
+      }
+    } else if (id == FourCc("LIST") && type == FourCc("movi")) {
+      parts.movie = true;
+      parts.moviOffset = offset;
+    } else if (id == FourCc("idx1")) {
+      // Checked here, read again for the frame table once the walk has found "movi".
+      const uint64_t bytes = uint64_t{size} + kChunkHeader;
+      if (size < 4 || ReadFileRange(slots, file, offset, bytes).size() != bytes) {
+        return kAviIndexCut;
+      }
+      parts.index = true;
+      parts.indexOffset = offset;
+      parts.indexSize = size;
+    }
+    offset += uint64_t{size} + kChunkHeader;
+  }
+  return kAviOk;
+}
+
+// Record i from index entry i: the chunk's offset counted from the list type "movi", and its
+// size with the chunk header. Offsets and sizes past 4 GiB lie outside any file and read as
+// nothing.
+int BuildFrames(BufferSlots& slots, ReadableFile& file, const MovieParts& parts,
+                int& frameCount) {
+  const uint64_t bytes = uint64_t{parts.indexSize} + kChunkHeader;
+  const std::span<uint8_t> index = ReadFileRange(slots, file, parts.indexOffset, bytes);
+  if (index.size() != bytes) return kAviIndexCut;
+  const uint64_t entries = parts.indexSize / kIndexEntry;
+  const uint64_t count = std::min<uint64_t>(parts.totalFrames, entries);
+  if (count == 0) return kAviNoFrames;
+  const uint64_t tableBytes = count * sizeof(AviFrame);
+  auto* frames = tableBytes <= kMaxPictureBytes
+                     ? reinterpret_cast<AviFrame*>(slots.GetSlot(SlotId::Table, tableBytes))
+                     : nullptr;
+  if (!frames) return kAviTableTooLarge;
+  ByteReader r(index.data(), index.size());
+  for (uint64_t i = 0; i < count; ++i) {
+    r.Seek(kChunkHeader + kIndexEntry * i + 8);
+    const uint64_t offset = parts.moviOffset + kChunkHeader + r.U32Le();
+    const uint64_t size = uint64_t{r.U32Le()} + kChunkHeader;
+    frames[i] = offset + size <= UINT32_MAX
+                    ? AviFrame{static_cast<uint32_t>(offset), static_cast<uint32_t>(size)}
+                    : AviFrame{0, 0};
+  }
+  frameCount = static_cast<int>(count);
+  return kAviOk;
+}
+
+}  // namespace
+
+int OpenAviMovie(BufferSlots& slots, ReadableFile& file, int& frameCount, int& width,
+                 int& height) {
+  frameCount = width = height = 0;
+  std::array<uint8_t, kListHeader> head{};
+  if (ReadFileAt(file, 0, head.data(), kListHeader) != kListHeader) return kAviShortFile;
+  ByteReader r(head.data(), head.size());
+  const uint32_t riff = Id(r);
+  const uint32_t size = r.U32Le();
+  const uint32_t type = Id(r);
+  if (riff != FourCc("RIFF") || uint64_t{size} + kChunkHeader != file.Size() ||
+      type != FourCc("AVI ")) {
+    return kAviNotAvi;
+  }
+  MovieParts parts;
+  if (const int result = WalkChunks(file, slots, parts); result != kAviOk) return result;
+  if (!parts.header || !parts.movie || !parts.index) return kAviMissingPart;
+  if (const int result = BuildFrames(slots, file, parts, frameCount); result != kAviOk) {
+    return result;
+  }
+  width = parts.width;
+  height = parts.height;
+  return kAviOk;
+}
+
+}  // namespace lumio

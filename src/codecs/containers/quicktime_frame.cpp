@@ -1,0 +1,54 @@
+// One frame of a movie read from the open file and decoded into the picture slot.
+#include <cstring>
+
+#include "base/picture.h"
+#include "base/whole_file.h"
+#include "codecs/containers/quicktime.h"
+
+namespace lumio {
+namespace {
+
+// True when block holds the headers of a 24-bit picture with this layout, that is a frame of
+// the same size left by the previous call (the pipeline's trimming crops in place and changes
+// them).
+bool HoldsLayout(uint8_t* block, const PictureLayout& layout, int32_t width, int32_t height) {
+  const PictureHeader h(block);
+  return block[0] == 'B' && block[1] == 'M' && h.Width() == width && h.Height() == height &&
+         h.BitsPerPixel() == 24 && h.PixelOffset() == layout.pixelOffset &&
+         h.TotalSize() == layout.totalBytes;
+}
+
+}  // namespace
+
+int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFrame* frames,
+                       int n, JpegDecoder& decoder, bool previousFrameInSlot) {
+  const QuickTimeFrame& f = frames[n - 1];
+  // Every codec gets 24-bit rows: the JPEG decoder writes no others, and a palette depth
+  // only ever decodes to black here.
+  const std::optional<PictureLayout> layout = PlanPicture(f.width, f.height, 24);
+  if (!layout) return kQuickTimeFrameUnavailable;
+  // A slot that has to grow loses its content.
+  const bool slotKept = slots.Capacity(SlotId::Picture) >= layout->totalBytes;
+  uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
+  if (!picture) return kQuickTimeFrameUnavailable;
+  const bool keep = previousFrameInSlot && slotKept &&
+                    HoldsLayout(picture, *layout, f.width, f.height);
+  WritePictureHeaders(picture, *layout, f.width, f.height, 24);
+  if (!keep) std::memset(picture + layout->pixelOffset, 0, layout->totalBytes - layout->pixelOffset);
+
+  const std::span<uint8_t> data = ReadFileRange(slots, file, f.offset, f.size);
+  if (f.codec == kCodecRaw || f.codec == kCodecRle) {
+    DecodeQuickTimeRaster(data.data(), data.size(), picture, layout->pixelOffset,
+                          f.colourTableId, f.codec, f.depth, f.width, f.height, layout->stride);
+    return kQuickTimeRasterFrame;
+  }
+  if (f.codec == kCodecJpeg) {
+    // A frame larger than the picture is refused by the decoder and leaves the pixels as
+    // they were.
+    DecodeJpeg(decoder, slots, data.data(), data.size(), picture, layout->pixelOffset);
+    return kQuickTimeJpegFrame;
+  }
+  return kQuickTimeOtherCodec;
+}
+
+}  // namespace lumio

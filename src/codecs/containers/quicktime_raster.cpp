@@ -1,0 +1,158 @@
+// Uncompressed ("raw ") and Animation ("rle ") frames: 16-bit 5-5-5, 24-bit RGB or 32-bit ARGB
+// source pixels into bottom-up blue-green-red rows.
+#include <algorithm>
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "base/byte_reader.h"
+#include "base/picture.h"
+#include "codecs/containers/quicktime.h"
+
+namespace lumio {
+namespace {
+
+// The source pixel forms. A 16-bit pixel keeps its five bits in the top of each byte.
+struct Pixel16 {
+  static constexpr size_t kBytes = 2;
+  static void Put(const uint8_t* s, uint8_t* d) {
+    const uint32_t v = LoadBe16(s);
+    d[0] = static_cast<uint8_t>((v * 8) & 255);
+    d[1] = static_cast<uint8_t>((v >> 2) & 248);
+    d[2] = static_cast<uint8_t>((v >> 7) & 248);
+  }
+};
+struct Pixel24 {
+  static constexpr size_t kBytes = 3;
+  static void Put(const uint8_t* s, uint8_t* d) {
+    d[0] = s[2];
+    d[1] = s[1];
+    d[2] = s[0];
+  }
+};
+struct Pixel32 {
+  static constexpr size_t kBytes = 4;
+  static void Put(const uint8_t* s, uint8_t* d) {
+    d[0] = s[3];
+    d[1] = s[2];
+    d[2] = s[1];
+  }
+};
+
+struct Target {
+  uint8_t* pixels;
+  int32_t width;
+  int32_t height;
+  uint32_t stride;
+  uint8_t* Line(int64_t line) const {
+    return pixels + static_cast<uint64_t>(height - 1 - line) * stride;
+  }
+};
+
+// Source rows top-down and packed, row e into picture row height - 1 - e; a short frame fills
+// the rows its data holds.
+template <class P>
+void DecodeRaw(const uint8_t* source, size_t length, const Target& t) {
+  const uint64_t rowBytes = P::kBytes * static_cast<uint64_t>(t.width);
+  for (int32_t e = 0; e < t.height; ++e) {
+    const uint64_t start = rowBytes * static_cast<uint64_t>(e);
+    if (start >= length) return;
+    const int32_t pixels =
+        static_cast<int32_t>(std::min<uint64_t>(t.width, (length - start) / P::kBytes));
+    const uint8_t* s = source + start;
+    uint8_t* d = t.Line(e);
+    for (int32_t x = 0; x < pixels; ++x) P::Put(s + P::kBytes * x, d + 3 * x);
+  }
+}
+
+// The columns [from, from + count) of a line that lie inside the picture.
+struct ColumnSpan {
+  int64_t first;
+  int64_t end;
+};
+inline ColumnSpan Clip(int64_t from, int64_t count, int32_t width) {
+  return ColumnSpan{std::max<int64_t>(from, 0), std::min<int64_t>(from + count, width)};
+}
+
+// One line of run codes from r into a picture line: a skip byte, then literal runs, repeated
+// pixels and skips until the end-of-line code. Pixels left or right of the picture are dropped.
+template <class P>
+void DecodeRleLine(ByteReader& r, uint8_t* line, int32_t width) {
+  int64_t column = int64_t{r.U8()} - 1;
+  while (r.Remaining() > 0) {
+    const int8_t code = static_cast<int8_t>(r.U8());
+    if (code == -1) return;
+    if (code == 0) {
+      column += int64_t{r.U8()} - 1;
+      continue;
+    }
+    if (code > 0) {
+      const size_t bytes = P::kBytes * static_cast<size_t>(code);
+      if (!r.Has(bytes)) return;
+      const uint8_t* s = r.Current();
+      const ColumnSpan c = Clip(column, code, width);
+      for (int64_t x = c.first; x < c.end; ++x) {
+        P::Put(s + P::kBytes * static_cast<size_t>(x - column), line + 3 * x);
+      }
+      r.Skip(bytes);
+      column += code;
+    } else {
+      if (!r.Has(P::kBytes)) return;
+      uint8_t pixel[3];
+      P::Put(r.Current(), pixel);
+      r.Skip(P::kBytes);
+      const int64_t count = -int64_t{code};
+      const ColumnSpan c = Clip(column, count, width);
+      for (int64_t x = c.first; x < c.end; ++x) std::memcpy(line + 3 * x, pixel, 3);
+      column += count;
+    }
+  }
+}
+
+template <class P>
+void DecodeRle(const uint8_t* source, size_t length, const Target& t) {
+  ByteReader r(source, length);
+  r.Seek(4);
+  const uint16_t header = r.U16Be();
+  int64_t line = 0;
+  if (header == 0x0008) {
+    line = r.U16Be();
+    r.Seek(14);
+  } else if (header != 0) {
+    return;
+  }
+  for (; r.Remaining() > 0 && line < t.height; ++line) DecodeRleLine<P>(r, t.Line(line), t.width);
+}
+
+template <class P>
+void DecodeAtDepth(const uint8_t* source, size_t length, uint32_t codec, const Target& t) {
+  if (codec == kCodecRaw) {
+    DecodeRaw<P>(source, length, t);
+  } else {
+    DecodeRle<P>(source, length, t);
+  }
+}
+
+}  // namespace
+
+void DecodeQuickTimeRaster(const uint8_t* source, size_t length, uint8_t* output,
+                           uint32_t pixelOffset, int32_t colourTableId, uint32_t codec,
+                           int32_t depth, int32_t width, int32_t height, uint32_t stride) {
+  const PictureLayout layout{stride, pixelOffset, pixelOffset + stride * static_cast<uint32_t>(height)};
+  WritePictureHeaders(output, layout, width, height, 24);
+  if (pixelOffset > kHeadersSize) std::memset(output + kHeadersSize, 0, pixelOffset - kHeadersSize);
+  const Target t{output + pixelOffset, width, height, stride};
+  const size_t pixelBytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  const bool known = colourTableId == -1 && (depth == 16 || depth == 24 || depth == 32) &&
+                     (codec == kCodecRaw || codec == kCodecRle);
+  if (!known) {
+    std::memset(t.pixels, 0, pixelBytes);
+    return;
+  }
+  // An rle frame whose first byte is set is drawn on black; otherwise on what the picture held.
+  if (codec == kCodecRle && length > 0 && source[0] != 0) std::memset(t.pixels, 0, pixelBytes);
+  if (depth == 16) DecodeAtDepth<Pixel16>(source, length, codec, t);
+  if (depth == 24) DecodeAtDepth<Pixel24>(source, length, codec, t);
+  if (depth == 32) DecodeAtDepth<Pixel32>(source, length, codec, t);
+}
+
+}  // namespace lumio

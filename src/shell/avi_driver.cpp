@@ -1,0 +1,18 @@
+#include "codecs/containers/avi.h"
+#include "shell/display_drivers.h"
+
+namespace lumio {
+
+// Copies frame frameNumber of the movie the walk left open into the picture slot.
+DecodedPicture DecodeAviFrame(SaverContext& ctx, int frameNumber) {
+  AviMovie& movie = ctx.dispatch.avi;
+  if (!movie.file || frameNumber < 1 || frameNumber > movie.frames.count) {
+    return DecodedPicture{kPictureNotDecoded};
+  }
+  const int result = ReadAviFrame(ctx.slots, *movie.file, frameNumber, AviFrames(ctx.slots),
+                                  movie.width, movie.height);
+  if (result != kAviOk) return DecodedPicture{result};
+  return DecodedPicture{kAviOk, ctx.slots.GetSlot(SlotId::Picture, 0)};
+}
+
+}  // namespace lumio
