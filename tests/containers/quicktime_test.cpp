@@ -1,0 +1,381 @@
+// QuickTime movies: ffmpeg's movies decoded frame by frame against ffmpeg's own decoding, the
+// frame table's chunk search, every refusal of the probe, and hostile frames.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "base/slots.h"
+#include "codecs/containers/quicktime.h"
+#include "containers_test_support.h"
+
+namespace lumio::test {
+namespace {
+
+constexpr int kWidth = 40, kHeight = 30, kFrames = 6;
+
+struct Movie {
+  int result = -1;
+  int frameCount = 0;
+  std::vector<QuickTimeFrame> frames;
+};
+
+Movie Open(BufferSlots& slots, MemoryFile& file) {
+  Movie m;
+  m.result = OpenQuickTimeMovie(slots, file, m.frameCount);
+  if (m.result == kQuickTimeOk) {
+    const QuickTimeFrame* table = QuickTimeFrames(slots);
+    m.frames.assign(table, table + m.frameCount);
+  }
+  return m;
+}
+
+int Probe(const Bytes& bytes) {
+  BufferSlots slots;
+  MemoryFile file(bytes);
+  return Open(slots, file).result;
+}
+
+// Decodes frames 1..count in order, as the show does, and answers each as RGB.
+std::vector<Rgb> DecodeInOrder(const Bytes& movie, int* lastResult = nullptr) {
+  BufferSlots slots;
+  MemoryFile file(movie);
+  const Movie m = Open(slots, file);
+  EXPECT_EQ(m.result, kQuickTimeOk);
+  std::vector<Rgb> frames;
+  auto decoder = std::make_unique<JpegDecoder>();
+  for (int n = 1; n <= m.frameCount; ++n) {
+    *decoder = JpegDecoder{};
+    const int r = ReadQuickTimeFrame(slots, file, m.frames.data(), n, *decoder, n > 1);
+    if (lastResult) *lastResult = r;
+    frames.push_back(RgbOf(slots.GetSlot(SlotId::Picture, 0)));
+  }
+  return frames;
+}
+
+TEST(QuickTime, RawAndRleFramesMatchFfmpegExactly) {
+  for (const char* codec : {"raw", "rle"}) {
+    for (int depth : {16, 24, 32}) {
+      const std::string stem = "quicktime/" + std::string(codec) + std::to_string(depth);
+      const Bytes reference = Fixture(stem + ".rgb");
+      int result = 99;
+      const std::vector<Rgb> frames = DecodeInOrder(Fixture(stem + ".mov"), &result);
+      ASSERT_EQ(frames.size(), size_t{kFrames}) << stem;
+      EXPECT_EQ(result, kQuickTimeRasterFrame);
+      for (int i = 0; i < kFrames; ++i) {
+        Rgb expected = ReferenceFrame(reference, kWidth, kHeight, i);
+        // ffmpeg widens 5-bit samples by repeating their top bits; here the low bits are 0.
+        if (depth == 16) expected = TopFiveBits(expected);
+        EXPECT_EQ(frames[i].width, kWidth);
+        EXPECT_EQ(frames[i].pixels, expected.pixels) << stem << " frame " << i + 1;
+      }
+    }
+  }
+}
+
+TEST(QuickTime, RleFramesAfterTheFirstChangeOnlySomeLines) {
+  // The premise of the test above: ffmpeg's later frames use the partial header 0x0008.
+  BufferSlots slots;
+  MemoryFile file(Fixture("quicktime/rle24.mov"));
+  const Movie m = Open(slots, file);
+  ASSERT_EQ(m.result, kQuickTimeOk);
+  const Bytes bytes = Fixture("quicktime/rle24.mov");
+  EXPECT_EQ(LoadBe16(&bytes[m.frames[0].offset + 4]), 0x0000);
+  EXPECT_EQ(LoadBe16(&bytes[m.frames[1].offset + 4]), 0x0008);
+}
+
+TEST(QuickTime, PhotoJpegFramesAreCloseToFfmpeg) {
+  const Bytes reference = Fixture("quicktime/jpeg6.rgb");
+  double worst = 99;
+  for (const char* name : {"quicktime/jpeg6.mov", "quicktime/jpeg6_chunk1.mov"}) {
+    int result = 99;
+    const std::vector<Rgb> frames = DecodeInOrder(Fixture(name), &result);
+    ASSERT_EQ(frames.size(), size_t{kFrames});
+    EXPECT_EQ(result, kQuickTimeJpegFrame);
+    for (int i = 0; i < kFrames; ++i) {
+      const double psnr = Psnr(frames[i], ReferenceFrame(reference, kWidth, kHeight, i));
+      EXPECT_GE(psnr, 40.0) << name << " frame " << i + 1;
+      worst = std::min(worst, psnr);
+    }
+  }
+  std::printf("Photo JPEG frames: worst PSNR against ffmpeg %.2f dB\n", worst);
+}
+
+TEST(QuickTime, FramesAreFoundInTheirChunks) {
+  BufferSlots slots;
+  // One chunk of six frames of differing sizes: each frame follows the one before it.
+  MemoryFile one(Fixture("quicktime/jpeg6.mov"));
+  const Movie a = Open(slots, one);
+  ASSERT_EQ(a.frameCount, kFrames);
+  // One frame per chunk: the offsets are the chunk offsets, the same bytes as above.
+  MemoryFile each(Fixture("quicktime/jpeg6_chunk1.mov"));
+  const Movie b = Open(slots, each);
+  ASSERT_EQ(b.frameCount, kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    EXPECT_EQ(a.frames[i].offset, b.frames[i].offset) << i;
+    EXPECT_EQ(a.frames[i].size, b.frames[i].size) << i;
+    if (i > 0) EXPECT_EQ(a.frames[i].offset, a.frames[i - 1].offset + a.frames[i - 1].size);
+    EXPECT_EQ(a.frames[i].codec, kCodecJpeg);
+    EXPECT_EQ(a.frames[i].width, kWidth);
+    EXPECT_EQ(a.frames[i].height, kHeight);
+    EXPECT_EQ(a.frames[i].depth, 24);
+  }
+  // Three frames to a chunk with a constant sample size s: frame 3 of a chunk lies 2 s after
+  // the chunk's offset, frame 4 starts the next chunk.
+  const Bytes chunked = Fixture("quicktime/raw24_chunk3.mov");
+  MemoryFile three(chunked);
+  const Movie c = Open(slots, three);
+  ASSERT_EQ(c.frameCount, kFrames);
+  const size_t stco = Find(chunked, "stco");
+  ASSERT_EQ(LoadBe32(&chunked[stco + 8]), 2u);
+  const uint32_t chunk1 = LoadBe32(&chunked[stco + 12]);
+  const uint32_t chunk2 = LoadBe32(&chunked[stco + 16]);
+  const uint32_t s = 3 * kWidth * kHeight;
+  EXPECT_EQ(c.frames[0].offset, chunk1);
+  EXPECT_EQ(c.frames[2].offset, chunk1 + 2 * s);
+  EXPECT_EQ(c.frames[3].offset, chunk2);
+  EXPECT_EQ(c.frames[5].offset, chunk2 + 2 * s);
+  EXPECT_EQ(c.frames[5].size, s);
+  // Same frames as ffmpeg's one-chunk movie.
+  const std::vector<Rgb> frames = DecodeInOrder(chunked);
+  const Bytes reference = Fixture("quicktime/raw24.rgb");
+  for (int i = 0; i < kFrames; ++i) {
+    EXPECT_EQ(frames[i].pixels, ReferenceFrame(reference, kWidth, kHeight, i).pixels) << i;
+  }
+}
+
+// The atoms of the rle24 fixture, patched.
+struct ProbeCase {
+  const char* what;
+  int expected;
+  void (*patch)(Bytes&);
+};
+
+void SetDescriptionField(Bytes& b, size_t field, uint32_t value) {
+  SetBe16(b, Find(b, "stsd") - 4 + 16 + field, value);
+}
+
+TEST(QuickTime, EveryRefusalOfTheProbe) {
+  const ProbeCase cases[] = {
+      {"accepted", kQuickTimeOk, [](Bytes&) {}},
+      {"top-level atom of size 4", kQuickTimeShortAtom, [](Bytes& b) { SetBe32(b, 0, 4); }},
+      {"top-level atom of size 0", kQuickTimeShortAtom, [](Bytes& b) { SetBe32(b, 0, 0); }},
+      {"a free atom first", kQuickTimeForeignAtom,
+       [](Bytes& b) {
+         Bytes free = {0, 0, 0, 8, 'f', 'r', 'e', 'e'};
+         b.insert(b.begin(), free.begin(), free.end());
+       }},
+      {"only mdat", kQuickTimeIncomplete, [](Bytes& b) { b.resize(LoadBe32(&b[0])); }},
+      {"moov shorter than its size", kQuickTimeMovieCut, [](Bytes& b) { b.resize(b.size() - 1); }},
+      {"no stco", kQuickTimeNoTables, [](Bytes& b) { b[Find(b, "stco")] = 'x'; }},
+      {"no stsd", kQuickTimeNoTables, [](Bytes& b) { b[Find(b, "stsd")] = 'x'; }},
+      {"0 frames", kQuickTimeNoTables, [](Bytes& b) { SetBe32(b, Find(b, "stsz") + 12, 0); }},
+      {"inner atom of size 0", kQuickTimeNoTables,
+       [](Bytes& b) { SetBe32(b, Find(b, "mvhd") - 4, 0); }},
+      {"inner atom of size 7", kQuickTimeNoTables,
+       [](Bytes& b) { SetBe32(b, Find(b, "mvhd") - 4, 7); }},
+      {"0 samples per chunk", kQuickTimeNoTables,
+       [](Bytes& b) { SetBe32(b, Find(b, "stsc") + 16, 0); }},
+      {"no stsc entries", kQuickTimeNoTables,
+       [](Bytes& b) { SetBe32(b, Find(b, "stsc") + 8, 0); }},
+      {"colour table 0", kQuickTimeColourTable, [](Bytes& b) { SetDescriptionField(b, 84, 0); }},
+      {"depth 8", kQuickTimeBadDepth, [](Bytes& b) { SetDescriptionField(b, 82, 8); }},
+      {"codec mp4v", kQuickTimeBadCodec,
+       [](Bytes& b) { std::memcpy(&b[Find(b, "rle ")], "mp4v", 4); }},
+      {"six million frames of constant size", kQuickTimeOk,
+       [](Bytes& b) {
+         SetBe32(b, Find(b, "stsz") + 8, 100);
+         SetBe32(b, Find(b, "stsz") + 12, 6000000);
+       }},
+      {"a billion frames", kQuickTimeTableTooLarge,
+       [](Bytes& b) {
+         SetBe32(b, Find(b, "stsz") + 8, 100);
+         SetBe32(b, Find(b, "stsz") + 12, 1000000000);
+       }},
+  };
+  const Bytes movie = Fixture("quicktime/rle24.mov");
+  for (const ProbeCase& c : cases) {
+    Bytes b = movie;
+    c.patch(b);
+    EXPECT_EQ(Probe(b), c.expected) << c.what;
+  }
+  EXPECT_EQ(Probe(Fixture("quicktime/ftyp_first.mov")), kQuickTimeForeignAtom);
+  EXPECT_EQ(Probe(Bytes(7, 0)), kQuickTimeIncomplete);
+}
+
+TEST(QuickTime, TheLastSampleTablesCount) {
+  // A second track after the video track: its tables (here with 0 frames) are the ones used.
+  Bytes b = Fixture("quicktime/rle24.mov");
+  const size_t trak = Find(b, "trak") - 4;
+  const uint32_t trakSize = LoadBe32(&b[trak]);
+  Bytes second(b.begin() + trak, b.begin() + trak + trakSize);
+  SetBe32(second, Find(second, "stsz") + 12, 0);
+  b.insert(b.begin() + trak + trakSize, second.begin(), second.end());
+  const size_t moov = LoadBe32(&b[0]);
+  SetBe32(b, moov, LoadBe32(&b[moov]) + trakSize);
+  EXPECT_EQ(Probe(b), kQuickTimeNoTables);
+}
+
+// A 24-bit picture block of exactly its size, every pixel filled with one value, so that
+// AddressSanitizer sees any write outside it.
+struct Canvas {
+  int width, height;
+  uint32_t stride;
+  Bytes block;
+  Canvas(int w, int h, uint8_t fill) : width(w), height(h) {
+    const auto layout = PlanPicture(w, h, 24);
+    stride = layout->stride;
+    block.assign(layout->totalBytes, fill);
+  }
+  void Decode(const Bytes& source, uint32_t codec, int depth, int32_t colourTableId = -1) {
+    DecodeQuickTimeRaster(source.data(), source.size(), block.data(), 54, colourTableId, codec,
+                          depth, width, height, stride);
+  }
+  const uint8_t* Pixel(int x, int yFromTop) {
+    return block.data() + 54 + size_t(height - 1 - yFromTop) * stride + 3 * x;
+  }
+};
+
+// An rle frame: the chunk size, the header word and what follows it.
+Bytes RleFrame(uint16_t header, std::initializer_list<uint8_t> rest, uint8_t firstByte = 0) {
+  Bytes b = {firstByte, 0, 0, 0};
+  PutBe16(b, header);
+  b.insert(b.end(), rest);
+  return b;
+}
+
+TEST(QuickTimeRaster, SixteenBitPixelsKeepTheirFiveBitsInTheTopOfEachByte) {
+  struct Case {
+    uint16_t pixel;
+    uint8_t blue, green, red;
+  };
+  const Case cases[] = {{0x7FFF, 248, 248, 248}, {0x7C00, 0, 0, 248}, {0x03E0, 0, 248, 0},
+                        {0x001F, 248, 0, 0},     {0x0421, 8, 8, 8}};
+  for (const Case& c : cases) {
+    Canvas canvas(1, 1, 0x55);
+    canvas.Decode({static_cast<uint8_t>(c.pixel >> 8), static_cast<uint8_t>(c.pixel)}, kCodecRaw,
+                  16);
+    const uint8_t* p = canvas.Pixel(0, 0);
+    EXPECT_EQ(p[0], c.blue) << std::hex << c.pixel;
+    EXPECT_EQ(p[1], c.green) << std::hex << c.pixel;
+    EXPECT_EQ(p[2], c.red) << std::hex << c.pixel;
+  }
+}
+
+TEST(QuickTimeRaster, APartialRleFrameLeavesTheLinesBeforeItsStartLine) {
+  Canvas canvas(4, 16, 0x55);
+  // Header 0x0008: start line 10, then (unused) fields; line 10: skip to column 1, one literal
+  // pixel, end of line.
+  canvas.Decode(RleFrame(0x0008, {0, 10, 0, 0, 0, 1, 0, 0, 2, 1, 0x11, 0x22, 0x33, 0xFF}),
+                kCodecRle, 24);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool coded = y == 10 && x == 1;
+      const uint8_t* p = canvas.Pixel(x, y);
+      EXPECT_EQ(p[0], coded ? 0x33 : 0x55) << x << "," << y;
+      EXPECT_EQ(p[2], coded ? 0x11 : 0x55) << x << "," << y;
+    }
+  }
+}
+
+TEST(QuickTimeRaster, RleFramesStartingWithANonZeroByteAreDrawnOnBlack) {
+  Canvas canvas(2, 2, 0x55);
+  canvas.Decode(RleFrame(0, {1, 0xFF}, 0x01), kCodecRle, 24);
+  EXPECT_EQ(canvas.Pixel(1, 1)[0], 0);
+  Canvas unknown(2, 2, 0x55);  // any other header word: nothing is decoded
+  unknown.Decode(RleFrame(0x0004, {1, 1, 1, 2, 3, 0xFF}), kCodecRle, 24);
+  EXPECT_EQ(unknown.Pixel(0, 0)[0], 0x55);
+}
+
+TEST(QuickTimeRaster, RunsPastTheEdgesAreCut) {
+  Canvas canvas(4, 3, 0x55);
+  canvas.Decode(RleFrame(0x0008, {0, 2, 0, 0, 0, 9, 0, 0,
+                                  // line 2: from column 2, five literal pixels: two fit
+                                  3, 5, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5,
+                                  // a run of 100 and a skip far to the right
+                                  0x9C, 9, 9, 9, 0, 200, 0x82, 7, 7, 7, 0xFF,
+                                  // line 3 is past the last line
+                                  1, 0x9C, 6, 6, 6, 0xFF}),
+                kCodecRle, 24);
+  EXPECT_EQ(canvas.Pixel(2, 2)[0], 1);
+  EXPECT_EQ(canvas.Pixel(3, 2)[0], 2);
+  EXPECT_EQ(canvas.Pixel(0, 2)[0], 0x55);
+  // Skip byte 0 starts a line at column -1: the first pixel of a run lands left of the picture.
+  Canvas left(3, 1, 0x55);
+  left.Decode(RleFrame(0, {0, 2, 1, 1, 1, 2, 2, 2, 0xFF}), kCodecRle, 24);
+  EXPECT_EQ(left.Pixel(0, 0)[0], 2);
+  EXPECT_EQ(left.Pixel(1, 0)[0], 0x55);
+}
+
+TEST(QuickTimeRaster, PaletteDepthsAndColourTablesGiveBlackPictures) {
+  for (int depth : {1, 8, 15}) {
+    Canvas canvas(2, 2, 0x55);
+    canvas.Decode(Bytes(12, 0xFF), kCodecRaw, depth);
+    EXPECT_EQ(canvas.Pixel(1, 1)[1], 0) << depth;
+  }
+  Canvas canvas(2, 2, 0x55);
+  canvas.Decode(Bytes(12, 0xFF), kCodecRaw, 24, 0);
+  EXPECT_EQ(canvas.Pixel(0, 0)[1], 0);
+}
+
+TEST(QuickTimeFrames, JpegFramesLargerThanTheirDescriptionAreRefusedAndPaletteDepthsGet24Bits) {
+  BufferSlots slots;
+  MemoryFile file(Fixture("quicktime/jpeg6.mov"));
+  Movie m = Open(slots, file);
+  ASSERT_EQ(m.result, kQuickTimeOk);
+  auto decoder = std::make_unique<JpegDecoder>();
+  // A description of 8 x 8: the 40 x 30 frame would not fit and nothing is written.
+  QuickTimeFrame small = m.frames[0];
+  small.width = small.height = 8;
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &small, 1, *decoder, false), kQuickTimeJpegFrame);
+  const Rgb black = RgbOf(slots.GetSlot(SlotId::Picture, 0));
+  EXPECT_EQ(black.width, 8);
+  EXPECT_EQ(black.pixels, Bytes(3 * 64, 0));
+  // Depth 8 in the description: the JPEG rows still land in a 24-bit picture.
+  QuickTimeFrame palette = m.frames[0];
+  palette.depth = 8;
+  *decoder = JpegDecoder{};
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &palette, 1, *decoder, false), kQuickTimeJpegFrame);
+  const Rgb decoded = RgbOf(slots.GetSlot(SlotId::Picture, 0));
+  EXPECT_GE(Psnr(decoded, ReferenceFrame(Fixture("quicktime/jpeg6.rgb"), kWidth, kHeight, 0)),
+            40.0);
+}
+
+TEST(QuickTimeFrames, APartialFrameWithoutItsPreviousFrameShowsBlackAroundItsLines) {
+  BufferSlots slots;
+  MemoryFile file(Fixture("quicktime/rle24.mov"));
+  const Movie m = Open(slots, file);
+  auto decoder = std::make_unique<JpegDecoder>();
+  ASSERT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 1, *decoder, false), 0);
+  // Frame 2 decoded after frame 1 but told the slot does not hold frame 1.
+  ASSERT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 2, *decoder, false), 0);
+  const Rgb alone = RgbOf(slots.GetSlot(SlotId::Picture, 0));
+  const Rgb whole = ReferenceFrame(Fixture("quicktime/rle24.rgb"), kWidth, kHeight, 1);
+  const Bytes bytes = Fixture("quicktime/rle24.mov");
+  const int startLine = LoadBe16(&bytes[m.frames[1].offset + 6]);
+  ASSERT_GT(startLine, 0);
+  for (int y = 0; y < startLine; ++y) {
+    EXPECT_EQ(alone.At(0, y)[0] | alone.At(kWidth - 1, y)[1], 0) << y;
+  }
+  EXPECT_NE(alone.pixels, whole.pixels);
+  // With the previous frame in the slot the same call gives ffmpeg's frame 2.
+  ASSERT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 1, *decoder, false), 0);
+  ASSERT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 2, *decoder, true), 0);
+  EXPECT_EQ(RgbOf(slots.GetSlot(SlotId::Picture, 0)).pixels, whole.pixels);
+}
+
+TEST(QuickTimeFrames, FramesWithoutDataOrSizeAreSafe) {
+  BufferSlots slots;
+  MemoryFile file(Fixture("quicktime/rle24.mov"));
+  auto decoder = std::make_unique<JpegDecoder>();
+  QuickTimeFrame beyond{kWidth, kHeight, 24, -1, kCodecRle, 0xFFFFFF00u, 0xFFu};
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &beyond, 1, *decoder, false), kQuickTimeRasterFrame);
+  QuickTimeFrame negative{-4, kHeight, 24, -1, kCodecRaw, 0, 10};
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &negative, 1, *decoder, false),
+            kQuickTimeFrameUnavailable);
+  QuickTimeFrame other{2, 2, 24, -1, FourCc("mp4v"), 0, 10};
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &other, 1, *decoder, false), kQuickTimeOtherCodec);
+}
+
+}  // namespace
+}  // namespace lumio::test
