@@ -24,6 +24,25 @@ FramebufferDisplay::FramebufferDisplay(int width, int height, const std::string&
       font_(fontPath, fontPixels),
       icon_(ReadIcon(std::span(kModuleIconFile, kModuleIconFileSize))) {}
 
+void FramebufferDisplay::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
+  // Old (x, y) lands on new (x + dx, y + dy), both divisions truncating as the placement does.
+  const int dx = (width - width_) / 2;
+  const int dy = (height - height_) / 2;
+  const int left = std::max(0, -dx);
+  const int right = std::min(width_, width - dx);
+  for (int y = std::max(0, -dy); y < std::min(height_, height - dy) && left < right; ++y) {
+    const uint8_t* source = At(left, y);
+    std::copy(source, source + (right - left) * 3,
+              &pixels[(static_cast<size_t>(y + dy) * width + left + dx) * 3]);
+  }
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+}
+
 Rect FramebufferDisplay::Clip(const Rect& rect) const {
   Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width_),
                std::min(rect.bottom, height_)};

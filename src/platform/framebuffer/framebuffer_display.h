@@ -33,8 +33,14 @@ class FramebufferDisplay : public Display {
   void WriteText(int x, int y, std::string_view text) override;
   int BitsPerPixel() override { return 24; }
 
+  // A new surface size. What was drawn stays centred on the new surface (cut where it no longer
+  // fits); the area gained is black.
+  void Resize(int width, int height);
+
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Row y from the top: Width() pixels, red-green-blue; y must lie inside the surface.
+  const uint8_t* Row(int y) const { return &pixels_[static_cast<size_t>(y) * width_ * 3]; }
   // The pixel at (x, y) from the top-left corner; black outside the surface.
   Rgb Pixel(int x, int y) const;
   // Pictures drawn so far: every DrawPicture call is one presented frame.

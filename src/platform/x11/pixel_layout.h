@@ -1,0 +1,40 @@
+// How an X server wants the pixels of an image: bits per pixel, byte order and the channel
+// masks of a true-colour visual. Kept free of Xlib so the packing is tested without a server.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace lumio {
+
+struct PixelLayout {
+  int bitsPerPixel = 32;    // 8, 16, 24 or 32
+  bool mostSignificantFirst = false;  // the image's byte order
+  uint32_t redMask = 0xFF0000;
+  uint32_t greenMask = 0x00FF00;
+  uint32_t blueMask = 0x0000FF;
+};
+
+// Whether PixelPacker handles the layout: a supported size and three non-empty masks.
+bool IsPackable(const PixelLayout& layout);
+
+// Turns red-green-blue bytes into the server's pixels. Each channel is scaled to its mask's
+// width (rounded), so 8-bit channels are copied unchanged and 5- or 6-bit ones keep their top
+// bits' worth of precision.
+class PixelPacker {
+ public:
+  explicit PixelPacker(const PixelLayout& layout);
+
+  // The pixel value of one colour.
+  uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const { return red_[r] | green_[g] | blue_[b]; }
+
+  // Packs count pixels from rgb (3 bytes each) into out (bitsPerPixel / 8 bytes each).
+  void PackRow(const uint8_t* rgb, size_t count, uint8_t* out) const;
+
+ private:
+  PixelLayout layout_;
+  std::array<uint32_t, 256> red_{}, green_{}, blue_{};
+};
+
+}  // namespace lumio

@@ -1,0 +1,121 @@
+#include "shell/x11/hack_loop.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "shell/slide_show.h"
+#include "shell/x11/pointer_anchor.h"
+#include "shell/x11/stop_signals.h"
+#include "shell/x11/tick_schedule.h"
+
+namespace lumio {
+namespace {
+
+struct Input {
+  bool endsOnInput;  // a window of its own: the user's input ends the show
+  bool endsOnMouse;  // ... and so does moving the mouse, unless the "mouse" setting is 1
+  PointerAnchor anchor;
+};
+
+// Applies the window's events; the reason to end, if one came.
+std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, SaverContext& ctx,
+                                    X11Display& display, Input& input) {
+  using Kind = WindowEvent::Kind;
+  for (const WindowEvent& event : events) {
+    switch (event.kind) {
+      case Kind::Resized:
+        OnSaverResize(ctx, event.width, event.height);
+        display.Resize(event.width, event.height);
+        break;
+      case Kind::Exposed:
+        display.Invalidate({event.x, event.y, event.x + event.width, event.y + event.height});
+        break;
+      case Kind::KeyOrButton:
+        if (input.endsOnInput) return HackEnd::Input;
+        break;
+      case Kind::PointerMoved:
+        if (input.endsOnMouse && input.anchor.MovedTooFar(event.x, event.y)) {
+          return HackEnd::Input;
+        }
+        break;
+      case Kind::CloseRequested:
+      case Kind::Gone:
+        return HackEnd::Closed;
+    }
+  }
+  return std::nullopt;
+}
+
+// One line per picture shown: how long the tick that prepared it took, and how long it was
+// from the start of that tick until the picture had been sent to the server.
+class Trace {
+ public:
+  explicit Trace(bool on) : on_(on) {}
+  void BeforeTick(const SaverContext& ctx, uint32_t now) {
+    if (on_) {
+      tickStart_ = now;
+      wasWaiting_ = ctx.engine.state == EngineStep::WaitAndShow;
+    }
+  }
+  void AfterTick(const SaverContext& ctx, uint32_t now) {
+    if (on_ && !wasWaiting_ && ctx.engine.state == EngineStep::WaitAndShow) {
+      prepareStart_ = tickStart_;
+      prepareMs_ = now - tickStart_;
+    }
+  }
+  void AfterFlush(const SaverContext& ctx, const X11Display& display, uint32_t now) {
+    if (!on_ || display.Frame().PresentedFrames() == frames_) return;
+    frames_ = display.Frame().PresentedFrames();
+    std::fprintf(stderr, "lumio-x11: picture %d: prepared in %u ms, on screen %u ms after the "
+                 "tick that prepared it: %s\n", frames_, prepareMs_, now - prepareStart_,
+                 ctx.settings.last.c_str());
+  }
+
+ private:
+  bool on_;
+  bool wasWaiting_ = false;
+  uint32_t tickStart_ = 0, prepareStart_ = 0, prepareMs_ = 0;
+  int frames_ = 0;
+};
+
+}  // namespace
+
+HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int stopFd,
+                bool trace) {
+  Platform& platform = ctx.platform;
+  Input input{window.OwnsWindow(), window.OwnsWindow() && ctx.settings.mouse == 0, {}};
+  int x = 0, y = 0;
+  // Measured from where the pointer is when the show starts.
+  if (input.endsOnMouse && window.PointerPosition(x, y)) input.anchor.MovedTooFar(x, y);
+  Trace timings(trace);
+  std::vector<WindowEvent> events;
+  uint32_t due = platform.TickCount();
+  for (;;) {
+    events.clear();
+    window.TakeEvents(events);
+    if (const auto end = HandleEvents(events, ctx, display, input)) return *end;
+
+    uint32_t now = platform.TickCount();
+    if (MillisecondsUntil(due, now) == 0) {
+      timings.BeforeTick(ctx, now);
+      SlideShowTick(ctx);
+      now = platform.TickCount();
+      timings.AfterTick(ctx, now);
+      due = NextTickDue(due, now);
+    }
+    display.Flush();
+    timings.AfterFlush(ctx, display, platform.TickCount());
+
+    pollfd fds[2] = {{window.ConnectionFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
+    // Events that Xlib read while flushing are already queued: look at them without sleeping.
+    const int timeout = window.HasQueuedEvents() ? 0 : MillisecondsUntil(due, platform.TickCount());
+    poll(fds, stopFd >= 0 ? 2 : 1, timeout);
+    if (StopRequested()) return HackEnd::Signal;
+  }
+}
+
+}  // namespace lumio

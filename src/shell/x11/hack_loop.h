@@ -1,0 +1,23 @@
+// The run of lumio-x11: the engine on a real 50 ms clock, the process asleep in poll on the X
+// connection and the stop signals between ticks.
+#pragma once
+
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window.h"
+#include "shell/saver_context.h"
+
+namespace lumio {
+
+enum class HackEnd {
+  Signal,   // SIGTERM, SIGINT or SIGHUP
+  Input,    // a key, a click or a mouse movement in a window of its own
+  Closed,   // the window manager closed the window, or its owner destroyed it
+};
+
+// Runs the show created in ctx (display is ctx's display, drawing into window) until it ends.
+// stopFd is the descriptor of CatchStopSignals. With trace, one line per picture shown goes to
+// standard error.
+HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int stopFd,
+                bool trace);
+
+}  // namespace lumio

@@ -1,0 +1,146 @@
+#include "shell/x11/hack_options.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace lumio {
+namespace {
+
+constexpr size_t kMaxPaths = 3;
+
+// A whole decimal number, optionally negative.
+std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// A window id as XScreenSaver writes it: "0x" and hexadecimal digits, or decimal digits.
+std::optional<unsigned long> ParseWindowId(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  unsigned long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value == 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The folder as an absolute path without a trailing separator, as the walk wants its roots.
+std::string AbsoluteFolder(const std::string& folder) {
+  std::error_code error;
+  std::string root = std::filesystem::absolute(folder, error).lexically_normal().string();
+  if (error) root = folder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+}  // namespace
+
+std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args,
+                                            const char* screensaverWindow, std::string& error) {
+  HackOptions options;
+  bool root = false, fullScreen = false;
+  std::optional<unsigned long> windowId;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "-window-id" || arg == "--window-id" || arg == "--path" ||
+                            arg == "--interval" || arg == "--stretch";
+    if (takesValue && i + 1 == args.size()) {
+      error = arg + " needs a value";
+      return std::nullopt;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "-root" || arg == "--root") {
+      root = true;
+    } else if (arg == "--fullscreen") {
+      fullScreen = true;
+    } else if (arg == "-window-id" || arg == "--window-id") {
+      windowId = ParseWindowId(args[++i]);
+      if (!windowId) {
+        error = "bad window id " + args[i];
+        return std::nullopt;
+      }
+    } else if (arg == "--path") {
+      if (options.paths.size() == kMaxPaths) {
+        error = "at most three folders (--path)";
+        return std::nullopt;
+      }
+      options.paths.push_back(args[++i]);
+    } else if (arg == "--interval" || arg == "--stretch") {
+      const auto value = ParseInt(args[++i]);
+      if (!value || *value < 0) {
+        error = arg + " wants a whole number, not " + args[i];
+        return std::nullopt;
+      }
+      (arg == "--interval" ? options.interval : options.stretch) = *value;
+    } else if (arg == "--shrink") {
+      options.shrink = true;
+    } else if (arg == "--full") {
+      options.full = true;
+    } else if (arg == "--names") {
+      options.names = true;
+    } else if (arg == "--trim") {
+      options.trim = true;
+    } else if (arg == "--repeat") {
+      options.repeat = true;
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+
+  // An explicit window first, then XScreenSaver's (which also stands in for the root window,
+  // as its virtual root does for every hack), then the root window, then a window of its own.
+  std::optional<unsigned long> fromEnvironment;
+  if (screensaverWindow != nullptr && *screensaverWindow != '\0') {
+    fromEnvironment = ParseWindowId(screensaverWindow);
+    if (!fromEnvironment) {
+      error = std::string("bad window id in XSCREENSAVER_WINDOW: ") + screensaverWindow;
+      return std::nullopt;
+    }
+  }
+  if (windowId || fromEnvironment) {
+    options.target = WindowTarget::ById;
+    options.windowId = windowId ? *windowId : *fromEnvironment;
+  } else if (root) {
+    options.target = WindowTarget::Root;
+  } else if (fullScreen) {
+    options.target = WindowTarget::OwnFullScreen;
+  }
+  return options;
+}
+
+void ApplyHackOptions(const HackOptions& options, Settings& settings) {
+  if (!options.paths.empty()) {
+    std::string* roots[kMaxPaths] = {&settings.path1, &settings.path2, &settings.windowsDirectory};
+    for (size_t i = 0; i < kMaxPaths; ++i) {
+      *roots[i] = AbsoluteFolder(options.paths[std::min(i, options.paths.size() - 1)]);
+    }
+  }
+  if (options.interval) settings.interval = *options.interval;
+  if (options.stretch) settings.stretch = *options.stretch;
+  if (options.shrink) settings.shrink = 1;
+  if (options.full) settings.full = 1;
+  if (options.names) settings.name = 1;
+  if (options.trim) settings.trim = 1;
+  if (options.repeat) settings.repeat = 1;
+  ClampSettings(settings);
+}
+
+Settings SettingsToSave(const Settings& fromFile, const Settings& run) {
+  Settings saved = fromFile;
+  saved.last = run.last;
+  return saved;
+}
+
+}  // namespace lumio

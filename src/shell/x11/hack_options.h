@@ -1,0 +1,60 @@
+// The command line of lumio-x11: where to draw, following XScreenSaver's conventions for its
+// hacks, and the settings that XScreenSaver's dialog sets, which override Lumio.ini for one run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/x11/x11_window.h"
+#include "settings/settings.h"
+
+namespace lumio {
+
+struct HackOptions {
+  WindowTarget target = WindowTarget::OwnWindow;
+  unsigned long windowId = 0;     // with WindowTarget::ById
+  std::vector<std::string> paths; // --path, up to three: search paths 1, 2, 3
+  std::optional<int> interval;    // --interval S
+  std::optional<int> stretch;     // --stretch N
+  bool shrink = false, full = false, names = false, trim = false, repeat = false;
+  bool trace = false;  // --trace: timings of every picture on standard error
+  bool help = false;
+};
+
+inline constexpr char kHackUsage[] =
+    "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
+    "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
+    "  -root, --root         draw on the root window (XScreenSaver's window when\n"
+    "                        $XSCREENSAVER_WINDOW names one)\n"
+    "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
+    "  --fullscreen          a window of its own covering the screen\n"
+    "                        (without these: a window of its own; a key, a click or moving\n"
+    "                        the mouse ends it)\n"
+    "  --path DIR            a folder to show, up to three times (search paths 1 to 3)\n"
+    "  --interval S          seconds between pictures, 0 to 60\n"
+    "  --stretch N           largest enlargement tried, 1 to 5\n"
+    "  --shrink              reduce pictures larger than the screen\n"
+    "  --full                fit pictures to the screen\n"
+    "  --names               show the file name of each picture\n"
+    "  --trim                trim uniform borders\n"
+    "  --repeat              start again after the last picture\n"
+    "  --trace               write, for every picture shown, the time from the tick that\n"
+    "                        prepared it to the screen on standard error\n"
+    "These options override Lumio.ini ($XDG_CONFIG_HOME/lumio or ~/.config/lumio) for this run.\n";
+
+// The options of args (without the program name); screensaverWindow is the value of
+// $XSCREENSAVER_WINDOW, or null. Nothing, with the reason in error, for a bad command line.
+std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args,
+                                            const char* screensaverWindow, std::string& error);
+
+// Puts the options into the settings loaded from the file, then keeps every value in range.
+// The folders become absolute; fewer than three fill the remaining search paths with the last
+// one given, so the run shows only the folders of its command line.
+void ApplyHackOptions(const HackOptions& options, Settings& settings);
+
+// The settings to save at the end of a run: those of the file, with what the run itself
+// changed (the last-file text). Positions, "active" and "max" are added when they are saved.
+Settings SettingsToSave(const Settings& fromFile, const Settings& run);
+
+}  // namespace lumio

@@ -1,0 +1,66 @@
+// lumio-x11: the slide show on an X11 display, as a hack that XScreenSaver runs or in a window
+// of its own. The settings come from Lumio.ini with the command line's options on top; at the
+// end the position is saved as the Windows module saves it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window.h"
+#include "shell/saver_context.h"
+#include "shell/slide_show.h"
+#include "shell/x11/hack_loop.h"
+#include "shell/x11/hack_options.h"
+#include "shell/x11/stop_signals.h"
+
+namespace lumio {
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "lumio-x11: %s\n", message.c_str());
+  return 1;
+}
+
+int RunSaver(const HackOptions& options) {
+  // First, so a stop that comes while the window is being set up still ends the run cleanly.
+  const int stopFd = CatchStopSignals();
+  std::string error;
+  const auto window = X11Window::Open(options.target, options.windowId, error);
+  if (!window) return Fail(error);
+  X11Display display(window->Native(), window->Width(), window->Height());
+  if (!display.Ready()) return Fail(display.Problem());
+  if (!display.Frame().HasFont()) {
+    std::fprintf(stderr, "lumio-x11: no caption font at %s\n", kDefaultCaptionFont);
+  }
+
+  SaverContext ctx(NativePlatform());
+  ctx.display = &display;
+  OnSaverCreate(ctx, window->Width(), window->Height());
+  const Settings fromFile = ctx.settings;
+  ApplyHackOptions(options, ctx.settings);
+  RunHack(ctx, *window, display, stopFd, options.trace);
+  // The command line's settings were for this run only.
+  ctx.settings = SettingsToSave(fromFile, ctx.settings);
+  OnSaverDestroy(ctx);
+  return 0;
+}
+
+}  // namespace
+}  // namespace lumio
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const auto options = lumio::ParseHackOptions(args, std::getenv("XSCREENSAVER_WINDOW"), error);
+  if (!options) {
+    std::fprintf(stderr, "lumio-x11: %s\n%s", error.c_str(), lumio::kHackUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(lumio::kHackUsage, stdout);
+    return 0;
+  }
+  return lumio::RunSaver(*options);
+}
