@@ -127,6 +127,25 @@ TEST(FramebufferDisplay, HugePictureFarOffTheSurfaceDrawsNothing) {
   EXPECT_EQ(display.Pixel(0, 0), kBlack);
 }
 
+TEST(FramebufferDisplay, ResizeKeepsTheDrawingCentredAndCutsWhatNoLongerFits) {
+  FramebufferDisplay display(8, 8);
+  const auto picture = PatternImage(8, 8);
+  display.DrawPicture(0, 0, picture.data());
+  // Wider by 5 and shorter by 3: old (x, y) lands on (x + 2, y - 1).
+  display.Resize(13, 5);
+  ASSERT_EQ(display.Width(), 13);
+  ASSERT_EQ(display.Height(), 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      const bool old = x >= 2 && x < 10;
+      EXPECT_EQ(display.Pixel(x, y), old ? ColourAt(x - 2, y + 1) : kBlack) << x << "," << y;
+    }
+  }
+  display.Resize(0, 0);
+  display.Resize(3, 3);
+  EXPECT_EQ(display.Pixel(1, 1), kBlack);
+}
+
 TEST(FramebufferDisplay, IconMatchesTheModuleIconAsImageMagickFlattensIt) {
   FramebufferDisplay display(40, 40);
   ASSERT_TRUE(display.HasIcon());

@@ -1,0 +1,131 @@
+#include "shell/x11/hack_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace lumio::test {
+namespace {
+
+std::optional<HackOptions> Parse(const std::vector<std::string>& args,
+                                 const char* screensaverWindow = nullptr) {
+  std::string error;
+  auto options = ParseHackOptions(args, screensaverWindow, error);
+  EXPECT_EQ(options.has_value(), error.empty()) << error;
+  return options;
+}
+
+TEST(HackOptions, WindowChoiceFollowsXScreenSaversConventions) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* environment;
+    WindowTarget target;
+    unsigned long id;
+  };
+  const Case cases[] = {
+      {{}, nullptr, WindowTarget::OwnWindow, 0},
+      {{"--fullscreen"}, nullptr, WindowTarget::OwnFullScreen, 0},
+      {{"-root"}, nullptr, WindowTarget::Root, 0},
+      {{"--root"}, "", WindowTarget::Root, 0},
+      {{"-window-id", "0x400008"}, nullptr, WindowTarget::ById, 0x400008},
+      {{"--window-id", "4194312"}, nullptr, WindowTarget::ById, 4194312},
+      // XScreenSaver names its window in the environment; -root then means that window.
+      {{"--root"}, "0x600001", WindowTarget::ById, 0x600001},
+      {{}, "0x600001", WindowTarget::ById, 0x600001},
+      {{"--fullscreen"}, "0x600001", WindowTarget::ById, 0x600001},
+      // An explicit window id wins over the environment's.
+      {{"-window-id", "0x12", "-root"}, "0x600001", WindowTarget::ById, 0x12},
+  };
+  for (const Case& c : cases) {
+    const auto options = Parse(c.args, c.environment);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->target, c.target) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(options->windowId, c.id);
+  }
+}
+
+TEST(HackOptions, RefusesWhatItCannotUse) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--interval"},
+      {"--interval", "-1"},
+      {"--interval", "3s"},
+      {"--stretch", ""},
+      {"-window-id", "0"},
+      {"-window-id", "0xZZ"},
+      {"-window-id", "12abc"},
+      {"--path", "a", "--path", "b", "--path", "c", "--path", "d"},
+      {"--no-such-option"},
+      {"pictures"},
+  };
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(ParseHackOptions(args, nullptr, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+  std::string error;
+  EXPECT_FALSE(ParseHackOptions({}, "not-a-window", error));
+}
+
+TEST(HackOptions, OverrideTheFileForTheRun) {
+  const auto options = Parse({"--path", "/pics", "--interval", "10", "--stretch", "4", "--shrink",
+                              "--full", "--names", "--trim", "--repeat"});
+  ASSERT_TRUE(options);
+  Settings settings;
+  settings.path1 = "/file/one";
+  settings.path2 = "/file/two";
+  settings.windowsDirectory = "/home/me/.config/lumio";
+  ApplyHackOptions(*options, settings);
+  // One folder given: it is every search path, so only it is shown.
+  EXPECT_EQ(settings.path1, "/pics");
+  EXPECT_EQ(settings.path2, "/pics");
+  EXPECT_EQ(settings.windowsDirectory, "/pics");
+  EXPECT_EQ(settings.interval, 10);
+  EXPECT_EQ(settings.stretch, 4);
+  EXPECT_EQ(settings.shrink, 1);
+  EXPECT_EQ(settings.full, 1);
+  EXPECT_EQ(settings.name, 1);
+  EXPECT_EQ(settings.trim, 1);
+  EXPECT_EQ(settings.repeat, 1);
+}
+
+TEST(HackOptions, LeaveUnnamedSettingsAsTheFileHasThem) {
+  Settings settings;
+  settings.path1 = "/file/one";
+  settings.interval = 7;
+  settings.name = 1;
+  settings.stretch = 3;
+  ApplyHackOptions(*Parse({"-root"}), settings);
+  EXPECT_EQ(settings.path1, "/file/one");
+  EXPECT_EQ(settings.interval, 7);
+  EXPECT_EQ(settings.name, 1);
+  EXPECT_EQ(settings.stretch, 3);
+}
+
+TEST(HackOptions, KeepValuesInRangeAndFoldersAbsolute) {
+  Settings settings;
+  ApplyHackOptions(*Parse({"--interval", "99", "--stretch", "0", "--path", "rel/a/",
+                           "--path", "/b//"}),
+                   settings);
+  EXPECT_EQ(settings.interval, 60);
+  EXPECT_EQ(settings.stretch, 1);
+  EXPECT_EQ(settings.path1, (std::filesystem::current_path() / "rel/a").string());
+  EXPECT_EQ(settings.path2, "/b");
+  EXPECT_EQ(settings.windowsDirectory, "/b");
+}
+
+TEST(HackOptions, SavedSettingsAreTheFilesWithTheRunsLastPicture) {
+  Settings fromFile;
+  fromFile.path1 = "/file/one";
+  fromFile.interval = 5;
+  Settings run = fromFile;
+  ApplyHackOptions(*Parse({"--path", "/pics", "--interval", "1", "--names"}), run);
+  run.last = "/pics/a.jpg x1.00";
+  const Settings saved = SettingsToSave(fromFile, run);
+  EXPECT_EQ(saved.path1, "/file/one");
+  EXPECT_EQ(saved.interval, 5);
+  EXPECT_EQ(saved.name, 0);
+  EXPECT_EQ(saved.last, "/pics/a.jpg x1.00");
+}
+
+}  // namespace
+}  // namespace lumio::test

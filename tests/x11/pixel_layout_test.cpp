@@ -1,0 +1,52 @@
+#include "platform/x11/pixel_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace lumio::test {
+namespace {
+
+TEST(PixelLayout, PacksEveryTrueColourFormatItAccepts) {
+  const uint8_t rgb[] = {0xFF, 0x80, 0x01, 0x00, 0x00, 0xFF};  // two pixels
+  struct Case {
+    const char* name;
+    PixelLayout layout;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"32-bit xRGB, LSB first", {32, false, 0xFF0000, 0xFF00, 0xFF},
+       {0x01, 0x80, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00}},
+      {"32-bit xRGB, MSB first", {32, true, 0xFF0000, 0xFF00, 0xFF},
+       {0x00, 0xFF, 0x80, 0x01, 0x00, 0x00, 0x00, 0xFF}},
+      {"32-bit xBGR", {32, false, 0xFF, 0xFF00, 0xFF0000},
+       {0xFF, 0x80, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x00}},
+      {"24-bit packed", {24, false, 0xFF0000, 0xFF00, 0xFF}, {0x01, 0x80, 0xFF, 0xFF, 0x00, 0x00}},
+      // 5-6-5: red 0xFF -> 31, green 0x80 -> 32 (rounded), blue 0x01 -> 0.
+      {"16-bit 565, LSB first", {16, false, 0xF800, 0x07E0, 0x001F},
+       {0x00, 0xFC, 0x1F, 0x00}},
+      {"16-bit 565, MSB first", {16, true, 0xF800, 0x07E0, 0x001F},
+       {0xFC, 0x00, 0x00, 0x1F}},
+      // 3-3-2: red 7, green 0x80 -> 4 (rounded), blue 0.
+      {"8-bit 332", {8, false, 0xE0, 0x1C, 0x03}, {0xF0, 0x03}},
+      // 10 bits a channel: 0xFF -> 1023, 0x80 -> 514, 0x01 -> 4.
+      {"30-bit deep colour", {32, false, 0x3FF00000, 0xFFC00, 0x3FF},
+       {0x04, 0x08, 0xF8, 0x3F, 0xFF, 0x03, 0x00, 0x00}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IsPackable(c.layout)) << c.name;
+    std::vector<uint8_t> out(c.bytes.size(), 0xEE);
+    PixelPacker(c.layout).PackRow(rgb, 2, out.data());
+    EXPECT_EQ(out, c.bytes) << c.name;
+  }
+}
+
+TEST(PixelLayout, RefusesFormatsItCannotFill) {
+  EXPECT_FALSE(IsPackable({12, false, 0xF00, 0xF0, 0xF}));
+  EXPECT_FALSE(IsPackable({32, false, 0, 0xFF00, 0xFF}));
+  EXPECT_FALSE(IsPackable({16, false, 0xFF0000, 0xFF00, 0xFF}));  // red beyond 16 bits
+  EXPECT_FALSE(IsPackable({32, false, 0xF0F000, 0xFF00, 0xFF}));  // red in two pieces
+}
+
+}  // namespace
+}  // namespace lumio::test
