@@ -9,6 +9,7 @@ LUMIO_PACKAGES=(
   wine wine64 xvfb xdotool x11-apps x11-utils imagemagick time
   libjpeg-turbo-progs libtiff-tools giflib-tools python3-pil
   libturbojpeg0-dev libstb-dev libgif-dev libtiff-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libx11-dev libxext-dev xscreensaver libxml2-utils
 )
 
 lumio_install_packages() {

@@ -12,6 +12,8 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BEN
 cmake --build build/native -j "$jobs"
 echo "== native tests"
 ctest --test-dir build/native -j "$jobs" --output-on-failure
+echo "== end-to-end tests of lumio-x11 on Xvfb"
+tests/x11/run.sh build/native
 
 echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer): suites and replays"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/posix/posix_platform.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window.h"
 #include "shell/saver_context.h"
@@ -35,7 +35,8 @@ int RunSaver(const HackOptions& options) {
     std::fprintf(stderr, "lumio-x11: no caption font at %s\n", kDefaultCaptionFont);
   }
 
-  SaverContext ctx(NativePlatform());
+  PosixPlatform platform;
+  SaverContext ctx(platform);
   ctx.display = &display;
   OnSaverCreate(ctx, window->Width(), window->Height());
   const Settings fromFile = ctx.settings;
@@ -43,7 +44,10 @@ int RunSaver(const HackOptions& options) {
   RunHack(ctx, *window, display, stopFd, options.trace);
   // The command line's settings were for this run only.
   ctx.settings = SettingsToSave(fromFile, ctx.settings);
+  // One write of the settings file, so a stop signal is answered at once.
+  platform.BeginProfileBatch();
   OnSaverDestroy(ctx);
+  platform.EndProfileBatch();
   return 0;
 }
 

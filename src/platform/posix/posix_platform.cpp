@@ -165,7 +165,7 @@ std::string PosixPlatform::ReadProfileText(std::string_view section, std::string
                                             std::string_view defaultValue,
                                             std::string_view file, size_t bufferSize) {
   std::string value(defaultValue);
-  if (const auto text = ReadTextFile(ProfilePath(file)))
+  if (const auto text = ProfileFileText(ProfilePath(file)))
     if (auto stored = IniText(*text).Get(section, key)) value = std::move(*stored);
   if (bufferSize == 0) return {};
   if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
@@ -174,7 +174,7 @@ std::string PosixPlatform::ReadProfileText(std::string_view section, std::string
 
 int PosixPlatform::ReadProfileInt(std::string_view section, std::string_view key,
                                  int defaultValue, std::string_view file) {
-  const auto text = ReadTextFile(ProfilePath(file));
+  const auto text = ProfileFileText(ProfilePath(file));
   if (!text) return defaultValue;
   const auto stored = IniText(*text).Get(section, key);
   // An empty value counts as missing, as with the Windows reader.
@@ -190,9 +190,28 @@ bool PosixPlatform::WriteProfileText(std::string_view section, std::string_view 
     std::error_code ignored;
     std::filesystem::create_directories(path.substr(0, slash), ignored);
   }
-  IniText ini(ReadTextFile(path).value_or(std::string()));
+  IniText ini(ProfileFileText(path).value_or(std::string()));
   ini.Set(section, key, value);
+  if (batching_) {
+    batch_[path] = ini.Text();
+    return true;
+  }
   return ReplaceFile(path, ini.Text());
+}
+
+std::optional<std::string> PosixPlatform::ProfileFileText(const std::string& path) {
+  if (const auto pending = batch_.find(path); pending != batch_.end()) return pending->second;
+  return ReadTextFile(path);
+}
+
+void PosixPlatform::BeginProfileBatch() { batching_ = true; }
+
+bool PosixPlatform::EndProfileBatch() {
+  batching_ = false;
+  bool written = true;
+  for (const auto& [path, text] : batch_) written = ReplaceFile(path, text) && written;
+  batch_.clear();
+  return written;
 }
 
 std::string PosixPlatform::WindowsDirectory() { return windowsDirectory_; }

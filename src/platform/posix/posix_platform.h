@@ -8,6 +8,8 @@
 // leaves either the old or the new file whole.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -32,9 +34,20 @@ class PosixPlatform : public Platform {
   std::string WindowsDirectory() override;
   uint32_t TickCount() override;
 
+  // Profile writes between these two calls change the files' text in memory only (reads see
+  // them); the end writes each changed file once. Saving every setting then costs one file
+  // replacement instead of one per key, which matters to a saver told to stop. False when a
+  // file could not be written.
+  void BeginProfileBatch();
+  bool EndProfileBatch();
+
  private:
   std::string ProfilePath(std::string_view file);
+  // The file's text: the batch's copy while one is open, otherwise what is on disk.
+  std::optional<std::string> ProfileFileText(const std::string& path);
   std::string windowsDirectory_;
+  bool batching_ = false;
+  std::map<std::string, std::string> batch_;  // file path -> its new text
 };
 
 // A path with every "\" turned into "/".
