@@ -13,6 +13,7 @@ screen_w=640
 screen_h=480
 
 work=$(mktemp -d /tmp/lumio-x11-e2e.XXXXXX)
+chmod 755 "$work"  # XScreenSaver's hack runs as another user when this runs as root
 source "$here/lib.sh"
 pics=$work/pics
 make_pictures "$pics"

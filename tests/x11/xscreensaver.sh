@@ -41,7 +41,12 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:nogroup "$home"
   chmod 755 "$work" "$pics" "$(dirname "$hack")"
 fi
-run() { "${as_user[@]}" env HOME="$home" DISPLAY="$DISPLAY" "$@"; }
+run() { "${as_user[@]}" env -u XDG_CONFIG_HOME HOME="$home" DISPLAY="${DISPLAY:-}" "$@"; }
+if ! run test -x "$hack" -a -r "$pics/red.bmp"; then
+  echo "FAIL  $user cannot run $hack or read $pics (a folder on the way is private)"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
 hacks() { pgrep -u "$user" -x lumio-x11; }
 
 start_xvfb $screen_w $screen_h
