@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "jpeg_hand_stream.h"
 #include "jpeg_test_support.h"
 
 namespace lumio::test {
@@ -83,6 +84,26 @@ TEST(JpegDamage, EarlyRestartMarkerSkipsToTheNextInterval) {
         ASSERT_EQ(d.rgb.At(x, y)[c], skipped ? 0 : expected.rgb.At(x, y)[c]) << x << "," << y;
       }
     }
+  }
+}
+
+TEST(JpegDamage, EarlyRestartMarkerAfterPaddingBitsSkipsToTheNextInterval) {
+  // Grey 64 x 8, intervals of 4 MCUs, DC only. MCUs 0 and 1 take 30 bits, so two 1-bits of
+  // padding stand before a restart marker that comes two MCUs early; then the second interval.
+  // The padding is no block: MCUs 2 and 3 stay black.
+  HandStream h;
+  h.width = 64;
+  h.restartInterval = 4;
+  h.restartsAfter = {1};
+  const int dc[] = {5, -6, 0, 0, 7, 4, -5, 6};  // DC samples of 5/8 level each, quantiser 1
+  h.blocks = {{{0, dc[0]}}, {{0, dc[1]}}, {{0, dc[4]}}, {{0, dc[5]}}, {{0, dc[6]}}, {{0, dc[7]}}};
+  const Decoded d = DecodeBoth(WriteHandStream(h));
+  ASSERT_EQ(d.result, kJpegDecoded);
+  for (int n = 0; n < 8; ++n) {
+    const bool skipped = n == 2 || n == 3;
+    // Grey is 128.5 + dc / 8, rounded down.
+    const uint8_t grey = skipped ? 0 : uint8_t((1028 + dc[n]) / 8);
+    EXPECT_EQ(d.rgb.At(8 * n + 3, 4)[0], grey) << "MCU " << n;
   }
 }
 

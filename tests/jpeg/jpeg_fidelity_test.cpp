@@ -14,7 +14,7 @@ namespace {
 
 const char* const kLayouts[] = {"420", "422", "440", "444", "grey"};
 const char* const kSizes[] = {"17x9", "33x65", "1x1"};
-const char* const kVariants[] = {"base", "opt", "prog", "rst", "tran"};
+const char* const kVariants[] = {"base", "opt", "prog", "rst", "prst", "tran"};
 
 TEST(JpegFidelity, EveryEncodingIsCloseToLibjpegTurbo) {
   for (const char* layout : kLayouts) {
@@ -46,10 +46,26 @@ TEST(JpegFidelity, ProgressiveCopiesDecodeToTheSameBytesAsTheirBaseline) {
     for (const char* size : kSizes) {
       const std::string stem = std::string(layout) + "_" + size;
       const Decoded baseline = Decode(Fixture(stem + "_base.jpg"));
-      for (const char* variant : {"tran", "prog", "opt", "rst"}) {
+      for (const char* variant : {"tran", "prog", "opt", "rst", "prst"}) {
         const Decoded copy = Decode(Fixture(stem + "_" + variant + ".jpg"));
         EXPECT_EQ(copy.block, baseline.block) << stem << " " << variant;
       }
+    }
+  }
+}
+
+TEST(JpegFidelity, ProgressiveScansWithRestartIntervalsGiveTheBaselineBytes) {
+  // Intervals of 1, 2 and 20 MCU rows (a new interval before each scan) and of 1 and 5 MCUs,
+  // by cjpeg, and of one MCU row by jpegtran: in a DC scan the last blocks of an interval often
+  // lie in the byte before the restart marker.
+  for (const char* layout : {"420", "444"}) {
+    const std::string stem = std::string(layout) + "_99x71_";
+    const Decoded baseline = Decode(Fixture(stem + "base.jpg"));
+    ASSERT_EQ(baseline.result, kJpegDecoded);
+    for (const char* variant :
+         {"prog_rst1", "prog_rst2", "prog_rst20", "prog_rst1B", "prog_rst5B", "tran_rst1"}) {
+      EXPECT_EQ(DecodeBoth(Fixture(stem + variant + ".jpg")).block, baseline.block)
+          << stem << variant;
     }
   }
 }

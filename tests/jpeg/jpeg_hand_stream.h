@@ -4,6 +4,7 @@
 // (its place in the symbol list); all components use table 0 of each kind.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -31,6 +32,10 @@ struct HandStream {
   bool sixteenBit = false;
   // Blocks in stream order: for each MCU, each component's blocks in turn.
   std::vector<HandBlock> blocks;
+  // A DRI segment with this interval when not 0, and restart markers after these MCUs
+  // (wherever the interval would put them or not).
+  uint16_t restartInterval = 0;
+  std::vector<size_t> restartsAfter;
 };
 
 class BitWriter {
@@ -40,6 +45,11 @@ class BitWriter {
       current_ = static_cast<uint8_t>((current_ << 1) | ((value >> i) & 1));
       if (++count_ == 8) Flush();
     }
+  }
+  // The current byte filled with 1-bits, then a marker.
+  void Marker(uint8_t code) {
+    while (count_ != 0) Put(1, 1);
+    bytes_.insert(bytes_.end(), {0xFF, code});
   }
   // The last byte filled with 1-bits.
   Bytes Finish() {
@@ -136,6 +146,9 @@ inline Bytes WriteHandStream(const HandStream& h) {
   }
   ac.insert(ac.end(), acSymbols.begin(), acSymbols.end());
   out = Concat(out, Segment(0xC4, Concat(dc, ac)));
+  if (h.restartInterval != 0) {
+    out = Concat(out, Segment(0xDD, {uint8_t(h.restartInterval >> 8), uint8_t(h.restartInterval)}));
+  }
   Bytes sos = {uint8_t(h.components.size())};
   for (size_t c = 0; c < h.components.size(); ++c) sos.insert(sos.end(), {uint8_t(c + 1), 0x00});
   sos.insert(sos.end(), {0, 63, 0});
@@ -151,8 +164,15 @@ inline Bytes WriteHandStream(const HandStream& h) {
   }
   BitWriter bits;
   std::vector<int> predictors(h.components.size(), 0);
+  uint8_t restarts = 0;
   for (size_t b = 0; b < h.blocks.size(); ++b) {
     PutBlock(bits, h.blocks[b], predictors[owners[b % owners.size()]], acSymbols);
+    const size_t mcu = b / owners.size();
+    if ((b + 1) % owners.size() == 0 &&
+        std::find(h.restartsAfter.begin(), h.restartsAfter.end(), mcu) != h.restartsAfter.end()) {
+      bits.Marker(static_cast<uint8_t>(0xD0 + restarts++ % 8));
+      for (int& p : predictors) p = 0;
+    }
   }
   out = Concat(out, bits.Finish());
   return Concat(out, {0xFF, 0xD9});

@@ -27,28 +27,50 @@ struct LiteralState {
 
 enum class BlockEnd { Continue, Fence, Restart, Stop };
 
-// The marker test after every block, on the first byte not yet loaded. A restart marker
-// clears the end-of-band run and the predictors; the caller drops the rest of the current
-// byte and moves past the marker. Any marker other than RSTn, DHT and SOS ends the data: at
-// once when the current byte is used up, otherwise the blocks still coded in its unread bits
-// are decoded first (Fence: the reader may use those bits but load nothing from the marker
-// on; the caller re-reads its state).
-inline BlockEnd ExamineBlockEnd(JpegDecoder& d, const uint8_t* position, bool bitsLeft) {
-  if (d.exhausted) {
+// The marker test after every block, on the first byte not yet loaded; unreadCount and
+// unreadBits are the bits of the current byte not yet used (low bits of unreadBits).
+//
+// A restart marker clears the end-of-band run and the predictors; the caller drops the rest of
+// the current byte and moves past the marker. Blocks may take only a few bits, so the marker
+// can already be the next byte while the interval's last blocks still lie in the current one:
+// the unread bits are taken as the padding that ends an interval only when there are none,
+// when the block ends its interval, or, outside refinement scans, when they are all 1-bits (no
+// block of a first scan is coded in 1-bits alone). Otherwise the following blocks are decoded
+// from them first (Fence), and the marker is taken at a later block end.
+//
+// Any marker other than RSTn, DHT, DRI and SOS ends the data: at once when the current byte is
+// used up, otherwise the blocks still coded in its unread bits are decoded first (Fence).
+//
+// Fence: the reader may use the current byte's bits but loads nothing from the marker on; the
+// caller re-reads its state.
+inline BlockEnd ExamineBlockEnd(JpegDecoder& d, const uint8_t* position, int unreadCount,
+                                uint32_t unreadBits) {
+  const bool marker = d.end - position >= 2 && position[0] == 0xFF && position[1] != 0x00;
+  const uint8_t code = marker ? position[1] : 0;
+  const bool restart = code >= 0xD0 && code <= 0xD7;
+  // Bits wanted beyond a fence at a restart marker: the interval ends there all the same.
+  const bool pastRestartFence = restart && d.exhausted && position == d.scanEnd;
+  if (d.exhausted && !pastRestartFence) {
     d.stop = 1;
     return BlockEnd::Stop;
   }
-  if (d.end - position < 2 || position[0] != 0xFF || position[1] == 0x00) {
-    return BlockEnd::Continue;
-  }
-  const uint8_t code = position[1];
-  if (code >= 0xD0 && code <= 0xD7) {
+  if (!marker) return BlockEnd::Continue;
+  if (restart) {
+    const bool padding = pastRestartFence || unreadCount == 0 || d.intervalEnds ||
+                         (d.approximationHigh == 0 && unreadBits == (1u << unreadCount) - 1);
+    if (!padding) {
+      if (d.scanEnd == position) return BlockEnd::Continue;
+      d.scanEnd = position;
+      return BlockEnd::Fence;
+    }
+    d.exhausted = false;
+    d.scanEnd = d.end;
     d.endOfBandRun = 0;
     for (int16_t& p : d.dcPredictors) p = 0;
     return BlockEnd::Restart;
   }
-  if (code == 0xC4 || code == 0xDA) return BlockEnd::Continue;
-  if (bitsLeft) {
+  if (code == 0xC4 || code == 0xDA || code == 0xDD) return BlockEnd::Continue;
+  if (unreadCount > 0) {
     if (d.scanEnd == position) return BlockEnd::Continue;
     d.scanEnd = position;
     return BlockEnd::Fence;
@@ -123,7 +145,9 @@ class LiteralBitReader {
 
   // True when the block ended the run of blocks (restart marker or stop).
   bool CheckBlockEnd() {
-    const BlockEnd result = ExamineBlockEnd(*d_, d_->position, d_->bitMask != 0);
+    const int unread = std::bit_width(d_->bitMask);
+    const BlockEnd result = ExamineBlockEnd(*d_, d_->position, unread,
+                                            d_->currentByte & ((1u << unread) - 1));
     if (result == BlockEnd::Restart) {
       d_->bitMask = 0;
       d_->position += 2;
@@ -210,7 +234,9 @@ class FastBitReader {
     if (real >= 8 && static_cast<uint8_t>((bits_ << (real & 7)) >> 56) != 0xFF) return false;
     if (real < 0) d_->exhausted = true;
     const uint8_t* position = LiteralPosition();
-    const BlockEnd result = ExamineBlockEnd(*d_, position, real > 0 && (real & 7) != 0);
+    const int unread = real > 0 ? real & 7 : 0;
+    const uint32_t unreadBits = unread > 0 ? static_cast<uint32_t>(bits_ >> (64 - unread)) : 0;
+    const BlockEnd result = ExamineBlockEnd(*d_, position, unread, unreadBits);
     if (result == BlockEnd::Restart) Restart(position + 2);
     if (result == BlockEnd::Fence) SetState(State());
     return result == BlockEnd::Restart || result == BlockEnd::Stop;

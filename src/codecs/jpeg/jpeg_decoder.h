@@ -97,6 +97,8 @@ struct JpegDecoder {
   // Where the bit reader stops loading: the end of the data, or an end marker met at a block
   // end while the current byte still held unread bits (see ExamineBlockEnd).
   const uint8_t* scanEnd;
+  // Set by the scan loops while the block being decoded is the last of its restart interval.
+  bool intervalEnds;
   // Scans met in the current piece; a progressive piece stops at kJpegMaxScans.
   int32_t scanCount;
   // Decodes with the plain bit-at-a-time reader and the literal transforms instead of the

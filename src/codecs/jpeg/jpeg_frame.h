@@ -52,6 +52,11 @@ inline int32_t NextMcu(const JpegDecoder& d, int32_t n, bool interrupted) {
   return n + 1;
 }
 
+// Unit (MCU, or block of a one-component scan) n is the last of its restart interval.
+inline bool EndsInterval(const JpegDecoder& d, int64_t n) {
+  return d.restartInterval != 0 && (n + 1) % d.restartInterval == 0;
+}
+
 // Frame component of a row block: luminance, blue-difference or red-difference.
 inline int ComponentOfSlot(int slot) { return slot < kLumaSlots ? 0 : slot - kLumaSlots + 1; }
 

@@ -1,6 +1,7 @@
 #include "codecs/jpeg/jpeg_image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -72,6 +73,7 @@ void DecodeSequentialFrame(JpegDecoder& d, const JpegFrame& f, Kernel& kernel) {
     const int32_t n = d.mcuIndex;
     bool interrupted = false;
     for (int i = 0; i < slotCount && !interrupted; ++i) {
+      d.intervalEnds = i == slotCount - 1 && EndsInterval(d, n);
       interrupted = kernel.DecodeSequential(slots[i], ComponentOfSlot(slots[i]));
     }
     d.mcuIndex = NextMcu(d, n, interrupted);
@@ -192,10 +194,12 @@ class ProgressiveDecoder {
     if (d_.scanComponentCount == 3 && f_.layout != JpegLayout::Grey) {
       if (n >= f_.mcuCount) return false;
       bool interrupted = false;
+      d_.intervalEnds = false;
       for (int b = 0; b < f_.lumaBlocks && !interrupted; ++b) {
         interrupted = DecodeBlock(0, CoefficientPlanes::LumaIndex(f_, n, b));
       }
       if (!interrupted) interrupted = DecodeBlock(1, n);
+      d_.intervalEnds = EndsInterval(d_, n);
       if (!interrupted) interrupted = DecodeBlock(2, n);
       d_.mcuIndex = NextMcu(d_, n, interrupted);
       ProbeAfter(0, f_.mcuCount);
@@ -210,13 +214,31 @@ class ProgressiveDecoder {
     if (n >= units) return false;
     if (component == 0) {
       const int32_t wide = f_.lumaGridWide;
-      if (n % wide < f_.blocksWide && n / wide < f_.blocksHigh) interrupted = DecodeBlock(0, n);
+      if (n % wide < f_.blocksWide && n / wide < f_.blocksHigh) {
+        d_.intervalEnds = EndsInterval(d_, CodedLumaBlock(n));
+        interrupted = DecodeBlock(0, n);
+      }
+      d_.mcuIndex = NextLumaBlock(n, interrupted);
     } else {
+      d_.intervalEnds = EndsInterval(d_, n);
       interrupted = DecodeBlock(component, n);
+      d_.mcuIndex = NextMcu(d_, n, interrupted);
     }
-    d_.mcuIndex = NextMcu(d_, n, interrupted);
     ProbeAfter(component, units);
     return true;
+  }
+
+  // A luminance scan codes the picture's own blocks only, and its restart intervals count
+  // those; the plane's grid also has the padding column of MCUs two blocks wide.
+  int64_t CodedLumaBlock(int32_t n) const {
+    return static_cast<int64_t>(n / f_.lumaGridWide) * f_.blocksWide + n % f_.lumaGridWide;
+  }
+  int32_t NextLumaBlock(int32_t n, bool interrupted) const {
+    if (!interrupted || d_.restartInterval == 0) return n + 1;
+    const int64_t interval = d_.restartInterval;
+    const int64_t next = (CodedLumaBlock(n) + interval) / interval * interval;
+    const int64_t grid = next / f_.blocksWide * f_.lumaGridWide + next % f_.blocksWide;
+    return static_cast<int32_t>(std::min<int64_t>(grid, INT32_MAX));
   }
 
   JpegDecoder& d_;
@@ -255,6 +277,7 @@ void DecodeJpegImage(JpegDecoder& d, uint8_t* buffer, uint32_t pixelOffset, int3
   d.bitMask = 0;
   d.stop = 0;
   d.exhausted = false;
+  d.intervalEnds = false;
   d.scanEnd = d.end;
   d.scanCount = 1;
   std::memset(d.sampleBlocks[0], 0, sizeof d.sampleBlocks[0]);

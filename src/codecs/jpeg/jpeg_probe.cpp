@@ -13,6 +13,20 @@ bool SegmentFits(const JpegDecoder& d, const uint8_t* p, uint32_t& length) {
   return static_cast<uint32_t>(d.end - p) >= 2 + length;
 }
 
+bool IsMarker(const JpegDecoder& d, const uint8_t* p, uint8_t code) {
+  return d.end - p >= 2 && p[0] == 0xFF && p[1] == code;
+}
+
+// DRI segments between scans: encoders that count restart intervals in MCU rows write a new
+// interval before every scan whose MCU row is of another length.
+void TakeRestartIntervals(JpegDecoder& d, const uint8_t*& p) {
+  uint32_t length = 0;
+  while (IsMarker(d, p, 0xDD) && SegmentFits(d, p, length) && length >= 4) {
+    d.restartInterval = LoadBe16(p + 4);
+    p += 2 + length;
+  }
+}
+
 bool StartScan(JpegDecoder& d, const uint8_t*& p) {
   uint32_t length = 0;
   if (!SegmentFits(d, p, length) || !ParseScanHeader(d, p + 4, d.end)) return false;
@@ -33,15 +47,21 @@ bool ProbeNextScan(JpegDecoder& d, LiteralState& state, const HuffmanTableView& 
     if (mask == 0) {
       mask = 0x80;
       if (p >= d.end) return false;
-      if (p[0] == 0xFF && d.end - p >= 2 && (p[1] == 0xC4 || p[1] == 0xDA)) {
-        if (p[1] == 0xC4) {
+      if (IsMarker(d, p, 0xC4) || IsMarker(d, p, 0xDA) || IsMarker(d, p, 0xDD)) {
+        const uint8_t* const segment = p;
+        TakeRestartIntervals(d, p);
+        if (IsMarker(d, p, 0xC4)) {
           uint32_t length = 0;
-          if (!SegmentFits(d, p, length)) return false;
-          d.tableFlags |= 0x04;
-          ParseHuffmanTables(d, p + 4, d.end, length);
-          p += 2 + length;
-          if (d.end - p >= 2 && p[0] == 0xFF && p[1] == 0xDA) StartScan(d, p);
-        } else if (!StartScan(d, p)) {
+          if (SegmentFits(d, p, length)) {
+            d.tableFlags |= 0x04;
+            ParseHuffmanTables(d, p + 4, d.end, length);
+            p += 2 + length;
+            TakeRestartIntervals(d, p);
+          }
+        }
+        if (IsMarker(d, p, 0xDA)) {
+          if (!StartScan(d, p) && p == segment) return false;
+        } else if (p == segment) {
           return false;
         }
         state = {p, current, 0};

@@ -10,8 +10,8 @@
 
 namespace lumio {
 
-// True when a new scan header (or a DHT segment not followed by one) was parsed; state then
-// stands after it with no bits left. Otherwise state and the decoder are unchanged. A segment
+// True when a new scan header (or DHT and DRI segments not followed by one) was parsed; state
+// then stands after it with no bits left. Otherwise state and the decoder are unchanged. A segment
 // that runs past the end of the data is not parsed.
 bool ProbeNextScan(JpegDecoder& decoder, LiteralState& state, const HuffmanTableView& table);
 

@@ -45,7 +45,8 @@ struct Variant {
 const Variant kVariants[] = {{"q50", "-quality 50"},
                              {"q95opt", "-quality 95 -optimize"},
                              {"q100rst", "-quality 100 -restart 3B"},
-                             {"q85prog", "-quality 85 -progressive"}};
+                             {"q85prog", "-quality 85 -progressive"},
+                             {"q85progrst", "-quality 85 -progressive -restart 1"}};
 
 TEST(JpegTools, GeneratedMatrixAgreesWithLibjpegTurbo) {
   std::filesystem::create_directories(kDir);
@@ -76,6 +77,38 @@ TEST(JpegTools, GeneratedMatrixAgreesWithLibjpegTurbo) {
     }
     std::printf("layout %-4s %d files: worst PSNR %.2f dB, largest difference %d\n", layout.name,
                 files, worst.psnr, worst.largest);
+  }
+}
+
+TEST(JpegTools, RestartIntervalsOnFlatPicturesKeepTheBaselineBytes) {
+  // Flat pictures code a block in a few bits, so several blocks share the byte before each
+  // restart marker; in a progressive DC refinement scan every block is one bit, all of them
+  // 1-bits for some colours. Each restart-coded copy carries the baseline's coefficients.
+  std::filesystem::create_directories(kDir);
+  const char* const pictures[] = {"xc:gray50", "'xc:rgb(201,31,94)'", "'xc:rgb(7,250,129)'",
+                                  "gradient:gray40-gray60"};
+  const char* const restarts[] = {"-restart 1B", "-restart 2B", "-progressive -restart 1B",
+                                  "-progressive -restart 3B", "-progressive -restart 1"};
+  int index = 0;
+  for (const char* picture : pictures) {
+    for (const char* size : {"64x48", "37x29"}) {
+      const std::string stem = kDir + "/flat" + std::to_string(index++);
+      Shell("/usr/bin/convert -size " + std::string(size) + " " + picture + " -depth 8 " + stem +
+            ".ppm");
+      for (const Layout& layout : kLayouts) {
+        const std::string base = stem + "_" + layout.name + ".jpg";
+        Shell(std::string("cjpeg ") + layout.cjpeg + " -outfile " + base + " " + stem + ".ppm");
+        const Decoded expected = Decode(ReadBytes(base));
+        ASSERT_EQ(expected.result, kJpegDecoded) << base;
+        for (const char* restart : restarts) {
+          const std::string jpeg = stem + "_" + layout.name + "_restart.jpg";
+          Shell(std::string("cjpeg ") + layout.cjpeg + " " + restart + " -outfile " + jpeg + " " +
+                stem + ".ppm");
+          EXPECT_EQ(DecodeBoth(ReadBytes(jpeg)).block, expected.block)
+              << picture << " " << size << " " << layout.name << " " << restart;
+        }
+      }
+    }
   }
 }
 
