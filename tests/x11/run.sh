@@ -122,9 +122,22 @@ wait_for "$work/key.log" "picture 1:" 10
 xdotool key space
 check "a key press ends it" ended
 
+# --- a window of its own that changes size: the next picture is centred in the new size ----
+start_hack "$work/resize.log" --path "$pics" --interval 1 --repeat
+wait_for "$work/resize.log" "picture 1:" 10
+own_window=$(xdotool search --name '^Lumio$' | head -1)
+xdotool windowsize "$own_window" 500 300
+sleep 0.2
+shown=$(grep -c "picture" "$work/resize.log")
+wait_for "$work/resize.log" "picture $((shown + 1)):" 10
+shot resized
+inside=$(pixel resized 250 150)
+read -r l t w h c <<<"$(centred "$inside" 0 0 500 300)"
+check "after a resize the next picture is centred in the new size" is_placed resized "$l" "$t" "$w" "$h" "$c"
+end_hack
+
 # --- the install target puts the hack and its settings file where XScreenSaver looks --------
-DESTDIR=$work/stage cmake --install "$build" --component Unspecified >/dev/null 2>&1 ||
-  DESTDIR=$work/stage cmake --install "$build" >/dev/null
+DESTDIR=$work/stage cmake --install "$build" >/dev/null
 check "install: /usr/libexec/xscreensaver/lumio-x11" [ -x "$work/stage/usr/libexec/xscreensaver/lumio-x11" ]
 check "install: /usr/share/xscreensaver/config/lumio-x11.xml, well-formed" \
   xmllint --noout "$work/stage/usr/share/xscreensaver/config/lumio-x11.xml"

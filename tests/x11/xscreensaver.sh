@@ -17,6 +17,9 @@ screen_h=480
 
 home=$work/home
 pics=$work/pics
+# A copy beside the pictures: the build folder may sit where the other user cannot reach.
+cp "$hack" "$work/lumio-x11"
+hack=$work/lumio-x11
 make_pictures "$pics"
 mkdir -p "$home/.config/lumio"
 cat >"$home/.xscreensaver" <<EOT
@@ -39,7 +42,7 @@ if [ "$(id -u)" -eq 0 ]; then
   user=nobody
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   chown -R nobody:nogroup "$home"
-  chmod 755 "$work" "$pics" "$(dirname "$hack")"
+  chmod 755 "$work" "$pics"
 fi
 run() { "${as_user[@]}" env -u XDG_CONFIG_HOME HOME="$home" DISPLAY="${DISPLAY:-}" "$@"; }
 if ! run test -x "$hack" -a -r "$pics/red.bmp"; then
@@ -47,7 +50,6 @@ if ! run test -x "$hack" -a -r "$pics/red.bmp"; then
   echo "0 passed, 1 failed"
   exit 1
 fi
-hacks() { pgrep -u "$user" -x lumio-x11; }
 
 start_xvfb $screen_w $screen_h
 run xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
