@@ -52,7 +52,9 @@ IniText::IniText(std::string_view text) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A carriage return belongs to the line break only where a line feed follows; the last
+    // line of a file without a final break keeps its own.
+    if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines_.emplace_back(line);
     start = end + 1;
   }

@@ -25,6 +25,9 @@ TEST(IniText, KeepsUnixLineEndingsAndAFileWithoutAFinalNewline) {
   IniText ini("[A]\nx=1");
   ini.Set("A", "x", "2");
   EXPECT_EQ(ini.Text(), "[A]\nx=2");
+  IniText cut("[A]\r\nx=1\r\nkey=value\r\r");
+  cut.Set("A", "x", "2");
+  EXPECT_EQ(cut.Text(), "[A]\r\nx=2\r\nkey=value\r\r");
   IniText empty("");
   empty.Set("S", "k", "v");
   EXPECT_EQ(empty.Text(), "[S]\r\nk=v\r\n");
