@@ -1,11 +1,18 @@
 // Corner-aligned bilinear resampling. Output (x, y) maps to source X = (w - 1) * x over
 // nx = tw - 1 and Y = (h - 1) * y over ny = th - 1; each colour byte is
 //   ((ny - yr)(nx - xr) P00 + (ny - yr) xr P10 + yr (nx - xr) P01 + yr xr P11) div (nx * ny).
-// The sum is formed as the vertical blend of the two source rows, weighted across, which is
-// the same integer before the one truncating division.
+// The sum is formed as the vertical blend of two horizontal sums H = (nx - xr) P0 + xr P1 of
+// source rows, which is the same integer before the one truncating division. Each source row's
+// horizontal sums are made once and kept while output rows use them, so enlarging does the
+// per-pixel work once per source row and the vector blend once per output row, and reducing
+// touches only the source pixels that are sampled.
+//
+// All scratch (the column map and two rows of sums) comes from the scaled-picture slot behind
+// the picture, so its size is bounded by the target width and a failed request is a null result.
 #include <cstring>
-#include <vector>
 
+#include "base/cpu_features.h"
+#include "pipeline/bilinear_rows.h"
 #include "pipeline/scaled_picture.h"
 #include "pipeline/scalers.h"
 
@@ -14,110 +21,144 @@ namespace {
 
 // Truncating division by a fixed divisor through a multiply and a shift, for numerators below
 // 2^31: with l = ceil(log2 d), s = 31 + l and m = ceil(2^s / d), (v * m) >> s is v div d for
-// all v < 2^31, and v * m fits 64 bits.
-class ReciprocalDivisor {
- public:
-  explicit ReciprocalDivisor(uint64_t divisor) {
-    int log2Ceiling = 0;
-    while ((1ull << log2Ceiling) < divisor) ++log2Ceiling;
-    shift_ = 31 + log2Ceiling;
-    multiplier_ = ((1ull << shift_) + divisor - 1) / divisor;
-  }
-  uint64_t operator()(uint64_t v) const { return (v * multiplier_) >> shift_; }
-
- private:
-  uint64_t multiplier_;
-  int shift_;
+// all v < 2^31, m is below 2^32 and v * m fits 64 bits.
+struct Reciprocal {
+  uint64_t multiplier;
+  int shift;
 };
+Reciprocal ReciprocalOf(uint64_t divisor) {
+  int log2Ceiling = 0;
+  while ((1ull << log2Ceiling) < divisor) ++log2Ceiling;
+  const int shift = 31 + log2Ceiling;
+  return {((1ull << shift) + divisor - 1) / divisor, shift};
+}
 
-// Plain division, for sums that can reach 2^31 (targets beyond about 8 million pixels).
-class PlainDivisor {
- public:
-  explicit PlainDivisor(uint64_t divisor) : divisor_(divisor) {}
-  uint64_t operator()(uint64_t v) const { return v / divisor_; }
-
- private:
-  uint64_t divisor_;
-};
-
-// Where one output position reads along an axis: the byte offset (or row) of its left or
-// lower source value, of its right or upper one (the same one when its weight is 0, so nothing
-// outside the source is read), and the weight of the second.
-struct AxisSample {
-  size_t first;
-  size_t second;
+// Where one output column reads: the byte offsets of its left and right source pixels (the
+// same one when its weight is 0, so nothing outside the row is read) and the right weight.
+struct ColumnSample {
+  uint32_t left;
+  uint32_t right;
   uint32_t weight;
 };
-
-std::vector<AxisSample> MapAxis(int sourceSize, int targetSize, uint32_t span, size_t step) {
-  std::vector<AxisSample> samples(static_cast<size_t>(targetSize));
-  for (int j = 0; j < targetSize; ++j) {
-    const uint64_t position = static_cast<uint64_t>(sourceSize - 1) * static_cast<uint64_t>(j);
-    const uint64_t index = position / span;
-    const uint32_t weight = static_cast<uint32_t>(position % span);
-    samples[j] = {index * step, (index + (weight ? 1 : 0)) * step, weight};
-  }
-  return samples;
-}
 
 struct Resampling {
   const uint8_t* source;
   size_t sourceStride;
-  int sourceWidth;
+  int sourceHeight;
   uint8_t* pixels;
   size_t stride;
   int width;
+  int height;
   uint32_t nx;
   uint32_t ny;
-  std::vector<AxisSample> columns;
-  std::vector<AxisSample> rows;
+  const ColumnSample* columns;
+  uint32_t* sums[2];  // horizontal sums of the source row of each parity
 };
 
-template <typename Divide>
-void ResampleRows(const Resampling& job, Divide divide) {
-  std::vector<uint32_t> blended(3 * static_cast<size_t>(job.sourceWidth));
-  const size_t rowBytes = 3 * static_cast<size_t>(job.width);
-  for (size_t y = 0; y < job.rows.size(); ++y) {
-    const AxisSample& row = job.rows[y];
-    const uint8_t* lower = job.source + row.first;
-    const uint8_t* upper = job.source + row.second;
-    const uint32_t upperWeight = row.weight;
-    const uint32_t lowerWeight = job.ny - upperWeight;
-    for (size_t k = 0; k < blended.size(); ++k)
-      blended[k] = lowerWeight * lower[k] + upperWeight * upper[k];
-
-    uint8_t* o = job.pixels + y * job.stride;
-    for (const AxisSample& column : job.columns) {
-      const uint64_t rightWeight = column.weight;
-      const uint64_t leftWeight = job.nx - rightWeight;
-      const uint32_t* left = blended.data() + column.first;
-      const uint32_t* right = blended.data() + column.second;
-      for (int c = 0; c < 3; ++c)
-        o[c] = static_cast<uint8_t>(divide(leftWeight * left[c] + rightWeight * right[c]));
-      o += 3;
-    }
-    std::memset(job.pixels + y * job.stride + rowBytes, 0, job.stride - rowBytes);
+void MapColumns(int sourceWidth, int targetWidth, uint32_t nx, ColumnSample* columns) {
+  for (int x = 0; x < targetWidth; ++x) {
+    const uint64_t position = static_cast<uint64_t>(sourceWidth - 1) * static_cast<uint64_t>(x);
+    const auto index = static_cast<uint32_t>(position / nx);
+    const auto weight = static_cast<uint32_t>(position % nx);
+    columns[x] = {3 * index, 3 * (index + (weight ? 1 : 0)), weight};
   }
+}
+
+void HorizontalSums(const Resampling& job, const uint8_t* row, uint32_t* sums) {
+  for (int x = 0; x < job.width; ++x) {
+    const ColumnSample& c = job.columns[x];
+    const uint32_t right = c.weight, left = job.nx - right;
+    const uint8_t* a = row + c.left;
+    const uint8_t* b = row + c.right;
+    uint32_t* s = sums + 3 * static_cast<size_t>(x);
+    s[0] = left * a[0] + right * b[0];
+    s[1] = left * a[1] + right * b[1];
+    s[2] = left * a[2] + right * b[2];
+  }
+}
+
+// Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each
+// source row's horizontal sums when it is first needed.
+template <typename Emit>
+void ForEachOutputRow(Resampling& job, Emit emit) {
+  int64_t held[2] = {-1, -1};
+  auto sumsOf = [&](int64_t i) {
+    const int parity = static_cast<int>(i & 1);
+    if (held[parity] != i) {
+      HorizontalSums(job, job.source + static_cast<size_t>(i) * job.sourceStride, job.sums[parity]);
+      held[parity] = i;
+    }
+    return job.sums[parity];
+  };
+  const size_t rowBytes = 3 * static_cast<size_t>(job.width);
+  for (int y = 0; y < job.height; ++y) {
+    const uint64_t position =
+        static_cast<uint64_t>(job.sourceHeight - 1) * static_cast<uint64_t>(y);
+    const auto i = static_cast<int64_t>(position / job.ny);
+    const auto weight = static_cast<uint32_t>(position % job.ny);
+    const uint32_t* lower = sumsOf(i);
+    const uint32_t* upper = weight ? sumsOf(i + 1) : lower;
+    uint8_t* out = job.pixels + static_cast<size_t>(y) * job.stride;
+    emit(out, lower, upper, weight);
+    std::memset(out + rowBytes, 0, job.stride - rowBytes);
+  }
+}
+
+// Scratch behind the picture: the column map, then two rows of sums, 4-byte aligned.
+size_t ScratchBytes(int tw) {
+  return 4 + sizeof(ColumnSample) * static_cast<size_t>(tw) +
+         2 * sizeof(uint32_t) * 3 * static_cast<size_t>(tw);
 }
 
 }  // namespace
 
 uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int h, int tw,
                           int th) {
-  uint8_t* out = StartScaledPicture(slots, picture, tw, th);
-  if (!out || tw <= 0 || th <= 0 || w <= 0 || h <= 0) return out;
+  const bool empty = tw <= 0 || th <= 0 || w <= 0 || h <= 0;
+  // Horizontal sums are 32-bit; targets that wide (whose scratch alone is above the picture
+  // cap anyway) are refused like any other request that cannot be had.
+  if (!empty && uint64_t{255} * static_cast<uint64_t>(tw) >= (1ull << 32)) return nullptr;
+  uint8_t* out = StartScaledPicture(slots, picture, tw, th, empty ? 0 : ScratchBytes(tw));
+  if (!out || empty) return out;
   // A one-pixel axis has no span; mapping it with span 1 puts every position at source 0.
   const uint32_t nx = tw > 1 ? static_cast<uint32_t>(tw - 1) : 1;
   const uint32_t ny = th > 1 ? static_cast<uint32_t>(th - 1) : 1;
-  const size_t sourceStride = WorkingStride(w);
-  const Resampling job{picture + kWorkingPixelOffset, sourceStride,  w,  out + kWorkingPixelOffset,
-                       WorkingStride(tw),             tw,            nx, ny,
-                       MapAxis(w, tw, nx, 3),         MapAxis(h, th, ny, sourceStride)};
+  uint8_t* pixels = out + kWorkingPixelOffset;
+  const size_t stride = WorkingStride(tw);
+  uint8_t* scratch = pixels + stride * static_cast<size_t>(th);
+  scratch += (4 - reinterpret_cast<uintptr_t>(scratch) % 4) % 4;
+  auto* columns = reinterpret_cast<ColumnSample*>(scratch);
+  auto* sums = reinterpret_cast<uint32_t*>(columns + tw);
+  MapColumns(w, tw, nx, columns);
+  Resampling job{picture + kWorkingPixelOffset,
+                 WorkingStride(w),
+                 h,
+                 pixels,
+                 stride,
+                 tw,
+                 th,
+                 nx,
+                 ny,
+                 columns,
+                 {sums, sums + 3 * static_cast<size_t>(tw)}};
+
+  const size_t rowBytes = 3 * static_cast<size_t>(tw);
   const uint64_t divisor = uint64_t{nx} * ny;
   if (255 * divisor < (1ull << 31)) {
-    ResampleRows(job, ReciprocalDivisor(divisor));
+    const Reciprocal r = ReciprocalOf(divisor);
+    const BlendDivideRow blend = BlendDivideRowFor(ActiveCpuLevel());
+    ForEachOutputRow(job, [&](uint8_t* row, const uint32_t* lower, const uint32_t* upper,
+                              uint32_t weight) {
+      blend(lower, upper, BlendDivide{ny - weight, weight, r.multiplier, r.shift}, row, rowBytes);
+    });
   } else {
-    ResampleRows(job, PlainDivisor(divisor));
+    // Sums that can reach 2^31 (targets beyond about 8 million pixels): 64-bit, plain division.
+    ForEachOutputRow(
+        job, [&](uint8_t* row, const uint32_t* lower, const uint32_t* upper, uint32_t weight) {
+          const uint64_t a = ny - weight, b = weight;
+          for (size_t k = 0; k < rowBytes; ++k)
+            row[k] = static_cast<uint8_t>((a * lower[k] + b * upper[k]) / divisor);
+        });
   }
   return out;
 }

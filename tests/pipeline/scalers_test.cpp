@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/cpu_features.h"
+#include "pipeline/scaled_picture.h"
+
 #include "picture_maker.h"
 
 namespace lumio {
@@ -207,6 +210,58 @@ TEST(ResampleBilinear, MatchesTheDefinitionEnlargingAndReducing) {
       for (uint32_t k = 3 * uint32_t(tw); k < header.Stride(); ++k) ASSERT_EQ(row[k], 0);
     }
   }
+}
+
+// Every vector route against the definition, on sizes whose rows end inside a vector (so the
+// tails run), with both divisions: the reciprocal one and the 64-bit one of targets whose
+// nx * ny reaches 2^31 / 255.
+TEST(ResampleBilinear, EveryVectorRouteMatchesTheDefinition) {
+  struct Size {
+    int w, h, tw, th;
+    int rowStep;  // output rows checked: every rowStep-th and the last
+  };
+  const Size sizes[] = {{37, 23, 101, 61, 1}, {200, 150, 64, 47, 1}, {13, 9, 11, 70000, 997},
+                        {5, 3, 4300, 2000, 97}, {641, 3, 9, 2, 1}};
+  uint32_t noise = 11;
+  for (const Size& s : sizes) {
+    std::vector<uint8_t> picture = test::MakePicture24(s.w, s.h, [&](int, int) {
+      return Colour{test::NoiseByte(noise), test::NoiseByte(noise), test::NoiseByte(noise)};
+    });
+    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx2); ++level) {
+      const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+      SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.tw << "x" << s.th
+                                      << " at " << CpuLevelName(ActiveCpuLevel()));
+      BufferSlots slots;
+      uint8_t* out = ResampleBilinear(slots, picture.data(), s.w, s.h, s.tw, s.th);
+      ASSERT_NE(out, nullptr);
+      const PictureHeader header(out);
+      std::vector<int> rows;
+      for (int y = 0; y < s.th - 1; y += s.rowStep) rows.push_back(y);
+      rows.push_back(s.th - 1);
+      for (const int y : rows) {
+        const uint8_t* row = header.Pixels() + size_t(y) * header.Stride();
+        for (int x = 0; x < s.tw; ++x)
+          for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(row[3 * x + c],
+                      ReferenceBilinear(picture.data(), s.w, s.h, s.tw, s.th, x, y, c))
+                << x << "," << y;
+      }
+    }
+  }
+}
+
+// The resampler's scratch comes from the scaled-picture slot: a slot that cannot grant it
+// gives a null result, never an exception or an allocation elsewhere.
+TEST(ResampleBilinear, ScratchThatTheSlotCannotGrantGivesNull) {
+  std::vector<uint8_t> picture = test::MakePicture24(64, 64, [](int x, int y) {
+    return Colour{uint8_t(x), uint8_t(y), 0};
+  });
+  const uint64_t pictureBytes = 54 + uint64_t{WorkingStride(1000)} * 10;
+  BufferSlots tight, enough;
+  tight.LimitRequests(pictureBytes);
+  EXPECT_EQ(ResampleBilinear(tight, picture.data(), 64, 64, 1000, 10), nullptr);
+  enough.LimitRequests(pictureBytes + 64 * 1024);
+  EXPECT_NE(ResampleBilinear(enough, picture.data(), 64, 64, 1000, 10), nullptr);
 }
 
 TEST(ResampleBilinear, CopiesWhereTheMappingIsWhole) {

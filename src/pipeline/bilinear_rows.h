@@ -1,0 +1,26 @@
+// The vertical step of the bilinear resampler: out[k] = (a * lower[k] + b * upper[k]) div d
+// over n bytes, for horizontal sums below 2^32 and whole sums below 2^31, with d's reciprocal
+// (multiplier m and shift s, so that (v * m) >> s is v div d for every v below 2^31). Routes by
+// vector width give the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/cpu_features.h"
+
+namespace lumio {
+
+struct BlendDivide {
+  uint32_t lowerWeight;  // a
+  uint32_t upperWeight;  // b
+  uint64_t multiplier;   // m, below 2^32
+  int shift;             // s, 31 or more
+};
+
+using BlendDivideRow = void (*)(const uint32_t* lower, const uint32_t* upper, const BlendDivide& k,
+                                uint8_t* out, size_t n);
+
+BlendDivideRow BlendDivideRowFor(CpuLevel level);
+
+}  // namespace lumio
