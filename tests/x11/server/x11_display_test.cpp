@@ -86,6 +86,14 @@ class X11DisplayTest : public ::testing::Test {
   }
   int Tolerance() const { return DefaultDepth(dpy_, DefaultScreen(dpy_)) >= 24 ? 0 : 8; }
 
+  // Flushes the display and waits until the server has carried out its requests: the test's
+  // reads come over another connection, which the server may serve first.
+  Rect FlushAndWait(X11Display& display) {
+    const Rect sent = display.Flush();
+    XSync(static_cast<::Display*>(target_->Native().connection), False);
+    return sent;
+  }
+
   // Paints the window white from the test's side, behind the display's back.
   void PaintWhite() {
     const GC gc = XCreateGC(dpy_, window_, 0, nullptr);
@@ -112,7 +120,7 @@ TEST_F(X11DisplayTest, SendsOnlyTheChangedRectangle) {
   X11Display display(target_->Native(), kWidth, kHeight);
   ASSERT_TRUE(display.Ready()) << display.Problem();
   // The first flush sends the whole (black) window.
-  const Rect first = display.Flush();
+  const Rect first = FlushAndWait(display);
   EXPECT_EQ(first.right - first.left, kWidth);
   EXPECT_EQ(first.bottom - first.top, kHeight);
   EXPECT_TRUE(Close(WindowPixel(150, 80), {0, 0, 0}, 0));
@@ -120,7 +128,7 @@ TEST_F(X11DisplayTest, SendsOnlyTheChangedRectangle) {
   PaintWhite();
   const auto picture = PatternImage(20, 10);
   display.DrawPicture(5, 7, picture.data());
-  const Rect sent = display.Flush();
+  const Rect sent = FlushAndWait(display);
   EXPECT_EQ(sent.left, 5);
   EXPECT_EQ(sent.top, 7);
   EXPECT_EQ(sent.right, 25);
@@ -134,17 +142,17 @@ TEST_F(X11DisplayTest, SendsOnlyTheChangedRectangle) {
   for (const auto [x, y] : {std::pair{4, 7}, {25, 7}, {5, 6}, {5, 17}, {150, 80}}) {
     EXPECT_TRUE(Close(WindowPixel(x, y), {255, 255, 255}, 0)) << x << "," << y;
   }
-  EXPECT_EQ(display.Flush().right, 0);  // nothing changed since
+  EXPECT_EQ(FlushAndWait(display).right, 0);  // nothing changed since
 }
 
 TEST_F(X11DisplayTest, ExposedPartsAreSentAgainFromTheFramebuffer) {
   X11Display display(target_->Native(), kWidth, kHeight);
   const auto picture = PatternImage(30, 30);
   display.DrawPicture(0, 0, picture.data());
-  display.Flush();
+  FlushAndWait(display);
   PaintWhite();
   display.Invalidate({10, 10, 20, 20});
-  display.Flush();
+  FlushAndWait(display);
   EXPECT_TRUE(Close(WindowPixel(15, 15), ColourAt(15, 15), Tolerance()));
   EXPECT_TRUE(Close(WindowPixel(25, 25), {255, 255, 255}, 0));
 }
@@ -167,7 +175,7 @@ TEST_F(X11DisplayTest, FollowsTheWindowsSizeAndNoticesItsEnd) {
   EXPECT_EQ(resized.width, 120);
   EXPECT_EQ(resized.height, 60);
   display.Resize(120, 60);
-  const Rect all = display.Flush();
+  const Rect all = FlushAndWait(display);
   EXPECT_EQ(all.right, 120);
   EXPECT_EQ(all.bottom, 60);
 
@@ -175,7 +183,7 @@ TEST_F(X11DisplayTest, FollowsTheWindowsSizeAndNoticesItsEnd) {
   XDestroyWindow(dpy_, window_);
   XSync(dpy_, False);
   display.DrawIcon(0, 0);
-  display.Flush();
+  FlushAndWait(display);
   bool gone = false;
   for (int i = 0; i < 100 && !gone; ++i) {
     events.clear();
