@@ -3,7 +3,9 @@
 // given, in one process: every round decodes each file once by each decoder, in a freshly
 // shuffled order, so that a busy machine slows both alike. Prints the median time per file and
 // decoder, the ratio, and the geometric mean of the ratios per kind of file and overall.
-// Pin it to one core: taskset -c N jpeg_compare [--rounds R] [--ours-only] [FILE|FOLDER...]
+// Pin it to one core: taskset -c N jpeg_compare [--rounds R] [--ours-only] [--only TEXT]
+// [FILE|FOLDER...]; --only keeps the files whose name holds TEXT, --ours-only times our decoder
+// alone (for profilers).
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -113,7 +115,8 @@ void AddPath(const std::filesystem::path& path, std::vector<std::string>& paths)
 
 int main(int argc, char** argv) {
   int rounds = 15;
-  bool oursOnly = false;  // for profiling our decoder alone
+  bool oursOnly = false;
+  std::string only;
   std::vector<std::string> paths;
   for (const char* name : lumio::bench::kPhotoNames) {
     paths.push_back(lumio::bench::Photo(LUMIO_BENCH_DIR, name));
@@ -121,6 +124,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
     } else if (std::strcmp(argv[i], "--ours-only") == 0) {
       oursOnly = true;
     } else {
@@ -132,6 +137,7 @@ int main(int argc, char** argv) {
   for (const std::string& path : paths) {
     File f;
     f.name = ShortName(path);
+    if (f.name.find(only) == std::string::npos) continue;
     f.data = lumio::bench::ReadAll(path);
     if (!decoders.Describe(f)) {
       std::fprintf(stderr, "skipped (not decoded by both): %s\n", path.c_str());

@@ -63,12 +63,16 @@ void BuildCoefficients(const uint16_t* lookahead, int32_t* coefficients) {
     coefficients[p] = 0;
     const uint16_t entry = lookahead[p];
     const int symbol = LookSymbol(entry);
-    if (entry == 0 || symbol == kNoSymbol || (symbol & 15) == 0) continue;
+    if (entry == 0 || symbol == kNoSymbol) continue;
     const int codeBits = LookLength(entry);
     const int size = symbol & 15;
     if (codeBits + size > kBits) continue;
-    int32_t value = (p >> (kBits - codeBits - size)) & ((1 << size) - 1);
-    if ((value >> (size - 1)) == 0) value -= (1 << size) - 1;
+    // Symbols without a magnitude (end of block, runs) carry the value 0.
+    int32_t value = 0;
+    if (size > 0) {
+      value = (p >> (kBits - codeBits - size)) & ((1 << size) - 1);
+      if ((value >> (size - 1)) == 0) value -= (1 << size) - 1;
+    }
     coefficients[p] = static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (symbol << 8) |
                       (codeBits << 4) | (codeBits + size);
   }

@@ -58,9 +58,10 @@ inline constexpr uint16_t kLookNone = 0x1000;
 inline int LookLength(uint16_t entry) { return (entry >> 8) & 15; }
 inline int LookSymbol(uint16_t entry) { return (entry & kLookNone) ? kNoSymbol : entry & 0xFF; }
 
-// Coefficient entries, for an AC symbol with a magnitude whose code and extra bits together
-// fit in the lookahead bits: the length of both in bits 0 to 3, the code's length in bits 4 to
-// 7, the symbol in bits 8 to 15, the extended value in bits 16 to 31.
+// Coefficient entries, for an AC symbol whose code and extra bits together fit in the
+// lookahead bits: the length of both in bits 0 to 3, the code's length in bits 4 to 7, the
+// symbol in bits 8 to 15, the extended value (0 for a symbol without magnitude) in bits 16 to
+// 31. Every code has at least one bit, so an entry is never 0.
 inline int CoefficientBits(int32_t entry) { return entry & 15; }
 inline int CoefficientCodeBits(int32_t entry) { return (entry >> 4) & 15; }
 inline int CoefficientSymbol(int32_t entry) { return (entry >> 8) & 0xFF; }

@@ -82,14 +82,17 @@ struct Avx2Route {
     const int32_t cols = std::min(f.width - column, 8);
     const int32_t rows = std::min(f.height - row, 8);
     if (cols <= 0 || rows <= 0) return;
-    for (int32_t i = 0; i < rows; ++i) {
-      const int c = 8 * (cy + (i >> ShiftY)) + cx;
-      const __m256i y = Load8(luma + 8 * i);
-      uint8_t* out = PixelAddress(f, row + i, column);
+    // Rows are bottom-up: each picture row down is one stride back.
+    uint8_t* out = PixelAddress(f, row, column);
+    const uint32_t* blue = t.blue + 8 * cy + cx;
+    const uint32_t* green = t.green + 8 * cy + cx;
+    const uint32_t* red = t.red + 8 * cy + cx;
+    for (int32_t i = 0; i < rows; ++i, out -= f.stride, luma += 8) {
+      const int c = 8 * (i >> ShiftY);
       if constexpr (ShiftX == 0) {
-        StoreRow(out, cols, y, Load8(t.blue + c), Load8(t.green + c), Load8(t.red + c));
+        StoreRow(out, cols, Load8(luma), Load8(blue + c), Load8(green + c), Load8(red + c));
       } else {
-        StoreRow(out, cols, y, Doubled(t.blue + c), Doubled(t.green + c), Doubled(t.red + c));
+        StoreRow(out, cols, Load8(luma), Doubled(blue + c), Doubled(green + c), Doubled(red + c));
       }
     }
   }
