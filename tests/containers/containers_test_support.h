@@ -11,7 +11,7 @@
 
 #include "base/byte_order.h"
 #include "base/picture.h"
-#include "platform/platform.h"
+#include "platform/memory_file.h"
 #include "support/test_platform.h"
 
 namespace lumio::test {
@@ -23,26 +23,13 @@ inline Bytes Fixture(const std::string& relative) {
   return Bytes(text.begin(), text.end());
 }
 
-// An open file over bytes the test holds.
-class MemoryFile : public ReadableFile {
+// An open file over bytes of its own.
+struct HeldBytes {
+  Bytes bytes;
+};
+class HeldFile : private HeldBytes, public MemoryFile {
  public:
-  explicit MemoryFile(Bytes bytes) : bytes_(std::move(bytes)) {}
-  uint32_t Size() override { return static_cast<uint32_t>(bytes_.size()); }
-  bool Seek(uint32_t offset) override {
-    if (offset > bytes_.size()) return false;
-    pos_ = offset;
-    return true;
-  }
-  uint32_t Read(void* buffer, uint32_t count) override {
-    const size_t n = std::min<size_t>(count, bytes_.size() - pos_);
-    if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, n);
-    pos_ += n;
-    return static_cast<uint32_t>(n);
-  }
-
- private:
-  Bytes bytes_;
-  size_t pos_ = 0;
+  explicit HeldFile(Bytes b) : HeldBytes{std::move(b)}, MemoryFile(bytes.data(), bytes.size()) {}
 };
 
 // Big-endian and little-endian pieces for building files.

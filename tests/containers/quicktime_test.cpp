@@ -20,7 +20,7 @@ struct Movie {
   std::vector<QuickTimeFrame> frames;
 };
 
-Movie Open(BufferSlots& slots, MemoryFile& file) {
+Movie Open(BufferSlots& slots, ReadableFile& file) {
   Movie m;
   m.result = OpenQuickTimeMovie(slots, file, m.frameCount);
   if (m.result == kQuickTimeOk) {
@@ -32,14 +32,14 @@ Movie Open(BufferSlots& slots, MemoryFile& file) {
 
 int Probe(const Bytes& bytes) {
   BufferSlots slots;
-  MemoryFile file(bytes);
+  HeldFile file(bytes);
   return Open(slots, file).result;
 }
 
 // Decodes frames 1..count in order, as the show does, and answers each as RGB.
 std::vector<Rgb> DecodeInOrder(const Bytes& movie, int* lastResult = nullptr) {
   BufferSlots slots;
-  MemoryFile file(movie);
+  HeldFile file(movie);
   const Movie m = Open(slots, file);
   EXPECT_EQ(m.result, kQuickTimeOk);
   std::vector<Rgb> frames;
@@ -76,7 +76,7 @@ TEST(QuickTime, RawAndRleFramesMatchFfmpegExactly) {
 TEST(QuickTime, RleFramesAfterTheFirstChangeOnlySomeLines) {
   // The premise of the test above: ffmpeg's later frames use the partial header 0x0008.
   BufferSlots slots;
-  MemoryFile file(Fixture("quicktime/rle24.mov"));
+  HeldFile file(Fixture("quicktime/rle24.mov"));
   const Movie m = Open(slots, file);
   ASSERT_EQ(m.result, kQuickTimeOk);
   const Bytes bytes = Fixture("quicktime/rle24.mov");
@@ -104,11 +104,11 @@ TEST(QuickTime, PhotoJpegFramesAreCloseToFfmpeg) {
 TEST(QuickTime, FramesAreFoundInTheirChunks) {
   BufferSlots slots;
   // One chunk of six frames of differing sizes: each frame follows the one before it.
-  MemoryFile one(Fixture("quicktime/jpeg6.mov"));
+  HeldFile one(Fixture("quicktime/jpeg6.mov"));
   const Movie a = Open(slots, one);
   ASSERT_EQ(a.frameCount, kFrames);
   // One frame per chunk: the offsets are the chunk offsets, the same bytes as above.
-  MemoryFile each(Fixture("quicktime/jpeg6_chunk1.mov"));
+  HeldFile each(Fixture("quicktime/jpeg6_chunk1.mov"));
   const Movie b = Open(slots, each);
   ASSERT_EQ(b.frameCount, kFrames);
   for (int i = 0; i < kFrames; ++i) {
@@ -123,7 +123,7 @@ TEST(QuickTime, FramesAreFoundInTheirChunks) {
   // Three frames to a chunk with a constant sample size s: frame 3 of a chunk lies 2 s after
   // the chunk's offset, frame 4 starts the next chunk.
   const Bytes chunked = Fixture("quicktime/raw24_chunk3.mov");
-  MemoryFile three(chunked);
+  HeldFile three(chunked);
   const Movie c = Open(slots, three);
   ASSERT_EQ(c.frameCount, kFrames);
   const size_t stco = Find(chunked, "stco");
@@ -320,7 +320,7 @@ TEST(QuickTimeRaster, PaletteDepthsAndColourTablesGiveBlackPictures) {
 
 TEST(QuickTimeFrames, JpegFramesLargerThanTheirDescriptionAreRefusedAndPaletteDepthsGet24Bits) {
   BufferSlots slots;
-  MemoryFile file(Fixture("quicktime/jpeg6.mov"));
+  HeldFile file(Fixture("quicktime/jpeg6.mov"));
   Movie m = Open(slots, file);
   ASSERT_EQ(m.result, kQuickTimeOk);
   auto decoder = std::make_unique<JpegDecoder>();
@@ -343,7 +343,7 @@ TEST(QuickTimeFrames, JpegFramesLargerThanTheirDescriptionAreRefusedAndPaletteDe
 
 TEST(QuickTimeFrames, APartialFrameWithoutItsPreviousFrameShowsBlackAroundItsLines) {
   BufferSlots slots;
-  MemoryFile file(Fixture("quicktime/rle24.mov"));
+  HeldFile file(Fixture("quicktime/rle24.mov"));
   const Movie m = Open(slots, file);
   auto decoder = std::make_unique<JpegDecoder>();
   ASSERT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 1, *decoder, false), 0);
@@ -366,7 +366,7 @@ TEST(QuickTimeFrames, APartialFrameWithoutItsPreviousFrameShowsBlackAroundItsLin
 
 TEST(QuickTimeFrames, FramesWithoutDataOrSizeAreSafe) {
   BufferSlots slots;
-  MemoryFile file(Fixture("quicktime/rle24.mov"));
+  HeldFile file(Fixture("quicktime/rle24.mov"));
   auto decoder = std::make_unique<JpegDecoder>();
   QuickTimeFrame beyond{kWidth, kHeight, 24, -1, kCodecRle, 0xFFFFFF00u, 0xFFu};
   EXPECT_EQ(ReadQuickTimeFrame(slots, file, &beyond, 1, *decoder, false), kQuickTimeRasterFrame);
