@@ -1,0 +1,83 @@
+// Movies and PICT pictures in the show: frame counters, the "(Jpeg)" format text, the file
+// closed after its last frame, and a saved count that ends inside a movie.
+#include <gtest/gtest.h>
+
+#include "shell/file_path.h"
+#include "shell_test_support.h"
+
+namespace lumio::test {
+namespace {
+
+std::string Fixture(const std::string& relative) {
+  return ReadFileBytes(std::string(LUMIO_FIXTURES) + "/" + relative);
+}
+
+// The last-file text without its zoom caption (which starts with " x").
+std::string WithoutZoom(const std::string& text) { return text.substr(0, text.rfind(" x")); }
+
+TEST(MovieDispatch, MoviesAreShownFrameByFrameThenTheNextFile) {
+  SaverHarness h;
+  h.pictures.Write("clip.mov", Fixture("quicktime/jpeg6.mov"));
+  h.pictures.Write("anim.mov", Fixture("quicktime/rle24.mov"));
+  h.pictures.Write("movie.avi", Fixture("avi/dib4.avi"));
+  h.pictures.Write("still.pct", Fixture("pict/jpeg_band.pct"));
+  h.pictures.Write("paint.pic", Fixture("pict/im8_200.pct"));
+  SaverContext& ctx = h.Create();
+  std::vector<std::string> expected;
+  for (const std::string& name : SearchOrder(h.clock, h.pictures.Native())) {
+    const std::string path = JoinPath(h.pictures.Native(), name);
+    if (name == "clip.mov" || name == "anim.mov") {
+      const char* format = name == "clip.mov" ? "(Jpeg)" : "";
+      for (int i = 1; i <= 6; ++i) {
+        expected.push_back(path + format + " " + std::to_string(i) + "/6");
+      }
+    } else if (name == "movie.avi") {
+      for (int i = 1; i <= 4; ++i) expected.push_back(path + " " + std::to_string(i) + "/4");
+    } else {
+      expected.push_back(path + (name == "still.pct" ? "(Jpeg)" : ""));
+    }
+  }
+  const std::vector<std::string> shown = h.Present(static_cast<int>(expected.size()));
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(WithoutZoom(shown[i]), expected[i]) << i;
+  // Every movie was closed after its last frame.
+  EXPECT_EQ(ctx.dispatch.quickTime.file, nullptr);
+  EXPECT_EQ(ctx.dispatch.quickTime.frames.count, 0);
+  EXPECT_EQ(ctx.dispatch.avi.file, nullptr);
+  EXPECT_EQ(h.display.pictures.size(), expected.size());
+}
+
+TEST(MovieDispatch, ASavedCountEndingInsideAMovieContinuesAtTheNextFrame) {
+  for (const char* movie : {"quicktime/jpeg6.mov", "quicktime/rle24.mov", "avi/dib4.avi"}) {
+    SaverHarness h;
+    const std::string name = std::string("m") + (std::string(movie).ends_with(".avi") ? ".avi" : ".mov");
+    h.pictures.Write(name, Fixture(movie));
+    h.SetKey("continued", 1);
+    h.SetKey("count1", 3);
+    h.Create();
+    const std::vector<std::string> shown = h.Present(1);
+    ASSERT_EQ(shown.size(), 1u) << movie;
+    const std::string frames = std::string(movie).ends_with(".avi") ? "4" : "6";
+    const std::string format = std::string(movie).find("jpeg") != std::string::npos ? "(Jpeg)" : "";
+    EXPECT_EQ(WithoutZoom(shown[0]), JoinPath(h.pictures.Native(), name) + format + " 4/" + frames)
+        << movie;
+    h.Destroy();
+    EXPECT_EQ(h.ReadKey("count1"), 4) << movie;
+  }
+}
+
+TEST(MovieDispatch, RefusedMoviesAndPicturesAreTurnedAwayOrShownAsThePlaceholder) {
+  SaverHarness h;
+  h.pictures.Write("ftyp.mov", Fixture("quicktime/ftyp_first.mov"));
+  h.pictures.Write("short.avi", "RIFF");
+  h.pictures.Write("bad.pct", std::string(600, 'x'));
+  h.Create();
+  const std::vector<std::string> shown = h.Present(1);
+  ASSERT_EQ(shown.size(), 1u);
+  // Only the PICT is accepted by the walk; its parser refuses it and the placeholder is shown.
+  EXPECT_EQ(WithoutZoom(shown[0]), JoinPath(h.pictures.Native(), "bad.pct"));
+  ASSERT_EQ(h.display.pictures.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumio::test
