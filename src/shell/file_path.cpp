@@ -3,11 +3,6 @@
 #include "platform/platform.h"
 
 namespace lumio {
-namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string path;
@@ -38,14 +33,6 @@ PathParts SplitPath(std::string_view path) {
     parts.name = file;
   }
   return parts;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace lumio

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_text.h"
 #include "shell/walk_state.h"
 
 namespace lumio {
@@ -19,8 +20,5 @@ inline bool FitsPathText(std::string_view text) { return text.size() <= kMaxPath
 
 // Splits a path into drive, folder, name and extension ("\" and "/" both separate folders).
 PathParts SplitPath(std::string_view path);
-
-// ASCII comparison without regard to case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace lumio
