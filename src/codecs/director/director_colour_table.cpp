@@ -1,0 +1,17 @@
+#include "codecs/director/director_colour_table.h"
+
+#include <algorithm>
+
+namespace lumio {
+
+void LoadColourTable(FileWindow& window, ByteOrder order, uint64_t offset,
+                     ColourTableBuffer& table) {
+  uint8_t header[8];
+  if (window.ReadAt(offset, header, 8) != WindowRead::Ok) return;
+  std::copy(header, header + 8, table.bytes);
+  const uint32_t length = order == ByteOrder::Little ? LoadLe32(header + 4) : LoadBe32(header + 4);
+  std::fill(table.bytes + 8, table.bytes + sizeof table.bytes, 0);
+  window.ReadAt(offset + 8, table.bytes + 8, std::min(length, kColourTableEntryBytes));
+}
+
+}  // namespace lumio

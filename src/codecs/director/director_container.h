@@ -1,0 +1,167 @@
+// The RIFX chunk container of Director movies and casts, read straight from the open file:
+// the header and its byte order, the memory map (found where the header records it or, with
+// the "offset" setting "data", by a search that also learns how far every recorded offset is
+// shifted), the key table of chunk owners, the first member number from the score order, and
+// the cast lists. The numbers of the container structures follow the file's byte order; the
+// contents of member chunks are always big-endian.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "base/byte_reader.h"
+#include "base/file_window.h"
+
+namespace lumio {
+
+inline constexpr uint32_t FourCc(const char (&t)[5]) {
+  return (static_cast<uint32_t>(static_cast<uint8_t>(t[0])) << 24) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 8) |
+         static_cast<uint32_t>(static_cast<uint8_t>(t[3]));
+}
+
+inline constexpr uint32_t kTagRifx = FourCc("RIFX");
+inline constexpr uint32_t kFormMovie = FourCc("MV93");
+inline constexpr uint32_t kFormCast = FourCc("MC95");
+inline constexpr uint32_t kTagImap = FourCc("imap");
+inline constexpr uint32_t kTagMmap = FourCc("mmap");
+inline constexpr uint32_t kTagKeyTable = FourCc("KEY*");
+inline constexpr uint32_t kTagScoreOrder = FourCc("Sord");
+inline constexpr uint32_t kTagCastList = FourCc("CAS*");
+inline constexpr uint32_t kTagMember = FourCc("CASt");
+inline constexpr uint32_t kTagLibraryList = FourCc("ccl ");
+inline constexpr uint32_t kTagBitmapData = FourCc("BITD");
+inline constexpr uint32_t kTagColourTable = FourCc("CLUT");
+
+// Result codes of the readers; each names the check that failed.
+inline constexpr int kDirectorOk = 0;
+inline constexpr int kDirectorHeaderUnreadable = 11;      // the 28-byte header
+inline constexpr int kDirectorWrongForm = 12;             // no "RIFX" with an accepted form type
+inline constexpr int kDirectorNoImap = 13;                // the chunk at offset 12 is not "imap"
+inline constexpr int kDirectorMapHeaderUnreadable = 14;   // the 8 bytes at the recorded map offset
+inline constexpr int kDirectorSearchHeaderUnreadable = 15;
+inline constexpr int kDirectorSearchMapUnreadable = 16;   // the 56 bytes after a found "mmap"
+inline constexpr int kDirectorNoMapFound = 17;
+inline constexpr int kDirectorMapNotRecorded = 18;  // no map at the recorded offset, no search
+inline constexpr int kDirectorMapUnreadable = 19;
+inline constexpr int kDirectorKeyTableUnreadable = 20;
+inline constexpr int kDirectorNoKeyTable = 21;    // map entry 3 or its chunk is not "KEY*"
+inline constexpr int kDirectorNoCastList = 22;
+inline constexpr int kDirectorNoScoreOrder = 23;  // movies only
+inline constexpr int kDirectorScoreOrderUnreadable = 24;
+inline constexpr int kDirectorScoreOrderTooShort = 25;  // movies only
+inline constexpr int kDirectorCastListUnreadable = 26;
+inline constexpr int kDirectorMemberUnreadable = 27;
+// The bitmap member table (or the cast list table) does not fit its slot: more room than
+// kMaxPictureBytes, or the allocation failed.
+inline constexpr int kDirectorTableTooLarge = 28;
+
+// Codes of a single chunk read.
+inline constexpr int kChunkSeekFailed = 11;
+inline constexpr int kChunkHeaderShort = 12;
+inline constexpr int kChunkDataShort = 13;
+
+// One chunk read whole: its 8-byte header and its data. The data length is the header's, and
+// every byte of it was read from inside the window.
+class Chunk {
+ public:
+  uint32_t Tag() const { return tag_; }
+  uint32_t Length() const { return length_; }
+  // The data part: big-endian for member chunks, the file's order for the container's own.
+  ByteReader Data(ByteOrder order = ByteOrder::Big) const {
+    return ByteReader(bytes_.get() + 8, length_, order);
+  }
+  uint8_t* MutableData() { return bytes_.get() + 8; }
+
+  // Reads the chunk at offset, replacing what the holder held: 0, or kChunkSeekFailed,
+  // kChunkHeaderShort, kChunkDataShort (also for data longer than kMaxPictureBytes or that
+  // cannot be allocated).
+  int Read(FileWindow& window, ByteOrder order, uint64_t offset);
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  uint32_t tag_ = 0;
+  uint32_t length_ = 0;
+};
+
+// A memory map entry, its offset already moved back by the base shift.
+struct MapEntry {
+  uint32_t tag = 0;
+  uint32_t length = 0;
+  uint32_t offset = 0;
+};
+
+struct KeyEntry {
+  uint32_t section = 0;
+  uint32_t owner = 0;
+  uint32_t tag = 0;
+};
+
+// A cast list: the section of its "CAS*" chunk and the location of its cast library's "ccl "
+// chunk (0 when there is none).
+struct CastList {
+  uint32_t section = 0;
+  uint32_t libraryListLocation = 0;
+};
+
+struct DirectorContainer {
+  explicit DirectorContainer(ReadableFile& file) : window(file) {}
+
+  FileWindow window;  // limited to the container's end
+  ByteOrder order = ByteOrder::Big;
+  uint32_t form = 0;
+  uint32_t shift = 0;  // recorded offsets minus real ones
+  Chunk map;
+  Chunk keys;
+  uint32_t mapEntries = 0;  // entries in use that lie inside the map chunk
+  uint32_t keyEntries = 0;  // likewise for the key table
+
+  // Section number s of the memory map; false when s is not an entry in use.
+  bool Entry(uint32_t section, MapEntry& entry) const;
+  KeyEntry Key(uint32_t index) const;
+  // The first key entry owned by owner with tag whose chunk is in the map with a non-zero
+  // length; false when there is none.
+  bool FindOwned(uint32_t owner, uint32_t tag, KeyEntry& found) const;
+  // Reads the chunk of an entry (at its shifted offset).
+  int ReadChunk(Chunk& chunk, uint64_t offset) { return chunk.Read(window, order, offset); }
+};
+
+// Steps shared by the movie, cast and linked-palette readers: header and byte order (one of
+// forms), the memory map (searched for when offsetSetting is "data"), and the key table.
+int OpenDirectorContainer(DirectorContainer& c, std::span<const uint32_t> forms,
+                          std::string_view offsetSetting);
+
+// The number of chunks of a tag in the memory map's entries in use.
+uint32_t CountMapEntries(const DirectorContainer& c, uint32_t tag);
+
+// Sorts score order entries (entrySize 2: signed 16-bit, 4: unsigned 32-bit, big-endian) in
+// place with the exchange sort: position i in turn is compared with every later entry, from
+// the last back to i + 1, and swapped with any smaller one. At most passLimit positions are
+// ordered; the first pass alone already brings the smallest entry to the front.
+void SortScoreOrder(uint8_t* entries, uint32_t count, uint32_t entrySize, uint32_t passLimit);
+
+// The first member number from the first "Sord" chunk. required: the movie rules (23 when it
+// is missing, 25 when it holds 20 bytes or fewer); otherwise such a chunk means 1.
+int ReadFirstMemberNumber(DirectorContainer& c, bool required, int32_t& firstMember);
+
+// The cast lists in key table order, at most room of them; 22 when there is none.
+int ReadCastLists(const DirectorContainer& c, CastList* lists, uint32_t room, uint32_t& count);
+
+// The section number in slot of a cast list chunk already read; false when the slot does not
+// exist.
+bool CastListSlot(const Chunk& list, uint64_t slot, uint32_t& section);
+
+// The palette member in slot of the first cast list, from list 0 on, whose slot holds a member
+// with a "CLUT" chunk; a slot whose member has none lets the search go on with the next list.
+struct PaletteMember {
+  uint32_t colourTableLocation = 0;
+  uint32_t memberLocation = 0;
+};
+enum class PaletteSearch { Found, NotFound, CastListUnreadable };
+PaletteSearch FindPaletteMember(DirectorContainer& c, const CastList* lists, uint32_t listCount,
+                                uint64_t slot, PaletteMember& found);
+
+}  // namespace lumio

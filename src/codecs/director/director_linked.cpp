@@ -1,0 +1,136 @@
+#include "codecs/director/director_linked.h"
+
+#include <memory>
+#include <new>
+
+#include "base/ascii_text.h"
+#include "base/picture.h"
+#include "codecs/director/director_container.h"
+
+namespace lumio {
+namespace {
+
+constexpr size_t kMaxLinkedPath = 259;  // a 260-character path text with its terminating zero
+constexpr std::string_view kSharedCast = "shared.dir";
+constexpr std::string_view kExtensionAlternatives[] = {".dir", ".dxr", ".cst", ".cxt"};
+constexpr uint32_t kSpareCastLists = 10;
+
+// The drive and folder of a path, separator included ("C:" alone for "C:NAME.DIR").
+std::string_view FolderOf(std::string_view path) {
+  const size_t separator = path.find_last_of("\\/");
+  if (separator != std::string_view::npos) return path.substr(0, separator + 1);
+  return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string_view();
+}
+
+// The library's file name from the current file's library list.
+int LibraryName(ReadableFile& current, ByteOrder order, const BitmapMemberRecord& record,
+                std::string& name) {
+  FileWindow window(current);
+  Chunk list;
+  if (list.Read(window, order, record.libraryListLocation) != 0) return kLibraryListUnreadable;
+  const ByteReader data = list.Data();
+  const int32_t libraries = data.Holds(4, 2) ? static_cast<int16_t>(data.U16BeAt(4)) : 0;
+  if (record.paletteLibrary >= libraries) return kLibraryNumberTooLarge;
+  const uint64_t entryAt = 6 + 4 * static_cast<uint64_t>(record.paletteLibrary);
+  if (!data.Holds(entryAt, 4)) return kLibraryNameMissing;
+  const uint64_t nameAt = 12 + 4 * static_cast<uint64_t>(libraries) + data.U32BeAt(entryAt);
+  const uint32_t length = data.Holds(nameAt, 1) ? data.U8At(nameAt) : 0;
+  const uint8_t* chars = data.Holds(nameAt + 1, length) ? data.PointerAt(nameAt + 1, length)
+                                                          : nullptr;
+  if (length == 0 || !chars) return kLibraryNameMissing;
+  name.assign(reinterpret_cast<const char*>(chars), length);
+  return kLinkedLoaded;
+}
+
+// A library name may be a Macintosh path ("Disk:Projects:Colours.cst"), and names from a file
+// may hold any separator: only the last component is kept, so the linked file is always looked
+// for in the current file's own folder. Empty when nothing names a file there.
+std::string_view LastComponent(std::string_view name) {
+  const size_t separator = name.find_last_of(":\\/");
+  if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
+  if (name == "." || name == "..") return {};
+  return name;
+}
+
+// The existing file for path, trying the extension alternatives in place of its last four
+// characters; empty when none exists. Alternatives replace only characters of the name itself.
+std::string ExistingFile(Platform& platform, std::string path, size_t nameLength) {
+  if (path.size() > kMaxLinkedPath) return {};
+  if (platform.Exists(path)) return path;
+  if (nameLength < 4) return {};
+  for (std::string_view extension : kExtensionAlternatives) {
+    path.replace(path.size() - 4, 4, extension);
+    if (platform.Exists(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+int LoadLinkedColourTable(Platform& platform, ReadableFile& current,
+                          std::string_view offsetSetting, ByteOrder order,
+                          const BitmapMemberRecord& record, std::string_view currentPath,
+                          LinkedColourTableCache& cache) {
+  std::string name(kSharedCast);
+  if (record.libraryListLocation != 0) {
+    if (const int r = LibraryName(current, order, record, name); r != kLinkedLoaded) return r;
+    if (StartsWithIgnoringCase(name, "Unknown")) return kLibraryUnknown;
+    name = std::string(LastComponent(name));
+    if (name.empty()) return kLibraryNameMissing;
+  }
+  std::string path(FolderOf(currentPath));
+  path += name;
+  path = ExistingFile(platform, std::move(path), name.size());
+  if (path.empty()) return kLinkedFileMissing;
+
+  if (EqualsIgnoringCase(path, cache.path) && cache.library == record.paletteLibrary &&
+      cache.paletteId == record.paletteId) {
+    return kLinkedLoaded;
+  }
+  cache.path.clear();
+  cache.library = -1;
+  cache.paletteId = 0;
+  const int result = ReadLinkedPalette(platform, path, offsetSetting, record.paletteId, cache.table);
+  if (result == kLinkedLoaded) {
+    cache.path = path;
+    cache.library = record.paletteLibrary;
+    cache.paletteId = record.paletteId;
+  }
+  return result;
+}
+
+int ReadLinkedPalette(Platform& platform, std::string_view path, std::string_view offsetSetting,
+                      int32_t paletteId, ColourTableBuffer& table) {
+  const std::unique_ptr<ReadableFile> file = platform.OpenForReading(path);
+  if (!file) return kDirectorHeaderUnreadable;
+  DirectorContainer c(*file);
+  constexpr uint32_t kForms[] = {kFormMovie, kFormCast};
+  if (const int r = OpenDirectorContainer(c, kForms, offsetSetting); r != kDirectorOk) return r;
+  const uint64_t room = CountMapEntries(c, kTagCastList) + kSpareCastLists;
+  int32_t firstMember = 1;
+  if (const int r = ReadFirstMemberNumber(c, false, firstMember); r != kDirectorOk) return r;
+  if (paletteId < firstMember) return kLinkedPaletteBeforeFirst;
+
+  std::unique_ptr<CastList[]> lists(
+      room * sizeof(CastList) <= kMaxPictureBytes ? new (std::nothrow) CastList[room] : nullptr);
+  if (!lists) return kDirectorTableTooLarge;
+  uint32_t listCount = 0;
+  if (const int r = ReadCastLists(c, lists.get(), static_cast<uint32_t>(room), listCount);
+      r != kDirectorOk) {
+    return r;
+  }
+  const uint64_t slot = static_cast<uint64_t>(paletteId - static_cast<int64_t>(firstMember));
+  PaletteMember palette;
+  switch (FindPaletteMember(c, lists.get(), listCount, slot, palette)) {
+    case PaletteSearch::Found:
+      LoadColourTable(c.window, c.order, palette.colourTableLocation, table);
+      return kLinkedLoaded;
+    case PaletteSearch::CastListUnreadable:
+      return kLinkedCastListUnreadable;
+    case PaletteSearch::NotFound:
+      break;
+  }
+  return kLinkedPaletteNotFound;
+}
+
+}  // namespace lumio
