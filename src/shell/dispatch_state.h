@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "base/byte_order.h"
+#include "codecs/director/director_colour_table.h"
+#include "codecs/director/director_linked.h"
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/still/photo_cd.h"
 #include "platform/platform.h"
@@ -26,6 +29,14 @@ struct GifFile {
   int screenWidth = 0;
   int screenHeight = 0;
   FrameSequence frames;  // frames.count is the image count
+};
+
+// A Director movie or cast accepted by the walk: open, with its bitmap member table in the
+// table slot, until its last member is shown.
+struct DirectorFile {
+  std::unique_ptr<ReadableFile> file;
+  ByteOrder order = ByteOrder::Big;
+  FrameSequence frames;  // frames.count is the record count
 };
 
 // A Photo CD file accepted by the walk: open until its driver has run.
@@ -68,6 +79,14 @@ struct DispatchState {
   PhotoCdFile photoCd;
   QuickTimeMovie quickTime;
   AviMovie avi;
+  DirectorFile directorMovie;
+  DirectorFile directorCast;
+
+  // Colour tables of Director members: one for palettes in the member's own file, and the
+  // cache of the last palette loaded from a linked file, kept from frame to frame and file to
+  // file.
+  ColourTableBuffer directorColours;
+  LinkedColourTableCache linkedColours;
 };
 
 }  // namespace lumio

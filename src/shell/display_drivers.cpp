@@ -22,6 +22,9 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
       return DecodeAviFrame(ctx, frameNumber);
     case PictureFormat::Pict:
       return DecodePictFile(ctx);
+    case PictureFormat::DirectorMovie:
+    case PictureFormat::DirectorCast:
+      return DecodeDirectorFrame(ctx, format, frameNumber);
   }
   return DecodedPicture{kPictureNotDecoded};
 }

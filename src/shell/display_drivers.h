@@ -14,6 +14,7 @@ inline constexpr int kPictureUnreadable = 1;  // the file could not be opened or
 inline constexpr int kNoBmpFileHeader = 2;    // no BMP file header where one may stand
 inline constexpr int kPictureNotDecoded = 3;  // the decoder gave no picture and no code
 inline constexpr int kFileTooShort = 4;       // shorter than any file of its format
+inline constexpr int kNoDirectorMembers = 5;  // a Director file read whole without a bitmap
 
 struct DecodedPicture {
   int result = 0;  // 0, or the code of the check that refused the file
@@ -37,5 +38,6 @@ DecodedPicture DecodeJpegFile(SaverContext& ctx);
 DecodedPicture DecodeQuickTimeFrame(SaverContext& ctx, int frameNumber);
 DecodedPicture DecodeAviFrame(SaverContext& ctx, int frameNumber);
 DecodedPicture DecodePictFile(SaverContext& ctx);
+DecodedPicture DecodeDirectorFrame(SaverContext& ctx, PictureFormat format, int frameNumber);
 
 }  // namespace lumio

@@ -14,8 +14,9 @@ namespace lumio {
 namespace {
 
 // Multi-picture formats in the order a file in progress is looked for.
-constexpr PictureFormat kMultiPictureOrder[] = {PictureFormat::QuickTime, PictureFormat::Avi,
-                                               PictureFormat::Gif};
+constexpr PictureFormat kMultiPictureOrder[] = {
+    PictureFormat::QuickTime, PictureFormat::DirectorMovie, PictureFormat::DirectorCast,
+    PictureFormat::Avi, PictureFormat::Gif};
 
 // Runs a picture through the pipeline into the picture to show.
 void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {

@@ -28,6 +28,10 @@ constexpr FileType kFileTypes[] = {
     {".dib", &Settings::dib, PictureFormat::Bmp},
     {".rle", &Settings::rle, PictureFormat::Bmp},
     {".mov", &Settings::mov, PictureFormat::QuickTime},
+    {".dir", &Settings::dir, PictureFormat::DirectorMovie},
+    {".dxr", &Settings::dir, PictureFormat::DirectorMovie},
+    {".cst", &Settings::cst, PictureFormat::DirectorCast},
+    {".cxt", &Settings::cst, PictureFormat::DirectorCast},
     {".avi", &Settings::avi, PictureFormat::Avi},
 };
 

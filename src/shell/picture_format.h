@@ -20,6 +20,8 @@ enum class PictureFormat {
   QuickTime,
   Avi,
   Pict,
+  DirectorMovie,
+  DirectorCast,
 };
 
 // The format a file with this extension is routed to, regardless of the type switches.

@@ -3,6 +3,8 @@
 #include "base/whole_file.h"
 #include "codecs/containers/avi.h"
 #include "codecs/containers/quicktime.h"
+#include "codecs/director/director_container.h"
+#include "codecs/director/director_reader.h"
 #include "codecs/still/gif.h"
 #include "codecs/still/photo_cd.h"
 #include "shell/display_drivers.h"
@@ -72,12 +74,36 @@ int ProbeAvi(SaverContext& ctx) {
   return 0;
 }
 
+// Opens the file and reads its bitmap member table; the file stays open for the driver only
+// when the reading succeeded with at least one member.
+int ProbeDirectorFile(SaverContext& ctx, DirectorFile& director, bool movie) {
+  director = DirectorFile{};
+  director.file = ctx.platform.OpenForReading(ctx.walk.currentFile);
+  if (!director.file) return kPictureUnreadable;
+  int records = 0;
+  const int result =
+      movie ? ReadDirectorMovie(ctx.slots, *director.file, ctx.settings.offset, director.order,
+                                records)
+            : ReadDirectorCast(ctx.slots, *director.file, ctx.settings.offset, director.order,
+                               records);
+  if (result != kDirectorOk || records == 0) {
+    director = DirectorFile{};
+    return result != kDirectorOk ? result : kNoDirectorMembers;
+  }
+  director.frames.count = records;
+  return 0;
+}
+
 }  // namespace
 
 FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
   switch (format) {
     case PictureFormat::Gif:
       return &dispatch.gif.frames;
+    case PictureFormat::DirectorMovie:
+      return &dispatch.directorMovie.frames;
+    case PictureFormat::DirectorCast:
+      return &dispatch.directorCast.frames;
     case PictureFormat::QuickTime:
       return &dispatch.quickTime.frames;
     case PictureFormat::Avi:
@@ -99,6 +125,10 @@ int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
       return ProbeGif(ctx);
     case PictureFormat::PhotoCd:
       return ProbePhotoCdFile(ctx);
+    case PictureFormat::DirectorMovie:
+      return ProbeDirectorFile(ctx, ctx.dispatch.directorMovie, true);
+    case PictureFormat::DirectorCast:
+      return ProbeDirectorFile(ctx, ctx.dispatch.directorCast, false);
     case PictureFormat::QuickTime:
       return ProbeQuickTime(ctx);
     case PictureFormat::Avi:
@@ -118,6 +148,8 @@ void ReleaseProbedFile(SaverContext& ctx) {
   ctx.dispatch.photoCd = PhotoCdFile{};
   ctx.dispatch.quickTime = QuickTimeMovie{};
   ctx.dispatch.avi = AviMovie{};
+  ctx.dispatch.directorMovie = DirectorFile{};
+  ctx.dispatch.directorCast = DirectorFile{};
 }
 
 }  // namespace lumio

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "settings/settings.h"
+
 namespace lumio {
 namespace {
 
@@ -36,7 +38,7 @@ std::optional<DecodeOptions> ParseDecodeOptions(int argc, char** argv, std::stri
       continue;
     }
     if (arg == "-o" || arg == "--frame" || arg == "--zoom" || arg == "--stretch" ||
-        arg == "--full" || arg == "--shrink" || arg == "--trim") {
+        arg == "--full" || arg == "--shrink" || arg == "--trim" || arg == "--offset") {
       if (!hasValue) {
         error = std::string(arg) + " needs a value";
         return std::nullopt;
@@ -55,6 +57,8 @@ std::optional<DecodeOptions> ParseDecodeOptions(int argc, char** argv, std::stri
         ok = ParseInt(value, 0, 1, options.full);
       } else if (arg == "--shrink") {
         ok = ParseInt(value, 0, 1, options.shrink);
+      } else if (arg == "--offset") {
+        options.offset = value.substr(0, kOffsetBufferSize - 1);
       } else {
         ok = ParseInt(value, 1, 64, options.trimLevel);
       }

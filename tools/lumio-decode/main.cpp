@@ -48,6 +48,7 @@ int Decode(const DecodeOptions& options) {
     return Failed("the output name must end in .bmp or .png");
   }
   auto ctx = std::make_unique<SaverContext>(NativePlatform());
+  ctx->settings.offset = options.offset;
   ctx->walk.currentFile = options.input;
   ctx->walk.parts = SplitPath(options.input);
   const std::optional<PictureFormat> format = FormatOfExtension(ctx->walk.parts.extension);
