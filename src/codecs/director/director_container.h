@@ -13,15 +13,9 @@
 
 #include "base/byte_reader.h"
 #include "base/file_window.h"
+#include "base/four_cc.h"
 
 namespace lumio {
-
-inline constexpr uint32_t FourCc(const char (&t)[5]) {
-  return (static_cast<uint32_t>(static_cast<uint8_t>(t[0])) << 24) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 8) |
-         static_cast<uint32_t>(static_cast<uint8_t>(t[3]));
-}
 
 inline constexpr uint32_t kTagRifx = FourCc("RIFX");
 inline constexpr uint32_t kFormMovie = FourCc("MV93");
