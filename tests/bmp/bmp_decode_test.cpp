@@ -207,6 +207,8 @@ TEST(DecodeBmp, RunLengthCodes) {
       {"a coded padding pixel before the end of line stays in its row", 8, 3, 2,
        {0x03, 0x05, 0x01, 0x00, 0x00, 0x00, 0x03, 0x06, 0x00, 0x01},
        {{5, 5, 5, 0}, {6, 6, 6, 0}}},
+      {"a run starting inside the padded row past the width does not wrap", 8, 3, 2,
+       {0x03, 0x05, 0x03, 0x06, 0x00, 0x01}, {{5, 5, 5, 0}, {0, 0, 0, 0}}},
       {"runs into the padding are dropped", 8, 2, 2, {0x02, 0x05, 0x02, 0x06, 0x00, 0x01},
        {{5, 5, 0, 0}, {0, 0, 0, 0}}},
       {"delta moves right and up", 8, 3, 3, {0x00, 0x02, 0x01, 0x02, 0x01, 0x09},

@@ -16,6 +16,27 @@ struct ZoomCase {
   bool unchanged;  // the picture itself comes back
 };
 
+template <size_t N>
+void CheckZoomCases(const ZoomCase (&cases)[N]) {
+  for (const ZoomCase& c : cases) {
+    std::vector<uint8_t> picture = test::MakePicture24(c.width, c.height, [](int x, int y) {
+      return test::Colour{uint8_t(x), uint8_t(y), 50};
+    });
+    BufferSlots slots;
+    std::string caption = "unset";
+    uint8_t* result = SelectZoom(slots, picture.data(), c.screenWidth, c.screenHeight,
+                                 c.stretch, c.full, c.shrink, caption);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " stretch " << c.stretch
+                                    << " full " << c.full << " shrink " << c.shrink);
+    ASSERT_NE(result, nullptr);
+    const PictureHeader header(result);
+    EXPECT_EQ(header.Width(), c.resultWidth);
+    EXPECT_EQ(header.Height(), c.resultHeight);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(result == picture.data(), c.unchanged);
+  }
+}
+
 TEST(SelectZoom, ChoosesTheRatioFitOrOwnSize) {
   const ZoomCase cases[] = {
       // Ratio 5 gives 496 x 496, too tall; 9/2 gives 446 x 446.
@@ -46,23 +67,36 @@ TEST(SelectZoom, ChoosesTheRatioFitOrOwnSize) {
       // Taller than the area in one direction only, wider in the other.
       {700, 100, 640, 480, 5, 1, 1, 640, 91, " x0.92", false},
   };
-  for (const ZoomCase& c : cases) {
-    std::vector<uint8_t> picture = test::MakePicture24(c.width, c.height, [](int x, int y) {
-      return test::Colour{uint8_t(x), uint8_t(y), 50};
-    });
-    BufferSlots slots;
-    std::string caption = "unset";
-    uint8_t* result = SelectZoom(slots, picture.data(), c.screenWidth, c.screenHeight,
-                                 c.stretch, c.full, c.shrink, caption);
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " stretch " << c.stretch
-                                    << " full " << c.full << " shrink " << c.shrink);
-    ASSERT_NE(result, nullptr);
-    const PictureHeader header(result);
-    EXPECT_EQ(header.Width(), c.resultWidth);
-    EXPECT_EQ(header.Height(), c.resultHeight);
-    EXPECT_EQ(caption, c.caption);
-    EXPECT_EQ(result == picture.data(), c.unchanged);
-  }
+  CheckZoomCases(cases);
+}
+
+// Under "full" every threshold ratio is kept at the stretch level equal to its threshold and
+// fitted to the screen one level above: square pictures for which that ratio is the first to
+// fit 640 x 480 below 480 rows, so keeping and fitting give different sizes.
+TEST(SelectZoom, FullFitsTheScreenOnlyAboveTheRatiosThreshold) {
+  const ZoomCase cases[] = {
+      {120, 120, 640, 480, 4, 1, 0, 477, 477, " x3.98", false},  // 4 kept
+      {120, 120, 640, 480, 5, 1, 0, 480, 480, " x4.00", false},  // 4 fitted
+      {137, 137, 640, 480, 4, 1, 0, 477, 477, " x3.49", false},  // 7/2 kept
+      {137, 137, 640, 480, 5, 1, 0, 480, 480, " x3.51", false},  // 7/2 fitted
+      {160, 160, 640, 480, 3, 1, 0, 478, 478, " x2.99", false},  // 3 kept
+      {160, 160, 640, 480, 4, 1, 0, 480, 480, " x3.00", false},  // 3 fitted
+      {175, 175, 640, 480, 3, 1, 0, 479, 479, " x2.74", false},  // 11/4 kept
+      {175, 175, 640, 480, 4, 1, 0, 480, 480, " x2.75", false},  // 11/4 fitted
+      {192, 192, 640, 480, 3, 1, 0, 478, 478, " x2.49", false},  // 5/2 kept
+      {192, 192, 640, 480, 4, 1, 0, 480, 480, " x2.50", false},  // 5/2 fitted
+      {213, 213, 640, 480, 3, 1, 0, 478, 478, " x2.25", false},  // 9/4 kept
+      {213, 213, 640, 480, 4, 1, 0, 480, 480, " x2.26", false},  // 9/4 fitted
+      {240, 240, 640, 480, 2, 1, 0, 479, 479, " x2.00", false},  // 2 kept
+      {240, 240, 640, 480, 3, 1, 0, 480, 480, " x2.00", false},  // 2 fitted
+      {274, 274, 640, 480, 2, 1, 0, 478, 478, " x1.75", false},  // 7/4 kept
+      {274, 274, 640, 480, 3, 1, 0, 480, 480, " x1.76", false},  // 7/4 fitted
+      {320, 320, 640, 480, 2, 1, 0, 479, 479, " x1.50", false},  // 3/2 kept
+      {320, 320, 640, 480, 3, 1, 0, 480, 480, " x1.50", false},  // 3/2 fitted
+      {384, 384, 640, 480, 2, 1, 0, 479, 479, " x1.25", false},  // 5/4 kept
+      {384, 384, 640, 480, 3, 1, 0, 480, 480, " x1.25", false},  // 5/4 fitted
+  };
+  CheckZoomCases(cases);
 }
 
 TEST(SelectZoom, APictureWithoutPixelsIsShownAsItIs) {
