@@ -250,6 +250,82 @@ struct Sse2Route {
   }
 };
 
+#if LUMIO_JPEG_SSE2
+
+// Eight pixels from luminance plus chroma terms (low and high four lanes each), clamped by the
+// saturating packs and interleaved by byte shuffles into exactly 24 bytes.
+LUMIO_SSSE3 inline void StorePixelsSsse3(uint8_t* out, const int32_t* luma, const __m128i* terms) {
+  const __m128i yLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma));
+  const __m128i yHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 4));
+  __m128i channels[3];
+  for (int c = 0; c < 3; ++c) {
+    channels[c] = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(yLo, terms[2 * c]), 20),
+                                  _mm_srai_epi32(_mm_add_epi32(yHi, terms[2 * c + 1]), 20));
+  }
+  // Blue 0-7 then green 0-7; red 0-7 twice.
+  const __m128i blueGreen = _mm_packus_epi16(channels[0], channels[1]);
+  const __m128i red = _mm_packus_epi16(channels[2], channels[2]);
+  const __m128i head = _mm_or_si128(
+      _mm_shuffle_epi8(blueGreen, _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12,
+                                                -1, 5)),
+      _mm_shuffle_epi8(red, _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4,
+                                          -1)));
+  const __m128i tail = _mm_or_si128(
+      _mm_shuffle_epi8(blueGreen, _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1,
+                                                -1, -1, -1)),
+      _mm_shuffle_epi8(red, _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1,
+                                          -1, -1)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), tail);
+}
+
+// The SSE2 route with the byte-shuffle stores.
+struct Ssse3Route : Sse2Route {
+  template <int ShiftX, int ShiftY>
+  LUMIO_SSSE3 static void Colour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t,
+                                 int32_t row, int32_t column, int cx, int cy) {
+    const int32_t cols = std::min(f.width - column, 8);
+    const int32_t rows = std::min(f.height - row, 8);
+    if (cols < 8) {
+      ConvertColour<ShiftX, ShiftY>(f, luma, t, row, column, cx, cy);
+      return;
+    }
+    uint8_t* out = PixelAddress(f, row, column);
+    for (int32_t i = 0; i < rows; ++i, out -= f.stride, luma += 8) {
+      const int c = 8 * (cy + (i >> ShiftY)) + cx;
+      __m128i terms[6];
+      const uint32_t* channels[3] = {t.blue + c, t.green + c, t.red + c};
+      for (int k = 0; k < 3; ++k) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[k]));
+        if constexpr (ShiftX == 0) {
+          terms[2 * k] = low;
+          terms[2 * k + 1] =
+              _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[k] + 4));
+        } else {
+          terms[2 * k] = _mm_unpacklo_epi32(low, low);
+          terms[2 * k + 1] = _mm_unpackhi_epi32(low, low);
+        }
+      }
+      StorePixelsSsse3(out, luma, terms);
+    }
+  }
+  LUMIO_SSSE3 static void Grey(const JpegFrame& f, const int32_t* luma, int32_t row,
+                               int32_t column) {
+    const int32_t cols = std::min(f.width - column, 8);
+    const int32_t rows = std::min(f.height - row, 8);
+    if (cols < 8) {
+      ConvertGrey(f, luma, row, column);
+      return;
+    }
+    __m128i terms[6];
+    for (__m128i& term : terms) term = _mm_set1_epi32(kLevelShift);
+    uint8_t* out = PixelAddress(f, row, column);
+    for (int32_t i = 0; i < rows; ++i, out -= f.stride) StorePixelsSsse3(out, luma + 8 * i, terms);
+  }
+};
+
+#endif
+
 }  // namespace
 
 void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
@@ -292,9 +368,17 @@ void OutputMcuFactored(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
   OutputMcuBy<Sse2Route>(d, f, o, shapes);
 }
 
+#if LUMIO_JPEG_SSE2
+void OutputMcuSsse3(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
+                    const RowShape* shapes) {
+  OutputMcuBy<Ssse3Route>(d, f, o, shapes);
+}
+#endif
+
 FactoredOutput FactoredOutputFor(CpuLevel level) {
 #if LUMIO_JPEG_SSE2
   if (level >= CpuLevel::Avx2) return OutputMcuAvx2;
+  if (level >= CpuLevel::Ssse3) return OutputMcuSsse3;
 #else
   static_cast<void>(level);
 #endif

@@ -102,7 +102,9 @@ void OutputMcuBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const Ro
   }
 }
 
-// The factored output of the AVX2 route.
+// The factored output of the SSSE3 and AVX2 routes.
+void OutputMcuSsse3(const JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin,
+                    const RowShape* shapes);
 void OutputMcuAvx2(const JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin,
                    const RowShape* shapes);
 

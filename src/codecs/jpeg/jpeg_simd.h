@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
-// Functions that use AVX2 instructions; only called when the CPU check allows it. Lambdas do
+// Functions that use AVX2 or SSSE3 instructions; only called when the CPU check allows it. Lambdas do
 // not inherit the target, so AVX2 code uses named helpers with this attribute.
 #define LUMIO_AVX2 __attribute__((target("avx2")))
+#define LUMIO_SSSE3 __attribute__((target("ssse3")))
 
 namespace lumio {
 
