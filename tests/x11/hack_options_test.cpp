@@ -54,6 +54,9 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
       {"-window-id", "0xZZ"},
       {"-window-id", "12abc"},
       {"--path", "a", "--path", "b", "--path", "c", "--path", "d"},
+      {"--path2", "a", "--path2", "b"},
+      {"--path", "a", "--path", "b", "--path2", "c"},
+      {"--path", ""},
       {"--no-such-option"},
       {"pictures"},
   };
@@ -86,6 +89,27 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.name, 1);
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
+}
+
+TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string path1, path2, path3;
+  };
+  const Case cases[] = {
+      {{"--path", "/a", "--path", "/b"}, "/a", "/b", "/b"},
+      {{"--path", "/a", "--path", "/b", "--path", "/c"}, "/a", "/b", "/c"},
+      {{"--path3", "/c", "--path", "/a"}, "/a", "/a", "/c"},
+      {{"--path2", "/b"}, "/b", "/b", "/b"},
+      {{"--path2", "/b", "--path", "/a", "--path", "/c"}, "/a", "/b", "/c"},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    ApplyHackOptions(*Parse(c.args), settings);
+    EXPECT_EQ(settings.path1, c.path1) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(settings.path2, c.path2) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(settings.windowsDirectory, c.path3) << c.args[0] << " " << c.args[1];
+  }
 }
 
 TEST(HackOptions, LeaveUnnamedSettingsAsTheFileHasThem) {

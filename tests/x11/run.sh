@@ -102,8 +102,13 @@ for s in window0 window1; do
 done
 diff_pixels=$(compare -metric AE "$work/window0-outside.png" "$work/window1-outside.png" null: 2>&1)
 check "-window-id: nothing outside the window changed (${diff_pixels} pixels)" [ "$diff_pixels" = 0 ]
-end_hack
-kill "${started[-2]}" 2>/dev/null
+# The window's owner goes (as XScreenSaver destroys its window): the run ends by itself.
+rm -f "$ini"
+kill "${started[-2]}"
+ended() { for _ in $(seq 50); do kill -0 "$hack_pid" 2>/dev/null || return 0; sleep 0.02; done; return 1; }
+check "-window-id: the run ends when the window is destroyed" ended
+wait "$hack_pid"
+check "... with status 0, its position saved" bash -c "[ $? = 0 ] && grep -q '^count1=[1-9]' '$ini'"
 
 # --- a window of its own: small mouse moves are ignored, a larger one or a key ends it -------
 xdotool mousemove 300 300
@@ -113,7 +118,6 @@ xdotool mousemove 306 308  # squared distance 100
 sleep 0.3
 check "a mouse move of 10 pixels does not end it" kill -0 "$hack_pid"
 xdotool mousemove 307 308  # 113
-ended() { for _ in $(seq 50); do kill -0 "$hack_pid" 2>/dev/null || return 0; sleep 0.02; done; return 1; }
 check "a move of more than 10 pixels ends it" ended
 wait "$hack_pid"
 check "... with status 0" [ $? = 0 ]
@@ -121,6 +125,15 @@ start_hack "$work/key.log" --path "$pics" --interval 0
 wait_for "$work/key.log" "picture 1:" 10
 xdotool key space
 check "a key press ends it" ended
+# "mouse" 1: moving the mouse never ends it, a click still does.
+printf '[Screen Saver.Lumio]\nmouse=1\n' >"$ini"
+start_hack "$work/mouse.log" --path "$pics" --interval 0
+wait_for "$work/mouse.log" "picture 1:" 10
+xdotool mousemove 100 100
+sleep 0.3
+check "with mouse=1 a long mouse move does not end it" kill -0 "$hack_pid"
+xdotool click 1
+check "... and a click does" ended
 
 # --- a window of its own that changes size: the next picture is centred in the new size ----
 start_hack "$work/resize.log" --path "$pics" --interval 1 --repeat

@@ -40,6 +40,8 @@ PixelPacker::PixelPacker(const PixelLayout& layout) : layout_(layout) {
   FillChannel(layout.redMask, red_);
   FillChannel(layout.greenMask, green_);
   FillChannel(layout.blueMask, blue_);
+  const uint64_t all = (uint64_t{1} << layout.bitsPerPixel) - 1;
+  spare_ = static_cast<uint32_t>(all) & ~(layout.redMask | layout.greenMask | layout.blueMask);
 }
 
 void PixelPacker::PackRow(const uint8_t* rgb, size_t count, uint8_t* out) const {

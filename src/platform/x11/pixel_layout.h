@@ -21,13 +21,16 @@ bool IsPackable(const PixelLayout& layout);
 
 // Turns red-green-blue bytes into the server's pixels. Each channel is scaled to its mask's
 // width (rounded), so 8-bit channels are copied unchanged and 5- or 6-bit ones keep their top
-// bits' worth of precision.
+// bits' worth of precision. The bits of no channel are set: an alpha channel (a 32-bit visual,
+// as under a compositor) then says opaque, and plain padding is ignored by the server.
 class PixelPacker {
  public:
   explicit PixelPacker(const PixelLayout& layout);
 
   // The pixel value of one colour.
-  uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const { return red_[r] | green_[g] | blue_[b]; }
+  uint32_t Pixel(uint8_t r, uint8_t g, uint8_t b) const {
+    return red_[r] | green_[g] | blue_[b] | spare_;
+  }
 
   // Packs count pixels from rgb (3 bytes each) into out (bitsPerPixel / 8 bytes each).
   void PackRow(const uint8_t* rgb, size_t count, uint8_t* out) const;
@@ -35,6 +38,7 @@ class PixelPacker {
  private:
   PixelLayout layout_;
   std::array<uint32_t, 256> red_{}, green_{}, blue_{};
+  uint32_t spare_ = 0;  // the bits of the pixel outside the three masks
 };
 
 }  // namespace lumio

@@ -1,5 +1,6 @@
 #include "shell/x11/hack_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -51,7 +52,8 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "-window-id" || arg == "--window-id" || arg == "--path" ||
-                            arg == "--interval" || arg == "--stretch";
+                            arg == "--path2" || arg == "--path3" || arg == "--interval" ||
+                            arg == "--stretch";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -68,12 +70,21 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
         error = "bad window id " + args[i];
         return std::nullopt;
       }
-    } else if (arg == "--path") {
-      if (options.paths.size() == kMaxPaths) {
-        error = "at most three folders (--path)";
+    } else if (arg == "--path" || arg == "--path2" || arg == "--path3") {
+      size_t slot = arg == "--path2" ? 1 : arg == "--path3" ? 2 : 0;
+      if (arg == "--path") {
+        while (slot < kMaxPaths && !options.paths[slot].empty()) ++slot;
+      }
+      if (slot == kMaxPaths || !options.paths[slot].empty()) {
+        error = slot == kMaxPaths ? std::string("at most three folders")
+                                  : "search path " + std::to_string(slot + 1) + " given twice";
         return std::nullopt;
       }
-      options.paths.push_back(args[++i]);
+      if (args[i + 1].empty()) {
+        error = arg + " needs a folder";
+        return std::nullopt;
+      }
+      options.paths[slot] = args[++i];
     } else if (arg == "--interval" || arg == "--stretch") {
       const auto value = ParseInt(args[++i]);
       if (!value || *value < 0) {
@@ -121,10 +132,14 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
 }
 
 void ApplyHackOptions(const HackOptions& options, Settings& settings) {
-  if (!options.paths.empty()) {
+  const auto given = std::find_if(options.paths.begin(), options.paths.end(),
+                                  [](const std::string& path) { return !path.empty(); });
+  if (given != options.paths.end()) {
     std::string* roots[kMaxPaths] = {&settings.path1, &settings.path2, &settings.windowsDirectory};
+    std::string folder = *given;
     for (size_t i = 0; i < kMaxPaths; ++i) {
-      *roots[i] = AbsoluteFolder(options.paths[std::min(i, options.paths.size() - 1)]);
+      if (!options.paths[i].empty()) folder = options.paths[i];
+      *roots[i] = AbsoluteFolder(folder);
     }
   }
   if (options.interval) settings.interval = *options.interval;

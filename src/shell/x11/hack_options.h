@@ -2,6 +2,7 @@
 // hacks, and the settings that XScreenSaver's dialog sets, which override Lumio.ini for one run.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ namespace lumio {
 struct HackOptions {
   WindowTarget target = WindowTarget::OwnWindow;
   unsigned long windowId = 0;     // with WindowTarget::ById
-  std::vector<std::string> paths; // --path, up to three: search paths 1, 2, 3
+  // Search paths 1 to 3 (empty: not given): --path fills the next free one, --path2 and
+  // --path3 name theirs (XScreenSaver's dialog needs a switch of its own for each field).
+  std::array<std::string, 3> paths;
   std::optional<int> interval;    // --interval S
   std::optional<int> stretch;     // --stretch N
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
@@ -32,6 +35,7 @@ inline constexpr char kHackUsage[] =
     "                        (without these: a window of its own; a key, a click or moving\n"
     "                        the mouse ends it)\n"
     "  --path DIR            a folder to show, up to three times (search paths 1 to 3)\n"
+    "  --path2 DIR, --path3 DIR  search path 2 or 3 itself\n"
     "  --interval S          seconds between pictures, 0 to 60\n"
     "  --stretch N           largest enlargement tried, 1 to 5\n"
     "  --shrink              reduce pictures larger than the screen\n"
@@ -49,8 +53,8 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
                                             const char* screensaverWindow, std::string& error);
 
 // Puts the options into the settings loaded from the file, then keeps every value in range.
-// The folders become absolute; fewer than three fill the remaining search paths with the last
-// one given, so the run shows only the folders of its command line.
+// The folders become absolute; a search path without a folder takes the one before it (path 1
+// the first one given), so the run shows only the folders of its command line.
 void ApplyHackOptions(const HackOptions& options, Settings& settings);
 
 // The settings to save at the end of a run: those of the file, with what the run itself
