@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/memory_file.h"
+#include "platform/memory_file.h"
 #include "base/slots.h"
 #include "codecs/director/director_container.h"
 #include "codecs/director/director_reader.h"
