@@ -39,7 +39,9 @@ mkdir -p "$findings"
 for target in "$@"; do
   corpus=build/fuzz/corpus/$target
   mkdir -p "$corpus"
-  [ -d "tests/fixtures/$target" ] && cp -rn "tests/fixtures/$target/." "$corpus/" 2>/dev/null || true
+  seeds=tests/fixtures/$target
+  [ -d "$seeds" ] || seeds=tests/fixtures/${target%%_*}  # a family's shared fixtures
+  [ -d "$seeds" ] && cp -rn "$seeds/." "$corpus/" 2>/dev/null || true
   flags=(-max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2560
          -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/$target-")
   [ -f "fuzz/dict/$target.dict" ] && flags+=(-dict="fuzz/dict/$target.dict")
