@@ -102,6 +102,11 @@ void CorrectRange(Reader& reader, int16_t* coefficients, int from, int to, int b
 template <class Reader>
 bool DecodeProgressiveBlock(Reader& source, JpegDecoder& d, const HuffmanTableView& dc,
                             const HuffmanTableView& ac, int16_t& predictor, int16_t* coefficients) {
+  if (d.endOfBandRun > 0 && d.spectralStart > 0 && d.approximationHigh == 0) {
+    // Inside an end-of-band run of a first AC scan the block reads nothing.
+    --d.endOfBandRun;
+    return source.CheckBlockEnd();
+  }
   Reader reader = source;  // a local copy, as in DecodeSequentialBlock
   const int end = SpectralEnd(d);
   const int bit = 1 << d.approximationLow;

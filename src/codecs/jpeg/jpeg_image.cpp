@@ -133,7 +133,9 @@ template <class Kernel>
 class ProgressiveDecoder {
  public:
   ProgressiveDecoder(JpegDecoder& d, const JpegFrame& f, Kernel& k, CoefficientPlanes& p)
-      : d_(d), f_(f), kernel_(k), planes_(p) {}
+      : d_(d), f_(f), kernel_(k), planes_(p) {
+    TakeTables();
+  }
 
   void DecodeScans() {
     while (!d_.stop) {
@@ -160,8 +162,13 @@ class ProgressiveDecoder {
   }
 
  private:
+  // The table views of each component; the selectors change only with a new scan.
+  void TakeTables() {
+    for (int c = 0; c < 3; ++c) tables_[c] = TablesOfComponent(d_, c);
+  }
+
   bool DecodeBlock(int component, int64_t index) {
-    const BlockTables t = TablesOfComponent(d_, component);
+    const BlockTables& t = tables_[component];
     return DecodeProgressiveBlock(kernel_.Reader(), d_, t.dc, t.ac, d_.dcPredictors[component],
                                   planes_.Block(component, index));
   }
@@ -172,8 +179,9 @@ class ProgressiveDecoder {
   void ProbeAfter(int component, int64_t units) {
     if (d_.endOfBandRun != 0 || d_.exhausted || d_.scanEnd != d_.end) return;
     if (d_.spectralStart == 0 && d_.approximationHigh != 0 && d_.mcuIndex < units) return;
-    const BlockTables t = TablesOfComponent(d_, component);
+    const BlockTables& t = tables_[component];
     if (!kernel_.Probe(d_.spectralStart == 0 ? t.dc : t.ac)) return;
+    TakeTables();
     if (++d_.scanCount >= kJpegMaxScans) d_.stop = 1;
   }
 
@@ -245,6 +253,7 @@ class ProgressiveDecoder {
   const JpegFrame& f_;
   Kernel& kernel_;
   CoefficientPlanes& planes_;
+  BlockTables tables_[3];
 };
 
 template <class Kernel>

@@ -62,7 +62,9 @@ class FastKernel {
       : d_(d),
         reader_(d),
         rows_(FactoredRowsFor(ActiveCpuLevel())),
-        output_(FactoredOutputFor(ActiveCpuLevel())) {}
+        output_(FactoredOutputFor(ActiveCpuLevel())) {
+    for (int c = 0; c < 3; ++c) tables_[c] = TablesOfComponent(d, c);
+  }
   FastBitReader& Reader() { return reader_; }
   // Leaves the reader state and complete row blocks in the record, as the reference does.
   void Finish() {
@@ -74,9 +76,10 @@ class FastKernel {
     }
   }
 
-  // Only for scans starting at DC: the block is built from its coefficients alone.
+  // Only for scans starting at DC: the block is built from its coefficients alone. Only the
+  // first scan of a sequential piece is decoded, so its tables stay those of the start.
   bool DecodeSequential(int slot, int component) {
-    const bool interrupted = DecodeSequentialBlock(reader_, d_, TablesOfComponent(d_, component),
+    const bool interrupted = DecodeSequentialBlock(reader_, d_, tables_[component],
                                                    d_.dcPredictors[component], sink_);
     Finish(slot);
     return interrupted;
@@ -138,6 +141,7 @@ class FastKernel {
   FastBitReader reader_;
   FactoredRows rows_;
   FactoredOutput output_;
+  BlockTables tables_[3];
   CoefficientSink sink_;
   RowShape shapes_[6];
 };
