@@ -29,6 +29,9 @@ struct GifFile {
   int screenWidth = 0;
   int screenHeight = 0;
   FrameSequence frames;  // frames.count is the image count
+  // Whether one of this file's images is in the picture slot: until one is, an image without
+  // data has no picture of its own to show again.
+  bool pictureInSlot = false;
 };
 
 // A Director movie or cast accepted by the walk: open, with its bitmap member table in the

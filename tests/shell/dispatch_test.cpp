@@ -281,6 +281,47 @@ TEST(DispatchTest, AFailedGifDecodeShowsThePreviousPictureAgain) {
   EXPECT_EQ(PixelAt(ctx.dispatch.pictureToShow, 0, 0), (Pixel{0, 255, 255}));
 }
 
+// A 2 x 2 GIF with a red and a white colour: first an image that decodes (red), then, when
+// asked for, an image whose first data sub-block is empty.
+std::string GifWithEmptyImage(bool decodedImageFirst) {
+  std::string g = "GIF89a";
+  g += std::string("\x02\x00\x02\x00\x80\x00\x00", 7);
+  g += std::string("\xff\x00\x00\xff\xff\xff", 6);
+  const std::string descriptor("\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00", 10);
+  if (decodedImageFirst) g += descriptor + std::string("\x02\x02\x44\x01\x00", 5);
+  g += descriptor + std::string("\x02\x00", 2);
+  return g + ";";
+}
+
+TEST(DispatchTest, AGifImageWithoutDataShowsThePlaceholderNotAnotherFilesPicture) {
+  SaverHarness h;
+  h.pictures.Write("one.gif", Gif("one_image.gif"));
+  TempFolder second;
+  second.Write("empty.gif", GifWithEmptyImage(false));
+  SaverContext& ctx = StartWalk(h.Create());
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  ExpectSize(ctx.dispatch.pictureToShow, 5, 2);
+  ASSERT_EQ(HandleOne(ctx), kShowFinished);
+
+  ctx.walk.folderPaths[0] = second.Native();
+  StartSearch(ctx);
+  ASSERT_EQ(HandleOne(ctx), kPictureHandled);
+  EXPECT_EQ(ctx.walk.parts.name, "empty");
+  ExpectPlaceholder(ctx.dispatch.pictureToShow);
+}
+
+TEST(DispatchTest, AGifImageWithoutDataShowsTheFilesLastImageAgain) {
+  SaverHarness h;
+  h.pictures.Write("two.gif", GifWithEmptyImage(true));
+  SaverContext& ctx = StartWalk(h.Create());
+  for (const char* counter : {" 1/2", " 2/2"}) {
+    ASSERT_EQ(HandleOne(ctx), kPictureHandled) << counter;
+    EXPECT_EQ(ctx.dispatch.frameCounterText, counter);
+    ExpectSize(ctx.dispatch.pictureToShow, 2, 2);
+    EXPECT_EQ(PixelAt(ctx.dispatch.pictureToShow, 0, 0), (Pixel{0, 0, 255})) << counter;
+  }
+}
+
 TEST(DispatchTest, AGifThatFailsItsCountIsTurnedAway) {
   SaverHarness h;
   h.pictures.Write("fake.gif", "GIF7 is not a gif");

@@ -74,7 +74,7 @@ uint16_t BitsForExponent(int exponent) { return exponent == 1 ? 1 : exponent <= 
 
 // Decodes the requested image, whose introducer has been taken, into the picture slot.
 int DecodeImage(BufferSlots& slots, const uint8_t* data, size_t size, ByteReader& in,
-                const Screen& screen) {
+                const Screen& screen, bool& built) {
   GifImageRect image;
   image.left = in.U16Le();
   image.top = in.U16Le();
@@ -113,13 +113,16 @@ int DecodeImage(BufferSlots& slots, const uint8_t* data, size_t size, ByteReader
   const size_t decoded = DecodeGifLzw(data, size, in.Position(), firstBlockLength, minCodeSize,
                                       indices, indexCount);
   PlaceGifIndices(block, *layout, screen.height, bits, image, indices, decoded);
+  built = true;
   return kGifOk;
 }
 
 }  // namespace
 
 int ReadGif(BufferSlots& slots, const uint8_t* data, size_t size, int imageNumber,
-            int& imageCount, int& screenWidth, int& screenHeight) {
+            int& imageCount, int& screenWidth, int& screenHeight, bool* pictureBuilt) {
+  bool built = false;
+  if (pictureBuilt) *pictureBuilt = false;
   ByteReader in(data, size);
   if (size < 4 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F' || data[3] != '8') {
     return kGifNotGif;
@@ -148,7 +151,11 @@ int ReadGif(BufferSlots& slots, const uint8_t* data, size_t size, int imageNumbe
     } else if (introducer == kImageIntroducer) {
       ++number;
       if (imageNumber == 0) imageCount = number;
-      if (number == imageNumber) return DecodeImage(slots, data, size, in, screen);
+      if (number == imageNumber) {
+        const int result = DecodeImage(slots, data, size, in, screen, built);
+        if (pictureBuilt) *pictureBuilt = built;
+        return result;
+      }
       if (const int result = PassOverImage(in); result != kGifOk) return result;
     }
     if (in.Remaining() == 0 || *in.Current() == kTrailer) return kGifOk;

@@ -41,8 +41,9 @@ inline constexpr int kGifPictureUnavailable = 19;
 // except in two cases where kGifOk builds nothing and leaves every slot untouched: the
 // requested image does not exist, or its first data sub-block is empty. Every other result
 // also leaves the picture slot untouched. A picture is built exactly when the picture slot was
-// requested, so once the slot has a block it always holds a complete picture.
+// requested, so once the slot has a block it always holds a complete picture. pictureBuilt,
+// when given, is set to whether this call built one.
 int ReadGif(BufferSlots& slots, const uint8_t* data, size_t size, int imageNumber,
-            int& imageCount, int& screenWidth, int& screenHeight);
+            int& imageCount, int& screenWidth, int& screenHeight, bool* pictureBuilt = nullptr);
 
 }  // namespace lumio
