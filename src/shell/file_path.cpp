@@ -1,5 +1,8 @@
 #include "shell/file_path.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/platform.h"
 
 namespace lumio {
@@ -12,6 +15,14 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 }
 
 std::string SearchPattern(std::string_view folder) { return JoinPath(folder, "*.*"); }
+
+std::string SearchRootOf(const std::string& folder) {
+  std::error_code error;
+  std::string root = std::filesystem::absolute(folder, error).lexically_normal().string();
+  if (error) root = folder;
+  while (root.size() > 1 && (root.back() == '/' || root.back() == '\\')) root.pop_back();
+  return root;
+}
 
 PathParts SplitPath(std::string_view path) {
   PathParts parts;

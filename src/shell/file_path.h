@@ -18,6 +18,10 @@ std::string SearchPattern(std::string_view folder);
 // Whether a text fits a 260-character path text (at most 259 characters).
 inline bool FitsPathText(std::string_view text) { return text.size() <= kMaxPathLength; }
 
+// A folder named on a command line as the walk wants a search root: absolute, normalised and
+// without a trailing separator (as given when it cannot be made absolute).
+std::string SearchRootOf(const std::string& folder);
+
 // Splits a path into drive, folder, name and extension ("\" and "/" both separate folders).
 PathParts SplitPath(std::string_view path);
 

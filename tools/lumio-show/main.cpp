@@ -10,6 +10,7 @@
 #include "platform/framebuffer/framebuffer_display.h"
 #include "settings/settings.h"
 #include "settings_folder.h"
+#include "shell/file_path.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
 #include "show_options.h"
@@ -28,15 +29,6 @@ constexpr long kMaxTicksWithoutFrame = 1000000;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "lumio-show: %s\n", message.c_str());
   return 1;
-}
-
-// The folder as an absolute path without a trailing separator, as the walk wants its roots.
-std::string SearchRoot(const std::string& folder) {
-  std::error_code error;
-  std::string root = std::filesystem::absolute(folder, error).lexically_normal().string();
-  if (error) root = folder;
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return root;
 }
 
 // Lumio.ini of the settings folder: a copy of the given file, with the folders of the command
@@ -60,7 +52,7 @@ bool PrepareSettings(const ShowOptions& options, const SettingsFolder& folder,
   }
   const char* keys[] = {"path1", "path2"};
   for (size_t i = 0; i < 2; ++i) {
-    const std::string root = i < options.paths.size() ? SearchRoot(options.paths[i]) : "";
+    const std::string root = i < options.paths.size() ? SearchRootOf(options.paths[i]) : "";
     platform.WriteProfileText(kSettingsSection, keys[i], root, kSettingsFile);
   }
   return true;

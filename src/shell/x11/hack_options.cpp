@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <system_error>
+
+#include "shell/file_path.h"
 
 namespace lumio {
 namespace {
@@ -31,15 +31,6 @@ std::optional<unsigned long> ParseWindowId(std::string_view text) {
     return std::nullopt;
   }
   return value;
-}
-
-// The folder as an absolute path without a trailing separator, as the walk wants its roots.
-std::string AbsoluteFolder(const std::string& folder) {
-  std::error_code error;
-  std::string root = std::filesystem::absolute(folder, error).lexically_normal().string();
-  if (error) root = folder;
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return root;
 }
 
 }  // namespace
@@ -139,7 +130,7 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
     std::string folder = *given;
     for (size_t i = 0; i < kMaxPaths; ++i) {
       if (!options.paths[i].empty()) folder = options.paths[i];
-      *roots[i] = AbsoluteFolder(folder);
+      *roots[i] = SearchRootOf(folder);
     }
   }
   if (options.interval) settings.interval = *options.interval;
