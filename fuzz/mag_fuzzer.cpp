@@ -4,36 +4,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "base/byte_order.h"
 #include "base/slots.h"
 #include "codecs/still/mag.h"
-#include "platform/platform.h"
+#include "platform/memory_file.h"
 
 namespace {
-
-class InputFile : public lumio::ReadableFile {
- public:
-  InputFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint32_t Size() override { return static_cast<uint32_t>(size_); }
-  bool Seek(uint32_t offset) override {
-    if (offset > size_) return false;
-    pos_ = offset;
-    return true;
-  }
-  uint32_t Read(void* buffer, uint32_t count) override {
-    const size_t n = std::min<size_t>(count, size_ - pos_);
-    if (n > 0) std::memcpy(buffer, data_ + pos_, n);
-    pos_ += n;
-    return static_cast<uint32_t>(n);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 // Width times lines from the header the loader will find, or 0 when it finds none.
 uint64_t PixelsNamed(const uint8_t* data, size_t size) {
@@ -54,7 +31,7 @@ uint64_t PixelsNamed(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (PixelsNamed(data, size) > (8u << 20)) return 0;
   lumio::BufferSlots slots;
-  InputFile file(data, size);
+  lumio::MemoryFile file(data, size);
   lumio::LoadMag(slots, file);
   return 0;
 }

@@ -156,3 +156,30 @@ TEST(DecodeToolTest, ZoomPrintsItsCaptionAndWritesTheEnlargedPicture) {
 
 }  // namespace
 }  // namespace lumio::test
+
+namespace lumio::test {
+namespace {
+
+TEST(DecodeToolTest, FrameNOfAMovieBuildsOnTheFramesBeforeIt) {
+  // Animation frames 2 to 6 change only some lines: frame N is right only when frames 1 to N-1
+  // were decoded first.
+  TempFolder folder;
+  const std::string out = (folder.Path() / "frame.png").string();
+  const std::string frames = ReadFileBytes(kFixtures + "/quicktime/rle24.rgb");
+  const size_t frameBytes = 3 * 40 * 30;
+  for (int n : {1, 4, 6}) {
+    const RunResult r =
+        RunTool(kFixtures + "/quicktime/rle24.mov --frame " + std::to_string(n) + " -o " + out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(RgbOf(out), frames.substr((n - 1) * frameBytes, frameBytes)) << n;
+  }
+  const RunResult jpeg = RunTool(kFixtures + "/quicktime/jpeg6.mov --frame 6 -o " + out);
+  EXPECT_EQ(jpeg.status, 0);
+  EXPECT_NE(jpeg.output.find("format text: \"(Jpeg)\""), std::string::npos) << jpeg.output;
+  const RunResult beyond = RunTool(kFixtures + "/avi/dib4.avi --frame 5 -o " + out);
+  EXPECT_EQ(beyond.status, 2) << beyond.output;
+  EXPECT_EQ(RunTool(kFixtures + "/quicktime/ftyp_first.mov -o " + out).output, "refused: 12\n");
+}
+
+}  // namespace
+}  // namespace lumio::test
