@@ -19,9 +19,18 @@ struct TextSize {
   int height = 0;
 };
 
-class Display {
+// Where a caption can be written.
+class TextSurface {
  public:
-  virtual ~Display() = default;
+  virtual ~TextSurface() = default;
+  // Size of text in the surface's default font.
+  virtual TextSize MeasureText(std::string_view text) = 0;
+  // Draws text black on opaque white with its top-left corner at (x, y).
+  virtual void WriteText(int x, int y, std::string_view text) = 0;
+};
+
+class Display : public TextSurface {
+ public:
   // Fills rect (clipped to the surface) with black.
   virtual void FillBlack(const Rect& rect) = 0;
   // Draws a working image (24-bit bottom-up picture with pixels at offset 54) with its top-left
@@ -29,10 +38,6 @@ class Display {
   virtual void DrawPicture(int x, int y, const uint8_t* workingImage) = 0;
   // Draws the module's 32 x 32 icon (icon 100) with its top-left corner at (x, y).
   virtual void DrawIcon(int x, int y) = 0;
-  // Size of text in the surface's default font.
-  virtual TextSize MeasureText(std::string_view text) = 0;
-  // Draws text black on opaque white with its top-left corner at (x, y).
-  virtual void WriteText(int x, int y, std::string_view text) = 0;
   // Colour depth of the surface in bits per pixel.
   virtual int BitsPerPixel() = 0;
 };

@@ -43,6 +43,9 @@ struct EngineState {
   // had its interval, so the last picture is not replaced after a single tick.
   bool holdingLastPicture = false;
   int rejections = 0;  // walk entries turned away, counted across ticks (0..9)
+  // A presenter step failed: the saver is to end. The window's timer turns it into a close
+  // request.
+  bool closeRequested = false;
 };
 
 }  // namespace lumio

@@ -7,6 +7,7 @@
 #include "base/slots.h"
 #include "platform/display.h"
 #include "platform/platform.h"
+#include "present/direct_draw_presenter.h"
 #include "settings/settings.h"
 #include "shell/dispatch_state.h"
 #include "shell/engine_state.h"
@@ -21,6 +22,8 @@ struct SaverContext {
 
   Platform& platform;
   Display* display = nullptr;  // the saver window's surface; null until a window exists
+  // DirectDraw once set up (full screen with "ddraw" on); null while GDI presents.
+  DirectDrawSession* directDraw = nullptr;
   Settings settings;
   BufferSlots slots;
 

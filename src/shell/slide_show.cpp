@@ -10,6 +10,7 @@ namespace {
 
 void ResetScreenArea(SaverContext& ctx) {
   ctx.previous = Rect{0, 0, ctx.screenWidth, ctx.screenHeight};
+  if (ctx.directDraw) ctx.directDraw->dirty = ctx.previous;
 }
 
 Rect IconRect(const IdleIcon& icon) {
@@ -47,6 +48,31 @@ void Start(SaverContext& ctx) {
   engine.state = ctx.settings.slide == 0 ? EngineStep::IdleIcon : EngineStep::BeginShow;
 }
 
+// With DirectDraw the picture goes into the back surface as soon as it is prepared, while the
+// previous one is still on screen. A failure ends the saver.
+void PrepareForDisplay(SaverContext& ctx) {
+  if (!ctx.directDraw || !ctx.dispatch.pictureToShow) return;
+  if (PrepareBackSurface(*ctx.directDraw, ctx.platform, ctx.dispatch.pictureToShow,
+                         ctx.screenWidth, ctx.screenHeight, ctx.previous) != 1) {
+    ctx.engine.closeRequested = true;
+  }
+}
+
+void PresentPicture(SaverContext& ctx) {
+  const uint8_t* picture = ctx.dispatch.pictureToShow;
+  if (!picture) return;
+  const bool showName = ctx.settings.name != 0;
+  if (ctx.directDraw) {
+    if (PresentDirectDraw(*ctx.directDraw, ctx.platform, picture, ctx.screenWidth,
+                          ctx.screenHeight, ctx.previous, showName, ctx.settings.last) != 1) {
+      ctx.engine.closeRequested = true;
+    }
+  } else if (ctx.display) {
+    PresentGdi(*ctx.display, picture, ctx.screenWidth, ctx.screenHeight, ctx.previous, showName,
+               ctx.settings.last);
+  }
+}
+
 void BeginShow(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   CloseSearches(ctx.walk);
@@ -71,6 +97,7 @@ void FirstPicture(SaverContext& ctx) {
     if (r == kPictureHandled) {
       if (engine.found > engine.skipTarget) {
         engine.skipTarget = 0;
+        PrepareForDisplay(ctx);
         engine.state = EngineStep::WaitAndShow;
         return;
       }
@@ -98,6 +125,7 @@ void NextPictureStep(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   const int r = NextPicture(ctx);
   if (r == kPictureHandled) {
+    PrepareForDisplay(ctx);
     engine.state = EngineStep::WaitAndShow;
   } else if (r == kShowFinished) {
     if (engine.found > 0 && ctx.settings.repeat == 1) {
@@ -133,10 +161,7 @@ void WaitAndShow(SaverContext& ctx) {
   ctx.settings.last = LastFileText(ctx);
   ++engine.position;
   if (engine.position > engine.maximum) engine.maximum = engine.position;
-  if (ctx.display && ctx.dispatch.pictureToShow) {
-    PresentGdi(*ctx.display, ctx.dispatch.pictureToShow, ctx.screenWidth, ctx.screenHeight,
-               ctx.previous, ctx.settings.name != 0, ctx.settings.last);
-  }
+  PresentPicture(ctx);
   engine.shown = true;
   engine.startTick = ctx.platform.TickCount();
   engine.state = EngineStep::NextPicture;

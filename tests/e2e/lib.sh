@@ -12,16 +12,8 @@ start_environment() {
   shots=$work/shots
   pics=$work/pics
   mkdir -p "$shots" "$pics"
-  export DISPLAY=${E2E_DISPLAY:-:51}
   export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  Xvfb "$DISPLAY" -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-  sleep 0.3
-  # A display that is already taken would put the run on somebody else's screen.
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "Xvfb could not start on $DISPLAY (set E2E_DISPLAY to a free display):" >&2
-    cat "$work/xvfb.log" >&2
+  if ! start_xvfb "${E2E_DISPLAY:-:51}" 24; then
     rm -rf "$work"
     echo "0 passed, 1 failed"
     exit 2
@@ -40,6 +32,32 @@ start_environment() {
   ini=$windir/Lumio.ini
   # The fixtures' folder as the module sees it: Wine maps / to Z:.
   pics_win="Z:${pics//\//\\}"
+}
+
+# start_xvfb <display> <depth>: an X server of the screen's size and that many bits per pixel
+# becomes $DISPLAY; $xvfb_pid is its process. False when it could not start.
+start_xvfb() {
+  export DISPLAY=$1
+  Xvfb "$DISPLAY" -screen 0 ${screen_w}x${screen_h}x$2 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  sleep 0.3
+  # A display that is already taken would put the run on somebody else's screen.
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb could not start on $DISPLAY (set E2E_DISPLAY to a free display):" >&2
+    cat "$work/xvfb.log" >&2
+    return 1
+  fi
+}
+
+# switch_screen <depth>: a new X server of that depth on the same display; the prefix's
+# programs end first, and the next one opens the Wine desktop on the new server.
+switch_screen() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  start_xvfb "$DISPLAY" "$1"
 }
 
 # The pictures folder of the show cases: two BMP and two JPEG pictures of plain colours, made
@@ -194,6 +212,45 @@ picture_centred() {
     is_colour "$s" $((x + w / 2)) $((y - 2)) 0 0 0 &&
     is_colour "$s" $((x + w / 2)) $((y + h + 1)) 0 0 0 &&
     is_colour "$s" 5 5 0 0 0 && is_colour "$s" $((screen_w - 5)) $((screen_h - 5)) 0 0 0
+}
+
+# The picture of make_pictures whose colour is at the screen's centre, when it sits centred on
+# black.
+picture_on_screen() {
+  local name w h r g b
+  while read -r name w h r g b; do
+    if is_colour "$1" $((screen_w / 2)) $((screen_h / 2)) "$r" "$g" "$b" &&
+      picture_centred "$1" "$w" "$h" "$r" "$g" "$b"; then
+      echo "$name"
+      return
+    fi
+  done <<'PICTURES'
+red 240 160 255 0 0
+blue 120 90 0 0 255
+green 200 120 0 255 0
+yellow 160 200 255 255 0
+PICTURES
+}
+
+# record_show <name>: screenshots of the running show over about six seconds, taken first and
+# judged afterwards so that none of the one-second displays is missed; $shown lists the
+# pictures of make_pictures in the order they appeared, and the first shot of each is kept as
+# <name>-picture-<n>-<colour>.png.
+record_show() {
+  local s p previous=
+  for i in $(seq -w 24); do
+    shot "$1-$i"
+    sleep 0.15
+  done
+  shown=()
+  for s in "$shots/$1"-[0-9]*.png; do
+    p=$(picture_on_screen "$s")
+    if [ -n "$p" ] && [ "$p" != "$previous" ]; then
+      shown+=("$p")
+      cp "$s" "$shots/$1-picture-${#shown[@]}-$p.png"
+    fi
+    previous=$p
+  done
 }
 
 # Mean brightness (0..1) and darkest value of an area of a screenshot.

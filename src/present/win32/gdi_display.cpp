@@ -28,6 +28,16 @@ int TextLength(std::string_view text) {
 
 }  // namespace
 
+TextSize MeasureTextOn(HDC dc, std::string_view text) {
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.data(), TextLength(text), &size);
+  return {size.cx, size.cy};
+}
+
+void WriteTextOn(HDC dc, int x, int y, std::string_view text) {
+  TextOutA(dc, x, y, text.data(), TextLength(text));
+}
+
 void GdiDisplay::FillBlack(const Rect& rect) {
   WindowDc dc(window_);
   const RECT area{rect.left, rect.top, rect.right, rect.bottom};
@@ -51,14 +61,12 @@ void GdiDisplay::DrawIcon(int x, int y) {
 
 TextSize GdiDisplay::MeasureText(std::string_view text) {
   WindowDc dc(window_);
-  SIZE size{};
-  GetTextExtentPoint32A(dc, text.data(), TextLength(text), &size);
-  return {size.cx, size.cy};
+  return MeasureTextOn(dc, text);
 }
 
 void GdiDisplay::WriteText(int x, int y, std::string_view text) {
   WindowDc dc(window_);
-  TextOutA(dc, x, y, text.data(), TextLength(text));
+  WriteTextOn(dc, x, y, text);
 }
 
 int GdiDisplay::BitsPerPixel() {

@@ -8,6 +8,10 @@
 
 namespace lumio {
 
+// Text in the default font and colours of dc.
+TextSize MeasureTextOn(HDC dc, std::string_view text);
+void WriteTextOn(HDC dc, int x, int y, std::string_view text);
+
 class GdiDisplay : public Display {
  public:
   // icon is the module's 32 x 32 icon; the window and the icon must outlive the display.

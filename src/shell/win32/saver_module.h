@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "present/win32/direct_draw_screen.h"
 #include "present/win32/gdi_display.h"
 #include "shell/saver_context.h"
 
@@ -38,6 +39,10 @@ struct SaverModule {
   bool anchorSet = false;
 
   std::unique_ptr<GdiDisplay> display;  // the saver window's surface while it exists
+  // The "ddraw" setting at the window's creation; cleared when the library cannot be loaded.
+  bool directDrawWanted = false;
+  std::unique_ptr<DirectDrawScreen> directDraw;  // from the set-up until the window goes
+  DirectDrawSession directDrawSession;
   SaverContext context;
 };
 

@@ -1,5 +1,6 @@
 #include "resource_ids.h"
 #include "shell/slide_show.h"
+#include "shell/win32/saver_direct_draw.h"
 #include "shell/win32/saver_windows.h"
 
 namespace lumio {
@@ -22,6 +23,7 @@ void OnCreate(SaverModule& module, HWND window) {
   module.context.display = module.display.get();
   const RECT area = ClientArea(window);
   OnSaverCreate(module.context, area.right, area.bottom);
+  module.directDrawWanted = module.context.settings.ddraw != 0;
   module.windowMode = !module.windowModeMarker.empty() &&
                       lstrcmpiA(module.windowModeMarker.c_str(), module.sectionName.c_str()) == 0;
 }
@@ -70,6 +72,7 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_CLOSE) return 0;
       break;
     case WM_DESTROY:
+      ReleaseSaverDirectDraw(*module);
       PostQuitMessage(0);
       break;
     default:

@@ -1,8 +1,11 @@
 #include "shell/win32/saver_windows.h"
 
+#include <utility>
+
 #include "resource_ids.h"
 #include "settings/win32/config_dialog.h"
 #include "shell/slide_show.h"
+#include "shell/win32/saver_direct_draw.h"
 
 namespace lumio {
 namespace {
@@ -32,7 +35,12 @@ bool RegisterSaverClass(const SaverModule& module, UINT style) {
 }
 
 void CALLBACK SaverTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
-  if (SaverModule* module = ModuleOfWindow(window)) SlideShowTick(module->context);
+  SaverModule* module = ModuleOfWindow(window);
+  if (module == nullptr) return;
+  SlideShowTick(module->context);
+  if (std::exchange(module->context.engine.closeRequested, false)) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
 }
 
 void ArmTickTimer(HWND window) {
@@ -60,6 +68,7 @@ int CreateSaverWindow(SaverModule& module, int showState) {
   ShowWindow(window, showState);
   SetFocus(window);
   ShowCursor(FALSE);
+  SetUpSaverDirectDraw(module);
   ArmTickTimer(window);
   return 1;
 }

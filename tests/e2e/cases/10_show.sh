@@ -1,44 +1,11 @@
 # The full-screen show: pictures centred on black one after the other, the caption, and what
 # the run leaves in Lumio.ini.
 
-# The picture whose colour is at the screen's centre, when it sits centred on black.
-picture_on_screen() {
-  local name w h r g b
-  while read -r name w h r g b; do
-    if is_colour "$1" $((screen_w / 2)) $((screen_h / 2)) "$r" "$g" "$b" &&
-      picture_centred "$1" "$w" "$h" "$r" "$g" "$b"; then
-      echo "$name"
-      return
-    fi
-  done <<'PICTURES'
-red 240 160 255 0 0
-blue 120 90 0 0 255
-green 200 120 0 255 0
-yellow 160 200 255 255 0
-PICTURES
-}
-
 write_ini "path1=$pics_win" "interval=1" "count1=0"
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
 launch /s
 wait_window Lumio 15
-# Screenshots first, judged afterwards, so that none of the one-second displays is missed. The
-# last picture of the folder gives way to the idle icon on the next tick, so three of the four
-# stay on screen for the whole interval.
-for i in $(seq -w 24); do
-  shot "show-$i"
-  sleep 0.15
-done
-shown=()
-previous=
-for s in "$shots"/show-*.png; do
-  p=$(picture_on_screen "$s")
-  if [ -n "$p" ] && [ "$p" != "$previous" ]; then
-    shown+=("$p")
-    cp "$s" "$shots/picture-${#shown[@]}-$p.png"
-  fi
-  previous=$p
-done
+record_show show
 echo "      pictures in the order shown: ${shown[*]:-none}"
 check "/s: the first picture is drawn centred on black" [ ${#shown[@]} -ge 1 ]
 check "/s: after the interval the next picture replaces it" [ ${#shown[@]} -ge 2 ]

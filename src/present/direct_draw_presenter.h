@@ -1,0 +1,43 @@
+// Presenting through DirectDraw in two steps: as soon as a picture is prepared it is converted
+// into the off-screen surface (while the previous picture is still on screen); when its time
+// comes, the changed rectangle is copied to the screen right after the vertical blank begins.
+// Every failing call is logged under its step name and makes the step answer 0.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "present/direct_draw_device.h"
+#include "present/format16.h"
+
+namespace lumio {
+
+// What presenting needs from the set-up, and the rectangle it keeps between pictures.
+struct DirectDrawSession {
+  PresentationSurfaces* surfaces = nullptr;
+  TextSurface* caption = nullptr;  // where the caption is written over the picture
+  int depth = 0;                   // 16, 24 or 32
+  Format16 format;                 // on a 16-bit display
+  // What the next copy to the screen must cover: the union of the picture on screen and the
+  // one converted since. The whole client area when a show starts.
+  Rect dirty;
+};
+
+// Blacks out, on the back surface, what the picture (a working image) leaves uncovered of
+// previous (the rectangle of the picture converted last, or of the idle icon), converts the
+// picture into the back surface centred on screenWidth x screenHeight, and makes previous its
+// visible rectangle. 1 on success, 0 after a logged failure.
+int PrepareBackSurface(DirectDrawSession& session, Platform& log, const uint8_t* picture,
+                       int screenWidth, int screenHeight, Rect& previous);
+
+// Copies session.dirty widened to previous from the back surface to the screen after the
+// vertical blank begins, then, when showName is set, writes lastFileText over the picture's
+// lower left corner as the GDI presenter does; session.dirty becomes previous. 1 on success, 0
+// after a logged failure.
+int PresentDirectDraw(DirectDrawSession& session, Platform& log, const uint8_t* picture,
+                      int screenWidth, int screenHeight, const Rect& previous, bool showName,
+                      std::string_view lastFileText);
+
+}  // namespace lumio

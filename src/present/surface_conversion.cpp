@@ -1,0 +1,86 @@
+#include "present/surface_conversion.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/picture.h"
+
+namespace lumio {
+namespace {
+
+// One visible run: count pixels of blue, green, red from source to destination.
+using RowConverter = void (*)(const uint8_t* source, uint8_t* destination, int count,
+                              const Format16& format);
+
+void StorePixel16(uint8_t* destination, uint32_t value) {
+  const auto pixel = static_cast<uint16_t>(value);
+  std::memcpy(destination, &pixel, sizeof pixel);
+}
+
+void RowRgb555(const uint8_t* s, uint8_t* d, int count, const Format16&) {
+  for (int i = 0; i < count; ++i, s += 3, d += 2) {
+    StorePixel16(d, (uint32_t{s[2]} >> 3) << 10 | (uint32_t{s[1]} >> 3) << 5 | s[0] >> 3);
+  }
+}
+
+void RowShifted16(const uint8_t* s, uint8_t* d, int count, const Format16& f) {
+  for (int i = 0; i < count; ++i, s += 3, d += 2) {
+    StorePixel16(d, (uint32_t{s[2]} >> f.red.shift) << f.red.position |
+                        (uint32_t{s[1]} >> f.green.shift) << f.green.position |
+                        (uint32_t{s[0]} >> f.blue.shift) << f.blue.position);
+  }
+}
+
+void Row24(const uint8_t* s, uint8_t* d, int count, const Format16&) {
+  std::memcpy(d, s, static_cast<size_t>(count) * 3);
+}
+
+void Row32(const uint8_t* s, uint8_t* d, int count, const Format16&) {
+  for (int i = 0; i < count; ++i, s += 3, d += 4) std::memcpy(d, s, 3);
+}
+
+struct DepthConversion {
+  RowConverter row = nullptr;
+  int bytesPerPixel = 0;
+};
+
+DepthConversion ConversionFor(int depth, const Format16& format) {
+  switch (depth) {
+    case 16:
+      return {format.IsRgb555() ? RowRgb555 : RowShifted16, 2};
+    case 24:
+      return {Row24, 3};
+    case 32:
+      return {Row32, 4};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemory& surface,
+                    int depth, const Format16& format) {
+  const DepthConversion conversion = ConversionFor(depth, format);
+  if (conversion.row == nullptr) return;
+  // The header is only read here.
+  const PictureHeader header(const_cast<uint8_t*>(workingImage));
+  const int width = header.Width();
+  const int height = header.Height();
+  // The visible columns and rows, in the picture's own coordinates, kept in 64 bits so that
+  // no placement can overflow.
+  const int64_t firstColumn = std::max<int64_t>(0, -int64_t{x});
+  const int64_t endColumn = std::min<int64_t>(width, int64_t{surface.width} - x);
+  const int64_t firstRow = std::max<int64_t>(0, -int64_t{y});
+  const int64_t endRow = std::min<int64_t>(height, int64_t{surface.height} - y);
+  if (firstColumn >= endColumn || firstRow >= endRow) return;
+  const int count = static_cast<int>(endColumn - firstColumn);
+  for (int64_t row = firstRow; row < endRow; ++row) {
+    const uint8_t* source = header.RowFromTop(static_cast<int32_t>(row)) + firstColumn * 3;
+    uint8_t* destination =
+        surface.bits + (y + row) * surface.pitch + (x + firstColumn) * conversion.bytesPerPixel;
+    conversion.row(source, destination, count, format);
+  }
+}
+
+}  // namespace lumio

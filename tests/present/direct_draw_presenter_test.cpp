@@ -1,0 +1,184 @@
+#include "present/direct_draw_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_direct_draw.h"
+#include "recording_display.h"
+#include "settings/settings.h"
+#include "support/test_platform.h"
+#include "working_image.h"
+
+namespace lumio::test {
+namespace {
+
+constexpr int kScreenWidth = 64;
+constexpr int kScreenHeight = 48;
+
+// A picture of one colour.
+TestPicture Solid(int width, int height, Bgr colour) {
+  TestPicture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) picture.Set(x, y, colour);
+  }
+  return picture;
+}
+
+uint32_t Packed(Bgr c) { return uint32_t{c.blue} | uint32_t{c.green} << 8 | uint32_t{c.red} << 16; }
+
+class PresenterTest : public ::testing::Test {
+ protected:
+  PresenterTest() {
+    surfaces_.MakeSurfaces(kScreenWidth, kScreenHeight);
+    session_.surfaces = &surfaces_;
+    session_.caption = &caption_;
+    session_.depth = 32;
+    session_.dirty = previous_;
+  }
+
+  // Both steps for one picture, as the engine takes them; true when both succeeded.
+  bool Show(const TestPicture& picture, bool showName = false) {
+    if (PrepareBackSurface(session_, *platform_, picture.Data(), kScreenWidth, kScreenHeight,
+                           previous_) != 1) {
+      return false;
+    }
+    return PresentDirectDraw(session_, *platform_, picture.Data(), kScreenWidth, kScreenHeight,
+                             previous_, showName, "A.BMP") == 1;
+  }
+
+  // Every screen pixel is colour inside rect and black outside it.
+  void ExpectScreenShows(const Rect& rect, Bgr colour) const {
+    int wrong = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+        if (surfaces_.ScreenPixel(x, y) != (inside ? Packed(colour) : 0u)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  std::string Logged(const std::string& key) {
+    return platform_->ReadProfileText(kSettingsSection, key, "<none>", kSettingsFile, 260);
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<Platform> platform_ = MakeSystemPlatform(folder_.Native());
+  FakeDirectDraw surfaces_;
+  RecordingDisplay caption_{{10, 4}};
+  DirectDrawSession session_;
+  Rect previous_{0, 0, kScreenWidth, kScreenHeight};
+};
+
+TEST_F(PresenterTest, FirstPictureCentredOnBlackAndTheWholeScreenCopied) {
+  const Bgr red{0, 0, 255};
+  ASSERT_TRUE(Show(Solid(20, 10, red)));
+  ExpectScreenShows({22, 19, 42, 29}, red);
+  ASSERT_EQ(surfaces_.copies.size(), 1u);
+  EXPECT_EQ(surfaces_.copies[0], (Rect{0, 0, kScreenWidth, kScreenHeight}));
+  EXPECT_EQ(previous_, (Rect{22, 19, 42, 29}));
+  EXPECT_EQ(session_.dirty, previous_);
+  EXPECT_FALSE(surfaces_.locked);
+}
+
+TEST_F(PresenterTest, SmallPictureAfterALargeOneLeavesNothingOfTheLargeOne) {
+  const Bgr blue{255, 0, 0};
+  const Bgr green{0, 255, 0};
+  ASSERT_TRUE(Show(Solid(60, 40, blue)));
+  surfaces_.fills.clear();
+  surfaces_.copies.clear();
+  ASSERT_TRUE(Show(Solid(10, 6, green)));
+  ExpectScreenShows({27, 21, 37, 27}, green);
+  // The four bands of the large picture, above, below, left and right, then one copy of the
+  // large picture's area: the union of the two.
+  const std::vector<Rect> bands{{2, 4, 62, 21}, {2, 27, 62, 44}, {2, 21, 27, 27}, {37, 21, 62, 27}};
+  EXPECT_EQ(surfaces_.fills, bands);
+  ASSERT_EQ(surfaces_.copies.size(), 1u);
+  EXPECT_EQ(surfaces_.copies[0], (Rect{2, 4, 62, 44}));
+}
+
+TEST_F(PresenterTest, CopyCoversOnlyTheOldAndTheNewPicture) {
+  const Bgr grey{128, 128, 128};
+  ASSERT_TRUE(Show(Solid(10, 10, grey)));
+  ASSERT_TRUE(Show(Solid(30, 4, grey)));
+  ASSERT_TRUE(Show(Solid(4, 30, grey)));
+  ASSERT_EQ(surfaces_.copies.size(), 3u);
+  EXPECT_EQ(surfaces_.copies[1], (Rect{17, 19, 47, 29}));  // 10 x 10 at (27, 19) with 30 x 4
+  EXPECT_EQ(surfaces_.copies[2], (Rect{17, 9, 47, 39}));   // 30 x 4 at (17, 22) with 4 x 30
+  ExpectScreenShows({30, 9, 34, 39}, grey);
+}
+
+TEST_F(PresenterTest, IdleIconAreaIsBlackedOutOnTheBackSurface) {
+  previous_ = {16, 8, 48, 40};  // the icon drawn before the first picture
+  ASSERT_TRUE(Show(Solid(8, 8, {1, 2, 3})));
+  const std::vector<Rect> bands{
+      {16, 8, 48, 20}, {16, 28, 48, 40}, {16, 20, 28, 28}, {36, 20, 48, 28}};
+  EXPECT_EQ(surfaces_.fills, bands);
+}
+
+TEST_F(PresenterTest, OversizedPictureFillsTheScreenFromItsMiddle) {
+  TestPicture picture(70, 50);
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 70; ++x) {
+      picture.Set(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 9});
+    }
+  }
+  ASSERT_TRUE(Show(picture));
+  EXPECT_EQ(previous_, (Rect{0, 0, kScreenWidth, kScreenHeight}));
+  // x = (64 - 70) / 2 = -3, y = (48 - 50) / 2 = -1.
+  EXPECT_EQ(surfaces_.ScreenPixel(0, 0), Packed({3, 1, 9}));
+  EXPECT_EQ(surfaces_.ScreenPixel(63, 47), Packed({66, 48, 9}));
+}
+
+TEST_F(PresenterTest, CaptionIsWrittenAfterTheCopyOnThePicturesLowerLeftCorner) {
+  ASSERT_TRUE(Show(Solid(20, 10, {1, 1, 1}), true));
+  ASSERT_EQ(caption_.texts.size(), 1u);
+  EXPECT_EQ(caption_.texts[0].x, 22);
+  EXPECT_EQ(caption_.texts[0].y, 29 - 4);
+  EXPECT_EQ(caption_.texts[0].text, "A.BMP");
+  ASSERT_TRUE(Show(Solid(8, 10, {1, 1, 1}), true));  // narrower than the text
+  EXPECT_EQ(caption_.texts.size(), 1u);
+  ASSERT_TRUE(Show(Solid(20, 10, {1, 1, 1}), false));
+  EXPECT_EQ(caption_.texts.size(), 1u);
+}
+
+struct StepFailure {
+  const char* call;
+  const char* logKey;
+};
+
+class PresenterFailureTest : public PresenterTest,
+                             public ::testing::WithParamInterface<StepFailure> {};
+
+TEST_P(PresenterFailureTest, FailingCallIsLoggedAndTheStepAnswersZero) {
+  const StepFailure& c = GetParam();
+  // A picture centred inside the previous one leaves bands on all four sides.
+  previous_ = {10, 10, 54, 38};
+  surfaces_.failing = c.call;
+  surfaces_.failCode = 0x887601C2;
+  EXPECT_FALSE(Show(Solid(8, 8, {5, 5, 5})));
+  EXPECT_EQ(surfaces_.calls.back(), c.call);
+  EXPECT_EQ(Logged(c.logKey), "887601c2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, PresenterFailureTest,
+    ::testing::Values(StepFailure{"FillBack1", "Blt.top"}, StepFailure{"FillBack2", "Blt.bottom"},
+                      StepFailure{"FillBack3", "Blt.left"}, StepFailure{"FillBack4", "Blt.right"},
+                      StepFailure{"LockBack", "Lock"}, StepFailure{"UnlockBack", "Unlock"},
+                      StepFailure{"WaitForVerticalBlank", "WaitForVerticalBlank"},
+                      StepFailure{"CopyToScreen", "BltFast"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.call); });
+
+TEST_F(PresenterTest, BandsAreLoggedBySideWhicheverComesFirst) {
+  // Only a band on the right: the first fill is logged as the right one.
+  previous_ = {27, 19, 50, 29};
+  surfaces_.failing = "FillBack1";
+  EXPECT_FALSE(Show(Solid(10, 10, {5, 5, 5})));
+  EXPECT_NE(Logged("Blt.right"), "<none>");
+  EXPECT_EQ(Logged("Blt.top"), "<none>");
+}
+
+}  // namespace
+}  // namespace lumio::test
