@@ -11,20 +11,33 @@ namespace lumio {
 namespace {
 
 // Eight pixels from the luminance row plus the chroma terms, clamped by the saturating packs
-// (the sum shifted right by 20 fits 16 bits), stored as exactly 24 bytes.
-LUMIO_AVX2 inline void StorePixels(uint8_t* out, __m256i y, __m256i blue, __m256i green,
-                                   __m256i red) {
+// (the sum shifted right by 20 fits 16 bits): their 24 bytes in the low six 32-bit lanes, the
+// upper two undefined.
+LUMIO_AVX2 inline __m256i PackPixels(__m256i y, __m256i blue, __m256i green, __m256i red) {
   const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(y, blue), 20);
   const __m256i g = _mm256_srai_epi32(_mm256_add_epi32(y, green), 20);
   const __m256i r = _mm256_srai_epi32(_mm256_add_epi32(y, red), 20);
-  // Per 128-bit half: blue 0-3, green 0-3, red 0-3, red 0-3 (pixels 4-7 in the upper half).
   const __m256i bytes =
       _mm256_packus_epi16(_mm256_packs_epi32(b, g), _mm256_packs_epi32(r, r));
   const __m256i order = _mm256_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1,
                                          0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, -1, -1, -1, -1);
-  const __m256i halves = _mm256_shuffle_epi8(bytes, order);
-  const __m256i packed =
-      _mm256_permutevar8x32_epi32(halves, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+  return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bytes, order),
+                                     _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+}
+
+// Sixteen pixels as 48 bytes in two stores: the first 24 and 8 of the second, then 16.
+LUMIO_AVX2 inline void StoreSixteen(uint8_t* out, __m256i first, __m256i second) {
+  const __m256i head = _mm256_blend_epi32(
+      first, _mm256_permutevar8x32_epi32(second, _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 0, 1)),
+      0xC0);
+  const __m256i tail = _mm256_permutevar8x32_epi32(second, _mm256_setr_epi32(2, 3, 4, 5, 0, 0, 0, 0));
+  Store8(out, head);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm256_castsi256_si128(tail));
+}
+
+LUMIO_AVX2 inline void StorePixels(uint8_t* out, __m256i y, __m256i blue, __m256i green,
+                                   __m256i red) {
+  const __m256i packed = PackPixels(y, blue, green, red);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
 }
@@ -94,6 +107,36 @@ struct Avx2Route {
       } else {
         StoreRow(out, cols, Load8(luma), Doubled(blue + c), Doubled(green + c), Doubled(red + c));
       }
+    }
+  }
+
+  static constexpr bool kPairs = true;
+
+  // Chroma columns 0-3 widened for the left block, 4-7 for the right one.
+  template <int ShiftY>
+  LUMIO_AVX2 static void Pair(const JpegFrame& f, const int32_t* left, const int32_t* right,
+                              const ChromaTerms& t, int32_t row, int32_t column, int cy) {
+    if (f.width - column < 16) {
+      Colour<1, ShiftY>(f, left, t, row, column, 0, cy);
+      Colour<1, ShiftY>(f, right, t, row, column + 8, 4, cy);
+      return;
+    }
+    const int32_t rows = std::min(f.height - row, 8);
+    const __m256i lowHalf = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i highHalf = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    uint8_t* out = PixelAddress(f, row, column);
+    for (int32_t i = 0; i < rows; ++i, out -= f.stride, left += 8, right += 8) {
+      const int c = 8 * (cy + (i >> ShiftY));
+      const __m256i blue = Load8(t.blue + c), green = Load8(t.green + c), red = Load8(t.red + c);
+      const __m256i first =
+          PackPixels(Load8(left), _mm256_permutevar8x32_epi32(blue, lowHalf),
+                     _mm256_permutevar8x32_epi32(green, lowHalf),
+                     _mm256_permutevar8x32_epi32(red, lowHalf));
+      const __m256i second =
+          PackPixels(Load8(right), _mm256_permutevar8x32_epi32(blue, highHalf),
+                     _mm256_permutevar8x32_epi32(green, highHalf),
+                     _mm256_permutevar8x32_epi32(red, highHalf));
+      StoreSixteen(out, first, second);
     }
   }
 

@@ -53,9 +53,23 @@ inline void StoreClipped(uint8_t* out, int32_t cols, const uint32_t* blue, const
   }
 }
 
+// Two luminance blocks side by side sharing the chroma columns 0-3 and 4-7: as one 16-pixel
+// step for routes that have one (Route::Pair), block by block otherwise.
+template <class Route, int ShiftY>
+void ColourPair(const JpegFrame& f, const int32_t* left, const int32_t* right,
+                const ChromaTerms& t, int32_t row, int32_t column, int cy) {
+  if constexpr (requires { Route::kPairs; }) {
+    Route::template Pair<ShiftY>(f, left, right, t, row, column, cy);
+  } else {
+    Route::template Colour<1, ShiftY>(f, left, t, row, column, 0, cy);
+    Route::template Colour<1, ShiftY>(f, right, t, row, column + 8, 4, cy);
+  }
+}
+
 template <class Route>
 void OutputMcuBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const RowShape* shapes) {
   alignas(32) int32_t luma[64];
+  alignas(32) int32_t right[64];
   if (f.layout == JpegLayout::Grey) {
     Route::Samples(d.rowBlocks[0], shapes[0], luma);
     Route::Grey(f, luma, o.row, o.column);
@@ -81,16 +95,15 @@ void OutputMcuBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const Ro
       Route::template Colour<0, 0>(f, luma, terms, o.row, o.column, 0, 0);
       break;
     case JpegLayout::Wide:
-      for (int b = 0; b < 2; ++b) {
-        Route::Samples(d.rowBlocks[b], shapes[b], luma);
-        Route::template Colour<1, 0>(f, luma, terms, o.row, o.column + 8 * b, 4 * b, 0);
-      }
+      Route::Samples(d.rowBlocks[0], shapes[0], luma);
+      Route::Samples(d.rowBlocks[1], shapes[1], right);
+      ColourPair<Route, 0>(f, luma, right, terms, o.row, o.column, 0);
       break;
     case JpegLayout::Quad:
-      for (int b = 0; b < 4; ++b) {
-        Route::Samples(d.rowBlocks[b], shapes[b], luma);
-        Route::template Colour<1, 1>(f, luma, terms, o.row + 8 * (b >> 1),
-                                     o.column + 8 * (b & 1), 4 * (b & 1), 4 * (b >> 1));
+      for (int half = 0; half < 2; ++half) {
+        Route::Samples(d.rowBlocks[2 * half], shapes[2 * half], luma);
+        Route::Samples(d.rowBlocks[2 * half + 1], shapes[2 * half + 1], right);
+        ColourPair<Route, 1>(f, luma, right, terms, o.row + 8 * half, o.column, 4 * half);
       }
       break;
     case JpegLayout::Tall:
