@@ -35,6 +35,10 @@ bool WriteRgbPng(const std::string& path, int width, int height, const uint8_t* 
   png_set_IHDR(state.png, state.info, static_cast<png_uint_32>(width),
                static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The frames are a record of what was shown, not an archive: the fastest deflate level and
+  // one cheap filter keep the writing well below the cost of decoding and scaling a picture.
+  png_set_compression_level(state.png, 1);
+  png_set_filter(state.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(state.png, state.info);
   const size_t stride = static_cast<size_t>(width) * 3;
   for (int y = 0; y < height; ++y) {
