@@ -1,7 +1,9 @@
 // Writes the seed files of tests/fixtures/director/ (the replays and fuzz campaigns start from
 // them): movies and casts in both byte orders with members of every layout and depth, packed
-// and unpacked rows, colour tables, library lists and a moved container.
-//   director_fixtures OUTPUT_FOLDER
+// and unpacked rows, colour tables, library lists and a moved container. With --show, writes
+// instead a folder for the show: a movie of seven members 160 x 120 and the cast Colours.cst
+// that holds the palette of one of them.
+//   director_fixtures [--show] OUTPUT_FOLDER
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -50,6 +52,72 @@ DirectorFileSpec EveryDepth(bool movie, bool littleEndian) {
   return spec;
 }
 
+// Members of 160 x 120 whose pictures are easy to check by eye and by a pixel probe.
+WrittenMember Pattern(int depth, uint32_t (*pixel)(int x, int y)) {
+  WrittenMember m;
+  m.depth = depth, m.width = 160, m.height = 120;
+  for (int y = 0; y < 120; ++y) {
+    std::vector<uint32_t> row;
+    for (int x = 0; x < 160; ++x) row.push_back(pixel(x, y));
+    m.pixels.push_back(row);
+  }
+  return m;
+}
+
+// The movie: bands through its own colour table (red, green, blue, yellow), stripes through
+// the linked cast's palette (16 oranges), the built-in hue circle, 24- and 16-bit gradients, a
+// checkerboard and four grey bands.
+DirectorFileSpec ShowMovie() {
+  DirectorFileSpec spec;
+  WrittenMember bands = Pattern(8, [](int, int y) { return static_cast<uint32_t>(y / 30); });
+  bands.paletteId = 8;
+  WrittenMember stripes = Pattern(4, [](int x, int) { return static_cast<uint32_t>(x / 10); });
+  stripes.paletteLibrary = 0;
+  stripes.paletteId = 2;
+  WrittenMember hues = Pattern(8, [](int x, int) { return static_cast<uint32_t>(1 + x * 238 / 159); });
+  hues.paletteId = -1;
+  WrittenMember rgb = Pattern(24, [](int x, int y) {
+    return static_cast<uint32_t>((x * 255 / 159) << 16 | (y * 255 / 119) << 8 | 0x80);
+  });
+  WrittenMember rgb16 = Pattern(16, [](int x, int y) {
+    return static_cast<uint32_t>((x * 31 / 159) << 10 | (y * 31 / 119) << 5 | 16);
+  });
+  WrittenMember checker = Pattern(1, [](int x, int y) { return static_cast<uint32_t>((x / 20 + y / 20) % 2); });
+  WrittenMember greys = Pattern(2, [](int, int y) { return static_cast<uint32_t>(y / 30); });
+  WrittenMember palette = Pattern(8, [](int, int) { return 0u; });
+  palette.width = palette.height = 1;
+  palette.pixels = {{0}};
+  palette.colours = std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+  spec.members = {bands, stripes, hues, rgb, rgb16, checker, greys};
+  spec.lists.push_back({{0, 1, 2, 3, 4, 5, 6, -1}, std::vector<std::string>{"Show:Colours.cst"}});
+  // The palette member is number 8 of a second cast list.
+  spec.members.push_back(palette);
+  spec.lists.push_back({{-1, -1, -1, -1, -1, -1, -1, 7}, std::nullopt});
+  return spec;
+}
+
+// The linked cast: member 1 a 64 x 64 picture through the palette of member 2, sixteen
+// oranges from dark to light.
+DirectorFileSpec ShowCast() {
+  DirectorFileSpec spec;
+  spec.movie = false;
+  WrittenMember diagonal;
+  diagonal.depth = 4, diagonal.width = 64, diagonal.height = 64, diagonal.paletteId = 2;
+  for (int y = 0; y < 64; ++y) {
+    std::vector<uint32_t> row;
+    for (int x = 0; x < 64; ++x) row.push_back(static_cast<uint32_t>((x + y) / 8));
+    diagonal.pixels.push_back(row);
+  }
+  WrittenMember palette;
+  palette.depth = 4, palette.width = 1, palette.height = 1, palette.pixels = {{0}};
+  std::vector<uint32_t> oranges;
+  for (uint32_t i = 0; i < 16; ++i) oranges.push_back((0x10 + i * 15) << 16 | (i * 8) << 8);
+  palette.colours = oranges;
+  spec.members = {diagonal, palette};
+  spec.lists.push_back({{0, 1}, std::nullopt});
+  return spec;
+}
+
 bool Save(const std::string& folder, const std::string& name, const DirectorFileSpec& spec) {
   std::ofstream out(folder + "/" + name, std::ios::binary);
   const std::string bytes = WriteDirectorFile(spec).bytes;
@@ -62,11 +130,13 @@ bool Save(const std::string& folder, const std::string& name, const DirectorFile
 
 int main(int argc, char** argv) {
   using namespace lumio::test;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: director_fixtures OUTPUT_FOLDER\n");
+  const bool show = argc == 3 && std::string(argv[1]) == "--show";
+  if (argc != 2 && !show) {
+    std::fprintf(stderr, "usage: director_fixtures [--show] OUTPUT_FOLDER\n");
     return 2;
   }
-  const std::string folder = argv[1];
+  const std::string folder = argv[argc - 1];
+  if (show) return Save(folder, "movie.dir", ShowMovie()) && Save(folder, "Colours.cst", ShowCast()) ? 0 : 1;
   DirectorFileSpec moved = EveryDepth(true, false);
   moved.shift = 0x2000;
   WrittenMember old = Member(1, 17, 3);

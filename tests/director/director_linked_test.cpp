@@ -157,10 +157,21 @@ TEST_F(DirectorLinkedTest, ResultCodes) {
     movie_ = LinkingMovie({c.paletteId}, c.names, c.library);
     EXPECT_EQ(Load("movies/m.dir"), c.expected) << c.what;
   }
-  // A path longer than 259 characters counts as missing.
-  movie_ = LinkingMovie({1}, std::vector<std::string>{std::string(250, 'n') + ".cst"});
+}
+
+// A linked path longer than 259 characters counts as missing, even when such a file exists
+// (POSIX file systems allow the path; the Windows ones under test do not).
+#ifndef _WIN32
+TEST_F(DirectorLinkedTest, PathBeyondItsTextCountsAsMissing) {
+  const std::string name = std::string(259 - folder_.Native().size() - 8 - 4, 'n') + ".cst";
+  folder_.Write("movies/" + name, PaletteCast(1, {{0, 0x111111}}));
+  movie_ = LinkingMovie({1}, std::vector<std::string>{name});
+  ASSERT_EQ(Load("movies/m.dir"), kLinkedLoaded);  // 259 characters fit
+  folder_.Write("movies/x" + name, PaletteCast(1, {{0, 0x111111}}));
+  movie_ = LinkingMovie({1}, std::vector<std::string>{"x" + name});
   EXPECT_EQ(Load("movies/m.dir"), kLinkedFileMissing);
 }
+#endif
 
 TEST_F(DirectorLinkedTest, LibraryListThatCannotBeRead) {
   folder_.Write("movies/lib.cst", PaletteCast(1, {{0, 0x111111}}));

@@ -350,6 +350,25 @@ TEST_F(DirectorReaderTest, PaletteMemberSearch) {
   EXPECT_EQ(r.records[5].colourTableLocation, 0u);  // library 1 lives elsewhere
 }
 
+// A member of the second cast list looks for its palette in the first list first.
+TEST_F(DirectorReaderTest, PaletteSearchStartsWithTheFirstCastList) {
+  WrittenMember first = FlatMember(1, 1);
+  first.colours = std::vector<uint32_t>{0x111111};
+  WrittenMember second = first;
+  second.colours = std::vector<uint32_t>{0x222222};
+  WrittenMember user = FlatMember(2, 2);
+  user.paletteId = 1;
+  DirectorFileSpec spec;
+  spec.members = {first, second, user};
+  spec.lists.push_back({{0}, std::nullopt});
+  spec.lists.push_back({{1, 2}, std::nullopt});
+  const WrittenFile file = WriteDirectorFile(spec);
+  const ReadResult r = Read(file.bytes);
+  ASSERT_EQ(r.count, 3);
+  EXPECT_EQ(r.records[2].castListIndex, 1);
+  EXPECT_EQ(r.records[2].colourTableLocation, file.sectionOffsets[file.memberSections[0] + 2]);
+}
+
 TEST_F(DirectorReaderTest, EmptyBitmapChunkGivesWayToTheNextOne) {
   WrittenMember m = FlatMember(2, 2);
   m.emptyBitmapFirst = true;
