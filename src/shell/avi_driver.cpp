@@ -1,3 +1,4 @@
+#include "base/whole_file.h"
 #include "codecs/containers/avi.h"
 #include "shell/display_drivers.h"
 
@@ -11,7 +12,11 @@ DecodedPicture DecodeAviFrame(SaverContext& ctx, int frameNumber) {
   }
   const int result = ReadAviFrame(ctx.slots, *movie.file, frameNumber, AviFrames(ctx.slots),
                                   movie.width, movie.height);
-  if (result != kAviOk) return DecodedPicture{result};
+  if (result != kAviOk) {
+    // Shown as the placeholder, never as another file's picture under this movie's name.
+    static_cast<void>(MakePlaceholder(ctx.slots));
+    return DecodedPicture{result};
+  }
   return DecodedPicture{kAviOk, ctx.slots.GetSlot(SlotId::Picture, 0)};
 }
 

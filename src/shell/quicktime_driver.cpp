@@ -1,3 +1,4 @@
+#include "base/whole_file.h"
 #include "codecs/containers/quicktime.h"
 #include "shell/display_drivers.h"
 
@@ -16,7 +17,9 @@ DecodedPicture DecodeQuickTimeFrame(SaverContext& ctx, int frameNumber) {
   const int result = ReadQuickTimeFrame(ctx.slots, *movie.file, QuickTimeFrames(ctx.slots),
                                         frameNumber, ctx.dispatch.jpeg, previous);
   if (result == kQuickTimeFrameUnavailable) {
+    // Shown as the placeholder, never as another file's picture under this movie's name.
     movie.frameInPicture = 0;
+    static_cast<void>(MakePlaceholder(ctx.slots));
     return DecodedPicture{result};
   }
   movie.frameInPicture = frameNumber;

@@ -2,6 +2,7 @@
 // closed after its last frame, and a saved count that ends inside a movie.
 #include <gtest/gtest.h>
 
+#include "base/picture.h"
 #include "shell/file_path.h"
 #include "shell_test_support.h"
 
@@ -77,6 +78,48 @@ TEST(MovieDispatch, RefusedMoviesAndPicturesAreTurnedAwayOrShownAsThePlaceholder
   // Only the PICT is accepted by the walk; its parser refuses it and the placeholder is shown.
   EXPECT_EQ(WithoutZoom(shown[0]), JoinPath(h.pictures.Native(), "bad.pct"));
   ASSERT_EQ(h.display.pictures.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumio::test
+
+namespace lumio::test {
+namespace {
+
+TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
+  // The description's width -40: every frame fails, after the frames of another movie.
+  std::string movie = Fixture("quicktime/rle24.mov");
+  const size_t stsd = movie.find("stsd");
+  movie[stsd - 4 + 16 + 32] = static_cast<char>(0xFF);
+  movie[stsd - 4 + 16 + 33] = static_cast<char>(0xD8);
+  std::string avi = Fixture("avi/dib4.avi");
+  avi[12 + 52 + 3] = static_cast<char>(0x80);  // width negative
+  struct Case {
+    const char* extension;
+    std::string good;
+    int goodFrames;
+    std::string broken;
+  };
+  for (const Case& c : {Case{".mov", Fixture("quicktime/rle24.mov"), 6, movie},
+                        Case{".avi", Fixture("avi/dib4.avi"), 4, avi}}) {
+    SaverHarness h;
+    // The good movie is the one the search lists first.
+    h.pictures.Write(std::string("one") + c.extension, "");
+    h.pictures.Write(std::string("two") + c.extension, "");
+    const std::vector<std::string> order = SearchOrder(h.clock, h.pictures.Native());
+    h.pictures.Write(order[0], c.good);
+    h.pictures.Write(order[1], c.broken);
+    const std::string& name = order[1];
+    SaverContext& ctx = h.Create();
+    const std::vector<std::string> shown = h.Present(c.goodFrames + 1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.back().find(name), std::string::npos) << shown.back();
+    ASSERT_NE(ctx.dispatch.pictureToShow, nullptr);
+    const PictureHeader header(ctx.dispatch.pictureToShow);
+    const uint8_t* pixel = header.RowFromTop(header.Height() / 2) + 3 * (header.Width() / 2);
+    EXPECT_EQ(header.Width(), 100) << name;
+    EXPECT_EQ(pixel[0] | pixel[1] | pixel[2], 0) << name;
+  }
 }
 
 }  // namespace
