@@ -45,9 +45,10 @@ class DirectDrawScreen : public DirectDrawDevice, public PresentationSurfaces, p
   uint32_t WaitForVerticalBlank() override;
   uint32_t CopyToScreen(const Rect& rect) override;
 
-  // Text on the primary surface through a device context of the surface, so that it shows
-  // wherever DirectDraw keeps the screen's contents apart from the window's own drawing. A
-  // surface that gives no device context measures the text as empty and writes nothing.
+  // Text on the primary surface through a device context of the surface, so that it is drawn
+  // in order with the copy just made: a driver may still be carrying that copy out when a
+  // window's device context would draw, and would then cover the text. A surface that gives no
+  // device context measures the text as empty and writes nothing.
   TextSize MeasureText(std::string_view text) override;
   void WriteText(int x, int y, std::string_view text) override;
 

@@ -1,0 +1,73 @@
+// Conversion of a 1920 x 1080 working image into surface memory of the same size, per display
+// depth, in megapixels per second beside memcpy of the same bytes in the same run: the
+// picture's 24-bit rows (what the conversion reads) and the surface's rows (what it writes).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/picture.h"
+#include "present/surface_conversion.h"
+
+namespace lumio {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+std::vector<uint8_t> NoisePicture() {
+  const auto layout = *PlanPicture(kWidth, kHeight, 24);
+  std::vector<uint8_t> block(layout.totalBytes);
+  WritePictureHeaders(block.data(), layout, kWidth, kHeight, 24);
+  uint32_t state = 12345;
+  for (size_t i = kHeadersSize; i < block.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    block[i] = static_cast<uint8_t>(state >> 24);
+  }
+  return block;
+}
+
+void CountMegapixels(benchmark::State& state) {
+  state.counters["MP/s"] = benchmark::Counter(double(kWidth) * kHeight / 1e6,
+                                              benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Convert(benchmark::State& state, int depth, PixelMasks masks) {
+  const std::vector<uint8_t> picture = NoisePicture();
+  const int pitch = kWidth * depth / 8;
+  std::vector<uint8_t> surface(static_cast<size_t>(pitch) * kHeight);
+  const SurfaceMemory memory{surface.data(), pitch, kWidth, kHeight};
+  const Format16 format = AnalyseFormat16(masks);
+  for (auto _ : state) {
+    ConvertPicture(picture.data(), 0, 0, memory, depth, format);
+    benchmark::DoNotOptimize(surface.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+
+void Copy(benchmark::State& state, int bytesPerPixel) {
+  const size_t bytes = size_t{kWidth} * kHeight * bytesPerPixel;
+  std::vector<uint8_t> from(bytes, 1), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+
+BENCHMARK_CAPTURE(Convert, Rgb565, 16, PixelMasks{0xF800, 0x07E0, 0x001F})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, Rgb555, 16, PixelMasks{0x7C00, 0x03E0, 0x001F})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, Bits24, 24, PixelMasks{})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, Bits32, 32, PixelMasks{})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Copy, Memcpy16BitSurface, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Copy, Memcpy24BitPicture, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Copy, Memcpy32BitSurface, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumio
+
+BENCHMARK_MAIN();
