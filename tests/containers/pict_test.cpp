@@ -248,6 +248,11 @@ TEST(Pict, PackBitsRunsPastARowOrTheLastRowAreDropped) {
   for (int x = 0; x < 10; ++x) EXPECT_EQ(indices[12 + x], 1) << x;  // top row, stored second
   EXPECT_EQ(indices[0], 1);
   EXPECT_EQ(indices[1], 1);
+  // Palette entry 1 from the high bytes of its 16-bit red 40, green 50 and blue 60 (times 256).
+  const uint8_t* entry = d.block.data() + 54 + 4;
+  EXPECT_EQ(entry[0], 60);
+  EXPECT_EQ(entry[1], 50);
+  EXPECT_EQ(entry[2], 40);
 }
 
 TEST(Pict, TwentyFourBitPixelMapsAreBlack) {

@@ -15,8 +15,6 @@ constexpr uint32_t kChunkHeader = 8;
 constexpr uint32_t kListHeader = 12;
 constexpr uint32_t kIndexEntry = 16;
 
-uint32_t Id(ByteReader& r) { return r.U32Be(); }
-
 struct MovieParts {
   bool header = false;
   bool movie = false;
@@ -36,15 +34,12 @@ int ReadHeaderList(BufferSlots& slots, ReadableFile& file, uint64_t offset, uint
   const uint64_t bytes = uint64_t{size} + kChunkHeader;
   const std::span<uint8_t> list = ReadFileRange(slots, file, offset, bytes);
   if (size < 4 || list.size() != bytes) return kAviBadHeader;
-  ByteReader r(list.data(), list.size());
-  r.Seek(36);
+  const ByteReader r(list.data(), list.size());
   // The whole 32-bit total: a movie of 70000 frames shows all of them.
-  parts.totalFrames = r.U32Le();
-  r.Seek(52);
-  parts.width = static_cast<int32_t>(r.U32Le());
-  parts.height = static_cast<int32_t>(r.U32Le());
-  r.Seek(100);
-  if (Id(r) != FourCc("DIB ")) return kAviBadHeader;
+  parts.totalFrames = r.U32LeAt(36);
+  parts.width = static_cast<int32_t>(r.U32LeAt(52));
+  parts.height = static_cast<int32_t>(r.U32LeAt(56));
+  if (r.U32BeAt(100) != FourCc("DIB ")) return kAviBadHeader;
   parts.header = true;
   return kAviOk;
 }
@@ -54,10 +49,10 @@ int WalkChunks(ReadableFile& file, BufferSlots& slots, MovieParts& parts) {
   for (uint64_t offset = kListHeader; offset + kListHeader <= fileSize;) {
     std::array<uint8_t, kListHeader> head{};
     if (ReadFileAt(file, offset, head.data(), kListHeader) != kListHeader) return kAviBadChunk;
-    ByteReader r(head.data(), head.size());
-    const uint32_t id = Id(r);
-    const uint32_t size = r.U32Le();
-    const uint32_t type = Id(r);
+    const ByteReader r(head.data(), head.size());
+    const uint32_t id = r.U32BeAt(0);
+    const uint32_t size = r.U32LeAt(4);
+    const uint32_t type = r.U32BeAt(8);
     if (size > INT32_MAX) return kAviBadChunk;
     if (id == FourCc("LIST") && type == FourCc("hdrl")) {
       if (const int result = ReadHeaderList(slots, file, offset, size, parts); result != kAviOk) {
@@ -97,11 +92,11 @@ int BuildFrames(BufferSlots& slots, ReadableFile& file, const MovieParts& parts,
                      ? reinterpret_cast<AviFrame*>(slots.GetSlot(SlotId::Table, tableBytes))
                      : nullptr;
   if (!frames) return kAviTableTooLarge;
-  ByteReader r(index.data(), index.size());
+  const ByteReader r(index.data(), index.size());
   for (uint64_t i = 0; i < count; ++i) {
-    r.Seek(kChunkHeader + kIndexEntry * i + 8);
-    const uint64_t offset = parts.moviOffset + kChunkHeader + r.U32Le();
-    const uint64_t size = uint64_t{r.U32Le()} + kChunkHeader;
+    const uint64_t entry = kChunkHeader + kIndexEntry * i;
+    const uint64_t offset = parts.moviOffset + kChunkHeader + r.U32LeAt(entry + 8);
+    const uint64_t size = uint64_t{r.U32LeAt(entry + 12)} + kChunkHeader;
     frames[i] = offset + size <= UINT32_MAX
                     ? AviFrame{static_cast<uint32_t>(offset), static_cast<uint32_t>(size)}
                     : AviFrame{0, 0};
@@ -117,10 +112,10 @@ int OpenAviMovie(BufferSlots& slots, ReadableFile& file, int& frameCount, int& w
   frameCount = width = height = 0;
   std::array<uint8_t, kListHeader> head{};
   if (ReadFileAt(file, 0, head.data(), kListHeader) != kListHeader) return kAviShortFile;
-  ByteReader r(head.data(), head.size());
-  const uint32_t riff = Id(r);
-  const uint32_t size = r.U32Le();
-  const uint32_t type = Id(r);
+  const ByteReader r(head.data(), head.size());
+  const uint32_t riff = r.U32BeAt(0);
+  const uint32_t size = r.U32LeAt(4);
+  const uint32_t type = r.U32BeAt(8);
   if (riff != FourCc("RIFF") || uint64_t{size} + kChunkHeader != file.Size() ||
       type != FourCc("AVI ")) {
     return kAviNotAvi;

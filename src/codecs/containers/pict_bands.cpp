@@ -23,16 +23,12 @@ constexpr uint64_t kBandStep = 532;
 void DecodeBands(BufferSlots& slots, JpegDecoder& decoder, const uint8_t* opcode,
                  size_t remaining, uint8_t* picture, const PictInfo& info, uint32_t stride) {
   if (remaining <= 2) return;
-  ByteReader r(opcode, remaining);
+  const ByteReader r(opcode, remaining);
   for (uint64_t s = 0; s < remaining - 2;) {
-    r.Seek(s + kBandLengthAt);
-    const uint64_t bandLength = r.U32Be();
-    r.Seek(s + kTranslationAt);
-    const int translation = static_cast<int16_t>(r.U16Be());
-    r.Seek(s + kSourceBottomAt);
-    const int bottom = static_cast<int16_t>(r.U16Be());
-    r.Seek(s + kJpegLengthAt);
-    const uint64_t jpegLength = r.U32Be();
+    const uint64_t bandLength = r.U32BeAt(s + kBandLengthAt);
+    const int translation = static_cast<int16_t>(r.U16BeAt(s + kTranslationAt));
+    const int bottom = static_cast<int16_t>(r.U16BeAt(s + kSourceBottomAt));
+    const uint64_t jpegLength = r.U32BeAt(s + kJpegLengthAt);
     // A band whose bottom lies below the picture's last row is dropped; one reaching above its
     // top row is refused by the JPEG decoder, which never writes outside the picture.
     const int64_t rowsBelow = int64_t{info.height} - translation - bottom;
@@ -58,8 +54,7 @@ int DecodePict(BufferSlots& slots, JpegDecoder& decoder, const uint8_t* data,
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
   if (!picture) return kPictNoPicture;
   const uint8_t* opcode = data + info.offset;
-  ByteReader r(opcode, info.remaining);
-  if (r.U16Be() != kOpCompressedQuickTime) {
+  if (ByteReader(opcode, info.remaining).U16BeAt(0) != kOpCompressedQuickTime) {
     DecodePackBitsPict(opcode, info.remaining, picture, layout->pixelOffset, info.depth,
                        info.width, info.height, layout->stride);
     return kPictPackBits;

@@ -25,9 +25,8 @@ struct RowStorage {
   bool twoByteCounts;
 };
 
-RowStorage StorageOf(ByteReader r, bool directBits) {
-  r.Seek(directBits ? 6 : 2);
-  const uint32_t rowBytes = r.U16Be() & 0x3FFF;
+RowStorage StorageOf(const ByteReader& r, bool directBits) {
+  const uint32_t rowBytes = r.U16BeAt(directBits ? 6 : 2) & 0x3FFF;
   return RowStorage{rowBytes, rowBytes < 8, rowBytes > 250};
 }
 
@@ -135,15 +134,14 @@ void UnpackRows(ByteReader& r, const RowStorage& storage, Rows rows) {
 
 // The palette from the colour table's ctSize + 1 entries (at most 256; the rest black), and
 // the position of the rows after it.
-size_t ReadColourTable(ByteReader r, uint8_t* palette) {
+size_t ReadColourTable(const ByteReader& r, uint8_t* palette) {
   std::memset(palette, 0, 4 * kPaletteEntries);
-  r.Seek(kColourCountAt);
-  const size_t entries = size_t{r.U16Be()} + 1;
+  const size_t entries = size_t{r.U16BeAt(kColourCountAt)} + 1;
   for (size_t i = 0; i < std::min<size_t>(entries, kPaletteEntries); ++i) {
-    r.Seek(kColourTableAt + 8 * i + 2);
-    palette[4 * i + 2] = static_cast<uint8_t>(r.U16Be() >> 8);
-    palette[4 * i + 1] = static_cast<uint8_t>(r.U16Be() >> 8);
-    palette[4 * i + 0] = static_cast<uint8_t>(r.U16Be() >> 8);
+    const size_t entry = kColourTableAt + 8 * i;
+    palette[4 * i + 2] = r.U8At(entry + 2);  // the high bytes of red, green and blue
+    palette[4 * i + 1] = r.U8At(entry + 4);
+    palette[4 * i + 0] = r.U8At(entry + 6);
   }
   return kColourTableAt + 8 * entries + kAfterColourTable;
 }
@@ -163,8 +161,7 @@ void DecodePackBitsPict(const uint8_t* opcode, size_t remaining, uint8_t* output
   if (depth != 8 && depth != 16 && depth != 32) return;
 
   ByteReader r(opcode, remaining);
-  const bool directBits = r.U16Be() == kOpDirectBitsRect;
-  const RowStorage storage = StorageOf(r, directBits);
+  const RowStorage storage = StorageOf(r, r.U16BeAt(0) == kOpDirectBitsRect);
   if (indexed) {
     PictureHeader(output).SetColoursUsed(kPaletteEntries);
     r.Seek(ReadColourTable(r, output + kHeadersSize));

@@ -17,12 +17,12 @@ bool AcceptedVersion(uint16_t v) {
   return v == 0xFFFF || v == 0xFFFE || v == 0x0001 || v == 0x0002 || v == 0x0000;
 }
 
-// Height and width of the rectangle top, left, bottom, right at the reader.
-void ReadRectangle(ByteReader& r, PictInfo& info) {
-  const int top = static_cast<int16_t>(r.U16Be());
-  const int left = static_cast<int16_t>(r.U16Be());
-  const int bottom = static_cast<int16_t>(r.U16Be());
-  const int right = static_cast<int16_t>(r.U16Be());
+// Height and width of the rectangle top, left, bottom, right at offset.
+void ReadRectangle(const ByteReader& r, size_t offset, PictInfo& info) {
+  const int top = static_cast<int16_t>(r.U16BeAt(offset));
+  const int left = static_cast<int16_t>(r.U16BeAt(offset + 2));
+  const int bottom = static_cast<int16_t>(r.U16BeAt(offset + 4));
+  const int right = static_cast<int16_t>(r.U16BeAt(offset + 6));
   info.height = bottom - top;
   info.width = right - left;
 }
@@ -31,42 +31,31 @@ void ReadRectangle(ByteReader& r, PictInfo& info) {
 
 int ParsePict(const uint8_t* data, size_t size, PictInfo& info) {
   info = PictInfo{};
-  ByteReader r(data, size);
-  r.Seek(kHeaderOpcodeAt);
-  if (r.U16Be() != 0x0C00) return kPictNoHeaderOpcode;
-  if (!AcceptedVersion(r.U16Be()) || r.Overrun()) return kPictBadVersion;
+  const ByteReader r(data, size);
+  if (r.U16BeAt(kHeaderOpcodeAt) != 0x0C00) return kPictNoHeaderOpcode;
+  if (!AcceptedVersion(r.U16BeAt(kHeaderOpcodeAt + 2)) || r.Overrun()) return kPictBadVersion;
 
   // A compressed picture takes its size from a clip region; without one, from the picture
   // frame of the file's own header.
-  r.Seek(kPictureFrameAt);
-  ReadRectangle(r, info);
+  ReadRectangle(r, kPictureFrameAt, info);
 
+  // Each round passes over at least two bytes; an opcode past the end reads as 0 and ends it.
   size_t offset = kFirstOpcodeAt;
-  auto opcodeAt = [&](size_t at) {
-    r.Seek(at);
-    return r.U16Be();
-  };
-  for (uint16_t op = opcodeAt(offset);
-       op == kOpDefHilite || op == kOpLongComment || op == kOpClipRegion; op = opcodeAt(offset)) {
+  for (uint16_t op = r.U16BeAt(offset);
+       op == kOpDefHilite || op == kOpLongComment || op == kOpClipRegion;
+       op = r.U16BeAt(offset)) {
     if (op == kOpDefHilite) offset += 2;
-    if (opcodeAt(offset) == kOpLongComment) {
-      r.Skip(2);
-      offset += 6 + size_t{r.U16Be()};
-    }
-    if (opcodeAt(offset) == kOpClipRegion) {
-      r.Skip(2);
-      ReadRectangle(r, info);
+    if (r.U16BeAt(offset) == kOpLongComment) offset += 6 + size_t{r.U16BeAt(offset + 4)};
+    if (r.U16BeAt(offset) == kOpClipRegion) {
+      ReadRectangle(r, offset + 4, info);
       offset += 12;
     }
-    if (offset >= size) break;
   }
 
-  const uint16_t op = opcodeAt(offset);
+  const uint16_t op = r.U16BeAt(offset);
   if (op == kOpPackBitsRect || op == kOpDirectBitsRect) {
-    r.Seek(offset + (op == kOpPackBitsRect ? 4 : 8));
-    ReadRectangle(r, info);
-    r.Seek(offset + 34);
-    info.depth = r.U16Be();
+    ReadRectangle(r, offset + (op == kOpPackBitsRect ? 4 : 8), info);
+    info.depth = r.U16BeAt(offset + 34);
   } else if (op == kOpCompressedQuickTime) {
     info.depth = 24;
   } else {

@@ -27,9 +27,9 @@ int FindMovieAtom(ReadableFile& file, MovieAtom& movie) {
     if (ReadFileAt(file, offset, header.data(), kAtomHeader) != kAtomHeader) {
       return kQuickTimeShortAtom;
     }
-    ByteReader r(header.data(), header.size());
-    const uint32_t size = r.U32Be();
-    const uint32_t type = r.U32Be();
+    const ByteReader r(header.data(), header.size());
+    const uint32_t size = r.U32BeAt(0);
+    const uint32_t type = r.U32BeAt(4);
     if (size < kAtomHeader) return kQuickTimeShortAtom;
     if (type == FourCc("moov")) {
       movie = MovieAtom{offset, size};
@@ -54,12 +54,11 @@ bool IsContainer(uint32_t type) {
 // refuses the movie instead.
 int FindSampleTables(const uint8_t* movie, size_t movieSize, SampleTables& tables) {
   tables.movie = movie;
-  ByteReader r(movie, movieSize);
+  const ByteReader r(movie, movieSize);
   size_t offset = 0;
   while (offset + kAtomHeader <= movieSize) {
-    r.Seek(offset);
-    const uint32_t size = r.U32Be();
-    const uint32_t type = r.U32Be();
+    const uint32_t size = r.U32BeAt(offset);
+    const uint32_t type = r.U32BeAt(offset + 4);
     if (size < kAtomHeader) return kQuickTimeNoTables;
     if (IsContainer(type)) {
       offset += kAtomHeader;
@@ -104,17 +103,14 @@ SampleDescription DescriptionOf(const SampleTables& tables, uint32_t id) {
   constexpr uint64_t kFirst = 16, kDescriptionSize = 86;
   SampleDescription d;
   if (id == 0) return d;
-  ByteReader r = tables.Reader(tables.stsd);
-  const uint64_t start = kFirst + kDescriptionSize * (id - 1);
-  if (start + kDescriptionSize > r.Size()) return d;
-  r.Seek(start + 4);
-  d.codec = r.U32Be();
-  r.Seek(start + 32);
-  d.width = static_cast<int16_t>(r.U16Be());
-  d.height = static_cast<int16_t>(r.U16Be());
-  r.Seek(start + 82);
-  d.depth = static_cast<int16_t>(r.U16Be());
-  d.colourTableId = static_cast<int16_t>(r.U16Be());
+  const ByteReader r =
+      tables.Reader(tables.stsd).View(kFirst + kDescriptionSize * (id - 1), kDescriptionSize);
+  if (r.Empty()) return d;
+  d.codec = r.U32BeAt(4);
+  d.width = static_cast<int16_t>(r.U16BeAt(32));
+  d.height = static_cast<int16_t>(r.U16BeAt(34));
+  d.depth = static_cast<int16_t>(r.U16BeAt(82));
+  d.colourTableId = static_cast<int16_t>(r.U16BeAt(84));
   return d;
 }
 
@@ -130,9 +126,7 @@ int OpenQuickTimeMovie(BufferSlots& slots, ReadableFile& file, int& frameCount) 
       result != kQuickTimeOk) {
     return result;
   }
-  ByteReader stsz = tables.Reader(tables.stsz);
-  stsz.Seek(16);
-  const uint32_t samples = stsz.U32Be();
+  const uint32_t samples = tables.Reader(tables.stsz).U32BeAt(16);
   if (samples < 1) return kQuickTimeNoTables;
   if (const int result = CheckFirstChunkDescriptions(tables); result != kQuickTimeOk) {
     return result;

@@ -20,11 +20,8 @@ struct ChunkEntry {
 class EntryTable {
  public:
   EntryTable(ByteReader reader, uint64_t start) : r_(reader), start_(start) {}
-  bool Has32(uint64_t i) const { return i >= 1 && start_ + 4 * i <= r_.Size(); }
-  uint32_t Get32(uint64_t i) {
-    r_.Seek(start_ + 4 * (i - 1));
-    return r_.U32Be();
-  }
+  bool Has32(uint64_t i) const { return i >= 1 && r_.Holds(start_ + 4 * (i - 1), 4); }
+  uint32_t Get32(uint64_t i) const { return r_.U32BeAt(start_ + 4 * (i - 1)); }
 
  private:
   ByteReader r_;
@@ -38,14 +35,9 @@ class FrameTableBuilder {
         frames_(frames),
         frameCount_(frameCount),
         offsets_(tables.Reader(tables.stco), 16),
-        sizes_(tables.Reader(tables.stsz), 20) {
-    ByteReader stco = tables.Reader(tables.stco);
-    stco.Seek(12);
-    chunkCount_ = stco.U32Be();
-    ByteReader stsz = tables.Reader(tables.stsz);
-    stsz.Seek(12);
-    constantSize_ = stsz.U32Be();
-  }
+        sizes_(tables.Reader(tables.stsz), 20),
+        chunkCount_(tables.Reader(tables.stco).U32BeAt(12)),
+        constantSize_(tables.Reader(tables.stsz).U32BeAt(12)) {}
 
   bool Done() const { return next_ > frameCount_; }
 
@@ -90,8 +82,8 @@ class FrameTableBuilder {
   uint32_t frameCount_;
   EntryTable offsets_;
   EntryTable sizes_;
-  uint32_t chunkCount_ = 0;
-  uint32_t constantSize_ = 0;
+  uint32_t chunkCount_;
+  uint32_t constantSize_;
   uint64_t next_ = 1;   // the next frame to place
   uint64_t chunk_ = 1;  // the running chunk number
 };
@@ -99,17 +91,13 @@ class FrameTableBuilder {
 }  // namespace
 
 int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint32_t frameCount) {
-  ByteReader stsc = tables.Reader(tables.stsc);
-  stsc.Seek(12);
-  const uint64_t entries = std::min<uint64_t>(stsc.U32Be(), stsc.Remaining() / 12);
+  const ByteReader stsc = tables.Reader(tables.stsc);
+  const uint64_t entries =
+      std::min<uint64_t>(stsc.U32BeAt(12), stsc.Size() > 16 ? (stsc.Size() - 16) / 12 : 0);
   if (entries == 0) return kQuickTimeNoTables;
   auto entryAt = [&](uint64_t j) {
-    stsc.Seek(16 + 12 * j);
-    ChunkEntry e;
-    e.firstChunk = stsc.U32Be();
-    e.samplesPerChunk = stsc.U32Be();
-    e.descriptionId = stsc.U32Be();
-    return e;
+    const uint64_t at = 16 + 12 * j;
+    return ChunkEntry{stsc.U32BeAt(at), stsc.U32BeAt(at + 4), stsc.U32BeAt(at + 8)};
   };
   // The last entry covers chunks until every frame is placed; without samples it never would.
   if (entryAt(entries - 1).samplesPerChunk == 0) return kQuickTimeNoTables;

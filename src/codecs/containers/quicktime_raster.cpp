@@ -111,13 +111,14 @@ void DecodeRleLine(ByteReader& r, uint8_t* line, int32_t width) {
 template <class P>
 void DecodeRle(const uint8_t* source, size_t length, const Target& t) {
   ByteReader r(source, length);
-  r.Seek(4);
-  const uint16_t header = r.U16Be();
+  const uint16_t header = r.U16BeAt(4);
   int64_t line = 0;
   if (header == 0x0008) {
-    line = r.U16Be();
+    line = r.U16BeAt(6);
     r.Seek(14);
-  } else if (header != 0) {
+  } else if (header == 0) {
+    r.Seek(6);
+  } else {
     return;
   }
   for (; r.Remaining() > 0 && line < t.height; ++line) DecodeRleLine<P>(r, t.Line(line), t.width);
