@@ -6,22 +6,11 @@
 #include <vector>
 
 #include "base/picture.h"
+#include "noise_picture.h"
 #include "pipeline/scalers.h"
 
 namespace lumio {
 namespace {
-
-std::vector<uint8_t> NoisePicture(int width, int height) {
-  const auto layout = *PlanPicture(width, height, 24);
-  std::vector<uint8_t> block(layout.totalBytes);
-  WritePictureHeaders(block.data(), layout, width, height, 24);
-  uint32_t state = 12345;
-  for (size_t i = kHeadersSize; i < block.size(); ++i) {
-    state = state * 1664525u + 1013904223u;
-    block[i] = static_cast<uint8_t>(state >> 24);
-  }
-  return block;
-}
 
 void CountMegapixels(benchmark::State& state, int width, int height) {
   state.counters["MP/s"] = benchmark::Counter(double(width) * height / 1e6,

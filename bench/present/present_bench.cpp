@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/picture.h"
+#include "noise_picture.h"
 #include "present/surface_conversion.h"
 
 namespace lumio {
@@ -15,25 +16,13 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-std::vector<uint8_t> NoisePicture() {
-  const auto layout = *PlanPicture(kWidth, kHeight, 24);
-  std::vector<uint8_t> block(layout.totalBytes);
-  WritePictureHeaders(block.data(), layout, kWidth, kHeight, 24);
-  uint32_t state = 12345;
-  for (size_t i = kHeadersSize; i < block.size(); ++i) {
-    state = state * 1664525u + 1013904223u;
-    block[i] = static_cast<uint8_t>(state >> 24);
-  }
-  return block;
-}
-
 void CountMegapixels(benchmark::State& state) {
   state.counters["MP/s"] = benchmark::Counter(double(kWidth) * kHeight / 1e6,
                                               benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Convert(benchmark::State& state, int depth, PixelMasks masks) {
-  const std::vector<uint8_t> picture = NoisePicture();
+  const std::vector<uint8_t> picture = NoisePicture(kWidth, kHeight);
   const int pitch = kWidth * depth / 8;
   std::vector<uint8_t> surface(static_cast<size_t>(pitch) * kHeight);
   const SurfaceMemory memory{surface.data(), pitch, kWidth, kHeight};
