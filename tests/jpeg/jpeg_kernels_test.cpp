@@ -46,6 +46,9 @@ void FillRows(std::mt19937& random, int32_t* rows, RowShape& shape) {
   } else if (kind == 1) {  // only row 0
     shape = {1, false};
     for (int x = 0; x < 8; ++x) rows[x] = value();
+  } else if (kind == 2) {  // rows 0 to 3 only
+    shape = {0x0F, false};
+    for (int i = 0; i < 32; ++i) rows[i] = value();
   } else {
     shape = {0xFF, false};
     for (int i = 0; i < 64; ++i) rows[i] = value();

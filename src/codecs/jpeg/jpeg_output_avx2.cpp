@@ -70,7 +70,7 @@ struct Avx2Route {
       for (int y = 0; y < 8; ++y) Store8(samples + 8 * y, row);
       return;
     }
-    InverseColumnsAvx2(rows, samples);
+    InverseColumnsAvx2(rows, shape.rows, samples);
   }
 
   LUMIO_AVX2 static void Terms(const int32_t* cbSamples, const int32_t* crSamples, int count,

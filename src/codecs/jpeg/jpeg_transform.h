@@ -46,9 +46,10 @@ uint8_t InverseRowsFactored(uint32_t* coefficients, uint64_t present, bool narro
 // Second pass; samples row by row (entry 8y + x). Rows outside rowMask must be zero; their
 // terms are left out.
 void InverseColumnsFactored(const int32_t* rows, unsigned rowMask, int32_t* samples);
-// The same passes in eight lanes (x86-64 with AVX2 only); the second takes every row.
+// The same passes in eight lanes (x86-64 with AVX2 only). The first may report rows as
+// non-zero that are zero.
 uint8_t InverseRowsAvx2(uint32_t* coefficients, uint64_t present, bool narrow, int32_t* rows);
-void InverseColumnsAvx2(const int32_t* rows, int32_t* samples);
+void InverseColumnsAvx2(const int32_t* rows, unsigned rowMask, int32_t* samples);
 
 // The first pass of the widest vectors the level allows.
 using FactoredRows = uint8_t (*)(uint32_t*, uint64_t, bool, int32_t*);

@@ -1,4 +1,6 @@
 // The transform passes in eight 32-bit lanes.
+#include <bit>
+
 #include "codecs/jpeg/jpeg_simd.h"
 #include "codecs/jpeg/jpeg_transform.h"
 
@@ -35,14 +37,10 @@ LUMIO_AVX2 uint8_t InverseRowsAvx2(uint32_t* c, uint64_t present, bool narrow, i
   const __m256i basis1 = Load8(kBasisPairs.lanes[1]);
   const __m256i basis2 = Load8(kBasisPairs.lanes[2]);
   const __m256i basis3 = Load8(kBasisPairs.lanes[3]);
-  unsigned rowMask = 0;
-  for (int v = 0; v < 8; ++v) {
-    int32_t* out = rows + 8 * v;
-    if (((present >> (8 * v)) & 0xFF) == 0) {
-      Store8(out, zero);
-      continue;
-    }
-    rowMask |= 1u << v;
+  // Rows up to the last one with a coefficient are all computed, empty ones giving zero: a
+  // test per row costs more in mispredicted branches than it saves.
+  const int last = (63 - std::countl_zero(present | 1)) >> 3;
+  for (int v = 0; v <= last; ++v) {
     uint32_t* d = c + 8 * v;
     // Every coefficient fits 16 bits, so the saturating pack is exact; the products fit 32
     // bits and their sums wrap as the literal sums do.
@@ -55,22 +53,28 @@ LUMIO_AVX2 uint8_t InverseRowsAvx2(uint32_t* c, uint64_t present, bool narrow, i
     const __m256i sum23 = _mm256_add_epi32(
         _mm256_madd_epi16(_mm256_shuffle_epi32(pairs, 0xAA), basis2),
         _mm256_madd_epi16(_mm256_shuffle_epi32(pairs, 0xFF), basis3));
-    Store8(out, _mm256_add_epi32(sum01, sum23));
+    Store8(rows + 8 * v, _mm256_add_epi32(sum01, sum23));
     Store8(d, zero);
   }
-  return static_cast<uint8_t>(rowMask);
+  for (int v = last + 1; v < 8; ++v) Store8(rows + 8 * v, zero);
+  return static_cast<uint8_t>((2u << last) - 1);
 }
 
-LUMIO_AVX2 void InverseColumnsAvx2(const int32_t* rows, int32_t* samples) {
+namespace {
+
+// With Upper false rows 4 to 7 are zero and their terms drop out.
+template <bool Upper>
+LUMIO_AVX2 inline void ColumnsAvx2(const int32_t* rows, int32_t* samples) {
   // Row v of the row block is column v of the pass: one vector holds it for all eight x.
+  const __m256i zero = _mm256_setzero_si256();
   const __m256i t0 = _mm256_slli_epi32(Load8(rows), 3);
-  const __m256i t4 = _mm256_slli_epi32(Load8(rows + 32), 3);
+  const __m256i t4 = Upper ? _mm256_slli_epi32(Load8(rows + 32), 3) : zero;
   const __m256i s1 = _mm256_srai_epi32(Load8(rows + 8), 11);
   const __m256i s2 = _mm256_srai_epi32(Load8(rows + 16), 11);
   const __m256i s3 = _mm256_srai_epi32(Load8(rows + 24), 11);
-  const __m256i s5 = _mm256_srai_epi32(Load8(rows + 40), 11);
-  const __m256i s6 = _mm256_srai_epi32(Load8(rows + 48), 11);
-  const __m256i s7 = _mm256_srai_epi32(Load8(rows + 56), 11);
+  const __m256i s5 = Upper ? _mm256_srai_epi32(Load8(rows + 40), 11) : zero;
+  const __m256i s6 = Upper ? _mm256_srai_epi32(Load8(rows + 48), 11) : zero;
+  const __m256i s7 = Upper ? _mm256_srai_epi32(Load8(rows + 56), 11) : zero;
   const __m256i a = _mm256_add_epi32(t0, t4);
   const __m256i b = _mm256_sub_epi32(t0, t4);
   const __m256i p = _mm256_add_epi32(Times8(s2, kC2), Times8(s6, kC6));
@@ -95,6 +99,16 @@ LUMIO_AVX2 void InverseColumnsAvx2(const int32_t* rows, int32_t* samples) {
   Store8(samples + 40, _mm256_sub_epi32(e2, o2));
   Store8(samples + 24, _mm256_add_epi32(e3, o3));
   Store8(samples + 32, _mm256_sub_epi32(e3, o3));
+}
+
+}  // namespace
+
+LUMIO_AVX2 void InverseColumnsAvx2(const int32_t* rows, unsigned rowMask, int32_t* samples) {
+  if ((rowMask & 0xF0) == 0) {
+    ColumnsAvx2<false>(rows, samples);
+  } else {
+    ColumnsAvx2<true>(rows, samples);
+  }
 }
 
 }  // namespace lumio
