@@ -255,6 +255,19 @@ TEST(Pict, PackBitsRunsPastARowOrTheLastRowAreDropped) {
   EXPECT_EQ(entry[2], 40);
 }
 
+TEST(Pict, UnpackedRowsOfNoBytesEndTheUnpacking) {
+  // Row bytes 0 at 32 bits: no row ever completes its planes; the picture stays black.
+  for (int depth : {8, 16, 32}) {
+    const uint16_t op = depth == 8 ? 0x0098 : 0x009A;
+    const Decoded d = Decode(PictWith(PixelMap(op, depth, 3, 2, 0, Bytes(64, 0x7F))));
+    ASSERT_EQ(d.parse, kPictOk) << depth;
+    // Index 0 at 8 bits: the builder's colour entry 0 is red 0, green 10, blue 20.
+    Bytes expected(18, 0);
+    for (size_t i = 0; depth == 8 && i < 18; i += 3) expected[i + 1] = 10, expected[i + 2] = 20;
+    EXPECT_EQ(d.rgb.pixels, expected) << depth;
+  }
+}
+
 TEST(Pict, TwentyFourBitPixelMapsAreBlack) {
   const Decoded d = Decode(PictWith(PixelMap(0x009A, 24, 4, 2, 12, Bytes(40, 0x7F))));
   ASSERT_EQ(d.parse, kPictOk);

@@ -119,6 +119,8 @@ void UnpackRow(ByteReader row, Rows& rows) {
 template <class Rows>
 void UnpackRows(ByteReader& r, const RowStorage& storage, Rows rows) {
   constexpr size_t u = Rows::kUnit;
+  // Unpacked rows of no bytes hold nothing, and would never complete a row of planes.
+  if (storage.unpacked && storage.rowBytes == 0) return;
   while (r.Remaining() > 0 && rows.StartPackedRow()) {
     size_t count = storage.rowBytes;
     if (!storage.unpacked) count = storage.twoByteCounts ? r.U16Be() : r.U8();
