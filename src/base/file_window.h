@@ -13,7 +13,7 @@ namespace lumio {
 
 enum class WindowRead {
   Ok,
-  SeekFailed,  // the offset lies past the limit or the system refused to move there
+  SeekFailed,  // the offset lies past the limit
   Short,       // fewer bytes than asked lie before the limit or arrived
 };
 
