@@ -31,28 +31,32 @@ check "ddraw 24 bits: \"Surface\" is logged" grep -qE '^Surface=(system|video)' 
 check "ddraw 24 bits: no 16-bit format is logged" [ -z "$(ini_value Position16.R:G:B)" ]
 check "ddraw 24 bits: no presenter step failed" no_failed_step
 
-# "name" 1: the caption over the picture's lower left corner, drawn after the copy to the
-# screen. Two pictures, so that the first stays for the interval.
+# direct_draw_caption <label>: "name" 1, the caption over the picture's lower left corner,
+# written after the copy to the screen. Two pictures, so that the first stays for the interval.
 mkdir -p "$work/ddraw-caption"
 $convert -size 600x200 xc:'#808080' BMP3:"$work/ddraw-caption/grey1.bmp"
 cp "$work/ddraw-caption/grey1.bmp" "$work/ddraw-caption/grey2.bmp"
-write_ini "path1=Z:${work//\//\\}\\ddraw-caption" "interval=2" "name=1" "ddraw=1"
-xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
-launch /s
-wait_window Lumio 15
-for _ in $(seq 40); do
-  shot ddraw-caption
-  picture_centred "$last_shot" 600 200 128 128 128 && caption_at "$last_shot" 212 474 200 10 &&
-    break
-  sleep 0.2
-done
-# The picture spans (212, 284)-(812, 484); the caption's bottom sits on the picture's bottom.
-check "ddraw name=1: the picture is centred" picture_centred "$last_shot" 600 200 128 128 128
-check "ddraw name=1: caption at the picture's lower left" caption_at "$last_shot" 212 474 200 10
-check "ddraw name=1: no caption above it" is_colour "$last_shot" 220 450 128 128 128
-xdotool key space
-wait_gone Lumio 5
-settle
+direct_draw_caption() {
+  write_ini "path1=Z:${work//\//\\}\\ddraw-caption" "interval=2" "name=1" "ddraw=1"
+  xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
+  launch /s
+  wait_window Lumio 15
+  for _ in $(seq 40); do
+    shot "$1-caption"
+    picture_centred "$last_shot" 600 200 128 128 128 &&
+      caption_at "$last_shot" 212 474 200 10 && break
+    sleep 0.2
+  done
+  # The picture spans (212, 284)-(812, 484); the caption's bottom sits on the picture's bottom.
+  check "$1 name=1: the picture is centred" picture_centred "$last_shot" 600 200 128 128 128
+  check "$1 name=1: caption at the picture's lower left" caption_at "$last_shot" 212 474 200 10
+  check "$1 name=1: no caption above it" is_colour "$last_shot" 220 450 128 128 128
+  xdotool key space
+  wait_gone Lumio 5
+  settle
+}
+
+direct_draw_caption ddraw-24
 
 # The library disabled for the module: the reason is logged and GDI draws the show.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;ddraw=d"
@@ -70,6 +74,7 @@ check "ddraw 16 bits: \"Bits16.R:G:B\" is 5:6:5" [ "$(ini_value Bits16.R:G:B)" =
 check "ddraw 16 bits: \"Blitter\" is logged" grep -qE '^Blitter=(hardware|no)' "$ini"
 check "ddraw 16 bits: \"Surface\" is logged" grep -qE '^Surface=(system|video)' "$ini"
 check "ddraw 16 bits: no presenter step failed" no_failed_step
+direct_draw_caption ddraw-16
 
 # An 8-bit desktop: the set-up lists the modes and switches to the largest 16-bit one (listed
 # after the 32-bit mode of the same size); at the end the mode goes back to 8 bits, so that the
