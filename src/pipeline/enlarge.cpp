@@ -6,7 +6,9 @@
 // Each ratio is its own instantiation, so the divisions are by constants.
 #include <cstring>
 
+#include "base/cpu_features.h"
 #include "pipeline/scaled_picture.h"
+#include "pipeline/scaler_simd.h"
 #include "pipeline/scalers.h"
 
 namespace lumio {
@@ -14,7 +16,7 @@ namespace {
 
 // out = ((P - r) * a + r * b) div P over n bytes; 16-bit lanes hold every sum (at most 11 * 255).
 template <int P>
-void BlendRows(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out, size_t n) {
+void BlendRowsPlain(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out, size_t n) {
   const uint16_t weightA = static_cast<uint16_t>(P - r);
   const uint16_t weightB = static_cast<uint16_t>(r);
   for (size_t k = 0; k < n; ++k) {
@@ -22,6 +24,69 @@ void BlendRows(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out, siz
     out[k] = static_cast<uint8_t>(sum / P);
   }
 }
+
+#if LUMIO_SCALER_SIMD
+
+// v div P for every v up to 255 * P as the high half of v * multiplier shifted right by shift:
+// the smallest shift whose rounded-up multiplier fits 16 bits and is exact over that range.
+struct Reciprocal16 {
+  uint16_t multiplier;
+  int shift;
+};
+template <int P>
+constexpr Reciprocal16 ReciprocalFor() {
+  for (int shift = 0; shift < 16; ++shift) {
+    const uint32_t m = ((1u << (16 + shift)) + P - 1) / P;
+    if (m > 0xFFFF) break;
+    bool exact = true;
+    for (uint32_t v = 0; v <= 255u * P && exact; ++v) exact = (v * m) >> (16 + shift) == v / P;
+    if (exact) return {static_cast<uint16_t>(m), shift};
+  }
+  return {0, -1};
+}
+
+// Thirty-two bytes at a time: a and b interleaved byte by byte, multiplied by the weight pair
+// and summed in 16-bit lanes in one step, divided by the reciprocal, packed back. Unpacking and
+// packing both work within 128-bit halves, so the bytes keep their order.
+template <int P>
+LUMIO_SCALER_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out,
+                                     size_t n) {
+  constexpr Reciprocal16 kDivide = ReciprocalFor<P>();
+  static_assert(kDivide.shift >= 0);
+  const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((r << 8) | (P - r)));
+  const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(kDivide.multiplier));
+  const __m128i shift = _mm_cvtsi32_si128(kDivide.shift);
+  size_t k = 0;
+  for (; k + 32 <= n; k += 32) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+    const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
+    const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
+    const __m256i lowQ = _mm256_srl_epi16(_mm256_mulhi_epu16(low, multiplier), shift);
+    const __m256i highQ = _mm256_srl_epi16(_mm256_mulhi_epu16(high, multiplier), shift);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lowQ, highQ));
+  }
+  BlendRowsPlain<P>(a + k, b + k, r, out + k, n - k);
+}
+
+#endif
+
+// The blend of two rows by the route the processor has, chosen once per picture.
+template <int P>
+class RowBlender {
+ public:
+  RowBlender() {
+#if LUMIO_SCALER_SIMD
+    if (ActiveCpuLevel() >= CpuLevel::Avx2) blend_ = BlendRowsAvx2<P>;
+#endif
+  }
+  void operator()(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out, size_t n) const {
+    blend_(a, b, r, out, n);
+  }
+
+ private:
+  void (*blend_)(const uint8_t*, const uint8_t*, unsigned, uint8_t*, size_t) = BlendRowsPlain<P>;
+};
 
 // The horizontal pass of a row. Output pixel j = g * P + k (k < P) of every group but the
 // last pixel blends source pixels g * Q + c and g * Q + c + 1, with c = (k * Q) div P, at weight
@@ -45,14 +110,14 @@ class RowEnlarger {
   }
 
   template <int P, int Q>
-  void Enlarge(const uint8_t* source, uint8_t* out) const {
+  void Enlarge(const uint8_t* source, uint8_t* out, const RowBlender<P>& blend) const {
     SplitPhases<Q>(source);
     for (int k = 1; k < P; ++k) {
       const int c = k * Q / P, r = k * Q % P;
       // Pixels g * Q + c whose right neighbour exists.
       const int count = w_ - 2 - c >= 0 ? (w_ - 2 - c) / Q + 1 : 0;
       const uint8_t* right = c + 1 < Q ? Phase(c + 1) : Phase(0) + 3;
-      BlendRows<P>(Phase(c), right, static_cast<unsigned>(r), Table(r), 3 * size_t(count));
+      blend(Phase(c), right, static_cast<unsigned>(r), Table(r), 3 * size_t(count));
     }
     // Output pixel k of group g is pixel g of the table of its weight. Four-byte copies: the
     // fourth byte lands on the next pixel, which is written after it.
@@ -108,6 +173,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   const size_t sourceStride = WorkingStride(w);
   const size_t stride = WorkingStride(ow);
   const RowEnlarger across({P, Q}, w, ow, scratch + 2 * stride);
+  const RowBlender<P> blend;
   const size_t rowBytes = 3 * static_cast<size_t>(ow);
   auto outRow = [&](int j) { return pixels + static_cast<size_t>(j) * stride; };
 
@@ -123,7 +189,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   auto makeThrough = [&](int i) {
     for (; made <= i; ++made) {
       uint8_t* row = horizontalRow(made);
-      across.Enlarge<P, Q>(source + static_cast<size_t>(made) * sourceStride, row);
+      across.Enlarge<P, Q>(source + static_cast<size_t>(made) * sourceStride, row, blend);
       std::memset(row + rowBytes, 0, stride - rowBytes);
     }
   };
@@ -137,7 +203,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
       continue;
     }
     makeThrough(i + 1);
-    BlendRows<P>(horizontalRow(i), horizontalRow(i + 1), r, outRow(j), rowBytes);
+    blend(horizontalRow(i), horizontalRow(i + 1), r, outRow(j), rowBytes);
     std::memset(outRow(j) + rowBytes, 0, stride - rowBytes);
   }
   makeThrough(h - 1);

@@ -119,39 +119,45 @@ TEST(EnlargeByRatio, WidthOnePicturesFillTheirNewRowsDownTheColumn) {
   for (int y = 0; y < 4; ++y) EXPECT_EQ(PixelAt(out, 0, y), (Colour{uint8_t(10 * y), 9, 200}));
 }
 
-TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioAndSize) {
+// Every vector route; the wider sizes give rows and phase tables long enough for whole vectors
+// and their tails.
+TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioSizeAndVectorRoute) {
+  constexpr std::pair<int, int> kSizes[] = {{1, 1}, {1, 6},   {6, 1},   {2, 2},   {5, 3},
+                                            {9, 7}, {13, 11}, {23, 17}, {130, 3}, {47, 9}};
   uint32_t noise = 7;
   for (const ZoomRatio ratio : kAllRatios) {
-    for (const auto& [w, h] : {std::pair{1, 1}, {1, 6}, {6, 1}, {2, 2}, {5, 3}, {9, 7}, {13, 11},
-                              {23, 17}}) {
-      std::vector<std::vector<uint8_t>> planes[3];
-      std::vector<uint8_t> picture = test::MakePicture24(w, h, [&](int, int) {
-        return Colour{test::NoiseByte(noise), test::NoiseByte(noise), test::NoiseByte(noise)};
-      });
-      for (int c = 0; c < 3; ++c) {
-        for (int y = 0; y < h; ++y) {
-          std::vector<uint8_t> row;
-          const size_t start = 54 + size_t(y) * ((3 * w + 3) & ~3);
-          for (int x = 0; x < w; ++x) row.push_back(picture[start + 3 * size_t(x) + c]);
-          planes[c].push_back(row);
+    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx2); ++level) {
+      const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+      for (const auto& [w, h] : kSizes) {
+        std::vector<std::vector<uint8_t>> planes[3];
+        std::vector<uint8_t> picture = test::MakePicture24(w, h, [&](int, int) {
+          return Colour{test::NoiseByte(noise), test::NoiseByte(noise), test::NoiseByte(noise)};
+        });
+        for (int c = 0; c < 3; ++c) {
+          for (int y = 0; y < h; ++y) {
+            std::vector<uint8_t> row;
+            const size_t start = 54 + size_t(y) * ((3 * w + 3) & ~3);
+            for (int x = 0; x < w; ++x) row.push_back(picture[start + 3 * size_t(x) + c]);
+            planes[c].push_back(row);
+          }
         }
-      }
-      const std::vector<uint8_t> before = picture;
-      BufferSlots slots;
-      uint8_t* out = Enlarge(slots, picture, ratio);
-      ASSERT_NE(out, nullptr);
-      const PictureHeader header(out);
-      const int ow = header.Width(), oh = header.Height();
-      SCOPED_TRACE(testing::Message() << ratio.numerator << "/" << ratio.denominator << " " << w
-                                      << "x" << h);
-      EXPECT_EQ(header.TotalSize(), 54 + header.Stride() * uint32_t(oh));
-      EXPECT_EQ(picture, before);
-      for (int c = 0; c < 3; ++c) {
-        const auto expected = ReferenceEnlarge(planes[c], ratio, ow, oh);
-        for (int y = 0; y < oh; ++y) {
-          const uint8_t* row = header.Pixels() + size_t(y) * header.Stride();
-          for (int x = 0; x < ow; ++x) ASSERT_EQ(row[3 * x + c], expected[y][x]) << x << "," << y;
-          for (uint32_t k = 3 * uint32_t(ow); k < header.Stride(); ++k) ASSERT_EQ(row[k], 0);
+        const std::vector<uint8_t> before = picture;
+        BufferSlots slots;
+        uint8_t* out = Enlarge(slots, picture, ratio);
+        ASSERT_NE(out, nullptr);
+        const PictureHeader header(out);
+        const int ow = header.Width(), oh = header.Height();
+        SCOPED_TRACE(testing::Message() << ratio.numerator << "/" << ratio.denominator << " " << w
+                                        << "x" << h << " at " << CpuLevelName(ActiveCpuLevel()));
+        EXPECT_EQ(header.TotalSize(), 54 + header.Stride() * uint32_t(oh));
+        EXPECT_EQ(picture, before);
+        for (int c = 0; c < 3; ++c) {
+          const auto expected = ReferenceEnlarge(planes[c], ratio, ow, oh);
+          for (int y = 0; y < oh; ++y) {
+            const uint8_t* row = header.Pixels() + size_t(y) * header.Stride();
+            for (int x = 0; x < ow; ++x) ASSERT_EQ(row[3 * x + c], expected[y][x]) << x << "," << y;
+            for (uint32_t k = 3 * uint32_t(ow); k < header.Stride(); ++k) ASSERT_EQ(row[k], 0);
+          }
         }
       }
     }
