@@ -1,7 +1,6 @@
 #include "shell/x11/hack_loop.h"
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <optional>

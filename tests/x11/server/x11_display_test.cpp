@@ -139,7 +139,7 @@ TEST_F(X11DisplayTest, SendsOnlyTheChangedRectangle) {
     }
   }
   // Outside the rectangle the window keeps what the test painted.
-  for (const auto [x, y] : {std::pair{4, 7}, {25, 7}, {5, 6}, {5, 17}, {150, 80}}) {
+  for (const auto& [x, y] : {std::pair{4, 7}, {25, 7}, {5, 6}, {5, 17}, {150, 80}}) {
     EXPECT_TRUE(Close(WindowPixel(x, y), {255, 255, 255}, 0)) << x << "," << y;
   }
   EXPECT_EQ(FlushAndWait(display).right, 0);  // nothing changed since
