@@ -135,6 +135,7 @@ TEST_F(DirectorLinkedTest, FailedLoadClearsTheCache) {
 TEST_F(DirectorLinkedTest, ResultCodes) {
   folder_.Write("movies/lib.cst", PaletteCast(1, {{0, 0x111111}, {2, 0x333333}}));
   folder_.Write("movies/plain.cst", std::string(64, 'x'));
+  folder_.Write("movies/folder.cst/inside", "");  // exists, but is no file to read
   struct Case {
     const char* what;
     std::vector<std::string> names;
@@ -150,6 +151,7 @@ TEST_F(DirectorLinkedTest, ResultCodes) {
       {"a name that is a folder's parent", {"Disk:.."}, 0, 1, kLibraryNameMissing},
       {"a name ending in a separator", {"Disk:Projects:"}, 0, 1, kLibraryNameMissing},
       {"not a Director file", {"plain.cst"}, 0, 1, kDirectorWrongForm},
+      {"a folder of that name", {"folder.cst"}, 0, 1, kDirectorHeaderUnreadable},
       {"no palette member with a colour table", {"lib.cst"}, 0, 2, kLinkedPaletteNotFound},
       {"second library", {"x.cst", "lib.cst"}, 1, 3, kLinkedLoaded},
   };
