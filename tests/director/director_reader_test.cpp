@@ -138,6 +138,16 @@ TEST_F(DirectorReaderTest, EveryResultCode) {
   }
 }
 
+// Room for the BITD entries of the map plus 10 records must fit the table slot.
+TEST_F(DirectorReaderTest, TableThatDoesNotFitTheTableSlot) {
+  const std::string bytes = WriteDirectorFile(OneList({FlatMember(2, 2), FlatMember(1, 1)})).bytes;
+  BufferSlots fits, tooSmall;
+  fits.LimitRequests(12 * sizeof(BitmapMemberRecord));
+  EXPECT_EQ(ReadBytes(fits, bytes, true).result, kDirectorOk);
+  tooSmall.LimitRequests(12 * sizeof(BitmapMemberRecord) - 1);
+  EXPECT_EQ(ReadBytes(tooSmall, bytes, true).result, kDirectorTableTooLarge);
+}
+
 TEST_F(DirectorReaderTest, CodesOfMissingParts) {
   DirectorFileSpec spec = OneList({FlatMember(2, 2)});
   spec.lists.clear();
