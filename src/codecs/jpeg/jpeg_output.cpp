@@ -286,6 +286,7 @@ struct Ssse3Route : Sse2Route {
                                  int32_t row, int32_t column, int cx, int cy) {
     const int32_t cols = std::min(f.width - column, 8);
     const int32_t rows = std::min(f.height - row, 8);
+    if (rows <= 0) return;  // the lower blocks of an MCU below the picture's last row
     if (cols < 8) {
       ConvertColour<ShiftX, ShiftY>(f, luma, t, row, column, cx, cy);
       return;
@@ -313,6 +314,7 @@ struct Ssse3Route : Sse2Route {
                                int32_t column) {
     const int32_t cols = std::min(f.width - column, 8);
     const int32_t rows = std::min(f.height - row, 8);
+    if (rows <= 0) return;  // the lower blocks of an MCU below the picture's last row
     if (cols < 8) {
       ConvertGrey(f, luma, row, column);
       return;

@@ -122,6 +122,7 @@ struct Avx2Route {
       return;
     }
     const int32_t rows = std::min(f.height - row, 8);
+    if (rows <= 0) return;  // the lower blocks of an MCU below the picture's last row
     const __m256i lowHalf = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     const __m256i highHalf = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
     uint8_t* out = PixelAddress(f, row, column);
