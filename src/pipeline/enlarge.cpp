@@ -69,6 +69,125 @@ LUMIO_SCALER_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigne
   BlendRowsPlain<P>(a + k, b + k, r, out + k, n - k);
 }
 
+// The horizontal pass of whole groups with byte shuffles. Output group g (pixels g * P to
+// g * P + P - 1) reads only source pixels g * Q to g * Q + Q, at most 15 bytes: one 16-byte
+// load holds them, one shuffle per eight output bytes pairs each output byte's left and right
+// source byte, and one multiply-add with the group's fixed weight pairs forms the sums.
+template <int P, int Q>
+struct GroupShuffles {
+  static constexpr int kBytes = 3 * P;                 // output bytes of a group
+  static constexpr int kPairVectors = (kBytes + 7) / 8;
+  static constexpr int kStores = (kBytes + 15) / 16;   // 16-byte stores, the last one partly spare
+  int8_t pairs[kPairVectors][16];
+  int8_t weights[kPairVectors][16];
+};
+
+template <int P, int Q>
+constexpr GroupShuffles<P, Q> MakeGroupShuffles() {
+  GroupShuffles<P, Q> g{};
+  for (int t = 0; t < 8 * GroupShuffles<P, Q>::kPairVectors; ++t) {
+    int8_t* pair = &g.pairs[t / 8][2 * (t % 8)];
+    int8_t* weight = &g.weights[t / 8][2 * (t % 8)];
+    if (t >= 3 * P) {
+      pair[0] = pair[1] = -128;  // shuffled in as 0
+      weight[0] = weight[1] = 0;
+      continue;
+    }
+    const int k = t / 3, channel = t % 3;
+    const int c = k * Q / P, r = k * Q % P;
+    pair[0] = static_cast<int8_t>(3 * c + channel);
+    pair[1] = static_cast<int8_t>(r ? 3 * (c + 1) + channel : 3 * c + channel);
+    weight[0] = static_cast<int8_t>(P - r);
+    weight[1] = static_cast<int8_t>(r);
+  }
+  return g;
+}
+
+// Writes the whole groups whose source bytes and stores stay inside the source row and the
+// output row (3 * ow bytes, later groups overwriting the spare end of each store) and answers
+// how many output pixels they made.
+template <int P, int Q>
+LUMIO_SCALER_SSSE3 int EnlargeGroupsSsse3(const uint8_t* source, int w, uint8_t* out, int ow) {
+  using Shape = GroupShuffles<P, Q>;
+  static constexpr Shape kShape = MakeGroupShuffles<P, Q>();
+  constexpr Reciprocal16 kDivide = ReciprocalFor<P>();
+  const __m128i multiplier = _mm_set1_epi16(static_cast<int16_t>(kDivide.multiplier));
+  const __m128i shift = _mm_cvtsi32_si128(kDivide.shift);
+  __m128i pairs[Shape::kPairVectors], weights[Shape::kPairVectors];
+  for (int v = 0; v < Shape::kPairVectors; ++v) {
+    pairs[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.pairs[v]));
+    weights[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.weights[v]));
+  }
+  int g = 0;
+  for (; 3 * (g * Q) + 16 <= 3 * w && 3 * (g * P) + 16 * Shape::kStores <= 3 * (ow - 1); ++g) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * g * Q));
+    __m128i q[2 * Shape::kStores];
+    for (int v = 0; v < 2 * Shape::kStores; ++v) {
+      if (v >= Shape::kPairVectors) {
+        q[v] = _mm_setzero_si128();
+        continue;
+      }
+      const __m128i sums = _mm_maddubs_epi16(_mm_shuffle_epi8(bytes, pairs[v]), weights[v]);
+      q[v] = _mm_srl_epi16(_mm_mulhi_epu16(sums, multiplier), shift);
+    }
+    uint8_t* to = out + 3 * g * P;
+    for (int st = 0; st < Shape::kStores; ++st) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * st),
+                       _mm_packus_epi16(q[2 * st], q[2 * st + 1]));
+    }
+  }
+  return g * P;
+}
+
+// The same two groups at a time, one in each 128-bit half (shuffles and packs stay within
+// halves); the halves are stored in order, so each store's spare end is overwritten by the next.
+template <int P, int Q>
+LUMIO_SCALER_AVX2 int EnlargeGroupsAvx2(const uint8_t* source, int w, uint8_t* out, int ow) {
+  using Shape = GroupShuffles<P, Q>;
+  static constexpr Shape kShape = MakeGroupShuffles<P, Q>();
+  constexpr Reciprocal16 kDivide = ReciprocalFor<P>();
+  const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(kDivide.multiplier));
+  const __m128i shift = _mm_cvtsi32_si128(kDivide.shift);
+  __m256i pairs[Shape::kPairVectors], weights[Shape::kPairVectors];
+  for (int v = 0; v < Shape::kPairVectors; ++v) {
+    pairs[v] = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.pairs[v])));
+    weights[v] = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.weights[v])));
+  }
+  int g = 0;
+  for (; 3 * ((g + 1) * Q) + 16 <= 3 * w &&
+         3 * ((g + 1) * P) + 16 * Shape::kStores <= 3 * (ow - 1);
+       g += 2) {
+    const uint8_t* from = source + 3 * g * Q;
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * Q)), 1);
+    __m256i q[2 * Shape::kStores];
+    for (int v = 0; v < 2 * Shape::kStores; ++v) {
+      if (v >= Shape::kPairVectors) {
+        q[v] = _mm256_setzero_si256();
+        continue;
+      }
+      const __m256i sums =
+          _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, pairs[v]), weights[v]);
+      q[v] = _mm256_srl_epi16(_mm256_mulhi_epu16(sums, multiplier), shift);
+    }
+    uint8_t* to = out + 3 * g * P;
+    for (int half = 0; half < 2; ++half) {
+      for (int st = 0; st < Shape::kStores; ++st) {
+        const __m256i packed = _mm256_packus_epi16(q[2 * st], q[2 * st + 1]);
+        const __m128i part = half ? _mm256_extracti128_si256(packed, 1)
+                                  : _mm256_castsi256_si128(packed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 3 * P * half + 16 * st), part);
+      }
+    }
+  }
+  // An odd group left over goes by the 128-bit route.
+  return g * P + EnlargeGroupsSsse3<P, Q>(source + 3 * g * Q, w - g * Q, out + 3 * g * P,
+                                           ow - g * P);
+}
+
 #endif
 
 // The blend of two rows by the route the processor has, chosen once per picture.
@@ -110,7 +229,27 @@ class RowEnlarger {
   }
 
   template <int P, int Q>
-  void Enlarge(const uint8_t* source, uint8_t* out, const RowBlender<P>& blend) const {
+  void Enlarge(const uint8_t* source, uint8_t* out, const RowBlender<P>& blend, bool shuffles,
+               bool avx2) const {
+#if LUMIO_SCALER_SIMD
+    if (shuffles) {
+      // The groups by shuffles; the few pixels after them by the definition itself.
+      const int grouped = avx2 ? EnlargeGroupsAvx2<P, Q>(source, w_, out, ow_)
+                               : EnlargeGroupsSsse3<P, Q>(source, w_, out, ow_);
+      for (int j = grouped; j < ow_ - 1; ++j) {
+        const int i = j * Q / P, r = j * Q % P;
+        const uint8_t* left = source + 3 * size_t(i);
+        const uint8_t* right = r ? left + 3 : left;
+        for (int c = 0; c < 3; ++c)
+          out[3 * size_t(j) + c] = static_cast<uint8_t>(((P - r) * left[c] + r * right[c]) / P);
+      }
+      std::memcpy(out + 3 * size_t(ow_ - 1), source + 3 * size_t(w_ - 1), 3);
+      return;
+    }
+#else
+    (void)shuffles;
+    (void)avx2;
+#endif
     SplitPhases<Q>(source);
     for (int k = 1; k < P; ++k) {
       const int c = k * Q / P, r = k * Q % P;
@@ -174,6 +313,8 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   const size_t stride = WorkingStride(ow);
   const RowEnlarger across({P, Q}, w, ow, scratch + 2 * stride);
   const RowBlender<P> blend;
+  const bool shuffles = ActiveCpuLevel() >= CpuLevel::Ssse3;
+  const bool avx2 = ActiveCpuLevel() >= CpuLevel::Avx2;
   const size_t rowBytes = 3 * static_cast<size_t>(ow);
   auto outRow = [&](int j) { return pixels + static_cast<size_t>(j) * stride; };
 
@@ -189,7 +330,8 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   auto makeThrough = [&](int i) {
     for (; made <= i; ++made) {
       uint8_t* row = horizontalRow(made);
-      across.Enlarge<P, Q>(source + static_cast<size_t>(made) * sourceStride, row, blend);
+      across.Enlarge<P, Q>(source + static_cast<size_t>(made) * sourceStride, row, blend,
+                           shuffles, avx2);
       std::memset(row + rowBytes, 0, stride - rowBytes);
     }
   };

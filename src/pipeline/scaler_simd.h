@@ -7,6 +7,7 @@
 #define LUMIO_SCALER_SIMD 1
 #include <immintrin.h>
 
-// Functions that use AVX2 instructions; called only when the CPU check allows it.
+// Functions that use SSSE3 or AVX2 instructions; called only when the CPU check allows it.
+#define LUMIO_SCALER_SSSE3 __attribute__((target("ssse3")))
 #define LUMIO_SCALER_AVX2 __attribute__((target("avx2")))
 #endif
