@@ -27,7 +27,9 @@ std::vector<std::string> Lines(std::string_view text) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Carriage returns at a line's end are line-break material: a save may give the last
+    // line of a file without a final break one, which turns its own '\r' into part of it.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.emplace_back(line);
     start = end + 1;
   }
