@@ -86,6 +86,13 @@ struct AcStep {
   int32_t value;
 };
 
+// The DC difference of a block: 0 for a code without symbol or the symbol 0.
+template <class Reader>
+int32_t DecodeDcInTurn(Reader& reader, const HuffmanTableView& t) {
+  const int symbol = reader.DecodeHuffman(t);
+  return symbol > 0 ? reader.ReceiveExtend(symbol) : 0;
+}
+
 template <class Reader>
 AcStep DecodeAcInTurn(Reader& reader, const HuffmanTableView& t, int room) {
   const int symbol = reader.DecodeHuffman(t);
@@ -141,6 +148,7 @@ class LiteralBitReader {
     return kNoSymbol;
   }
 
+  int32_t DecodeDc(const HuffmanTableView& t) { return DecodeDcInTurn(*this, t); }
   AcStep DecodeAc(const HuffmanTableView& t, int room) { return DecodeAcInTurn(*this, t, room); }
 
   // True when the block ended the run of blocks (restart marker or stop).
@@ -213,6 +221,14 @@ class FastBitReader {
       if (LengthClaims(t, k, code)) return SymbolOfCode(t, k, code);
     }
     return kNoSymbol;
+  }
+
+  int32_t DecodeDc(const HuffmanTableView& t) {
+    Ensure();
+    const int32_t entry = t.coefficients[bits_ >> (64 - kJpegLookaheadBits)];
+    if (entry == 0) return DecodeDcInTurn(*this, t);
+    Skip(CoefficientBits(entry));
+    return CoefficientValue(entry);
   }
 
   AcStep DecodeAc(const HuffmanTableView& t, int room) {

@@ -38,8 +38,7 @@ bool DecodeSequentialBlock(Reader& source, const JpegDecoder& d, const BlockTabl
   Reader reader = source;
   if (d.spectralStart == 0) {
     pass.Clear();
-    const int s = reader.DecodeHuffman(t.dc);
-    if (s > 0) predictor = static_cast<int16_t>(predictor + reader.ReceiveExtend(s));
+    predictor = static_cast<int16_t>(predictor + reader.DecodeDc(t.dc));
     pass.Dc(static_cast<uint32_t>(predictor) * t.quantisation[0]);
   }
   const int end = SpectralEnd(d);
@@ -117,8 +116,7 @@ bool DecodeProgressiveBlock(Reader& source, JpegDecoder& d, const HuffmanTableVi
       if (reader.ReadBit()) coefficients[0] = static_cast<int16_t>(coefficients[0] + bit);
     } else {
       for (int k = 0; k < 64; ++k) coefficients[k] = 0;
-      const int s = reader.DecodeHuffman(dc);
-      if (s > 0) predictor = static_cast<int16_t>(predictor + reader.ReceiveExtend(s) * bit);
+      predictor = static_cast<int16_t>(predictor + reader.DecodeDc(dc) * bit);
       coefficients[0] = predictor;
     }
     first = 1;

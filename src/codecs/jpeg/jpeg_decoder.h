@@ -108,8 +108,9 @@ struct JpegDecoder {
   // jpeg_huffman.h), rebuilt from the length tables whenever they change.
   uint16_t dcLookahead[kJpegTables][1 << kJpegLookaheadBits];
   uint16_t acLookahead[kJpegTables][1 << kJpegLookaheadBits];
-  // Per AC table, the same bits mapped to a whole coefficient when the code and its extra bits
-  // fit in them (see jpeg_huffman.h); 0 otherwise.
+  // Per table, the same bits mapped to a whole coefficient (a DC difference for DC tables)
+  // when the code and its extra bits fit in them (see jpeg_huffman.h); 0 otherwise.
+  int32_t dcCoefficients[kJpegTables][1 << kJpegLookaheadBits];
   int32_t acCoefficients[kJpegTables][1 << kJpegLookaheadBits];
 };
 

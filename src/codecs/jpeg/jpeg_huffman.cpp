@@ -78,6 +78,11 @@ void BuildCoefficients(const uint16_t* lookahead, int32_t* coefficients) {
   }
 }
 
+void BuildDcTable(JpegDecoder& d, int table) {
+  BuildLookahead(DcTable(d, table), d.dcLookahead[table]);
+  BuildCoefficients(d.dcLookahead[table], d.dcCoefficients[table]);
+}
+
 void BuildAcTable(JpegDecoder& d, int table) {
   BuildLookahead(AcTable(d, table), d.acLookahead[table]);
   BuildCoefficients(d.acLookahead[table], d.acCoefficients[table]);
@@ -103,7 +108,7 @@ void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* data
     if (tc == 0) {
       d.tableFlags |= 0x10;
       DefineTable(d.dcLengths[th], d.dcSymbols[th], kJpegDcSymbols, true, counts, counts + 16);
-      BuildLookahead(DcTable(d, th), d.dcLookahead[th]);
+      BuildDcTable(d, th);
     } else {
       d.tableFlags |= 0x40;
       DefineTable(d.acLengths[th], d.acSymbols[th], kJpegAcSymbols, false, counts, counts + 16);
@@ -115,7 +120,7 @@ void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* data
 
 void BuildAllLookahead(JpegDecoder& d) {
   for (int t = 0; t < kJpegTables; ++t) {
-    BuildLookahead(DcTable(d, t), d.dcLookahead[t]);
+    BuildDcTable(d, t);
     BuildAcTable(d, t);
   }
 }

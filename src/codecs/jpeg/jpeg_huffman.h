@@ -17,11 +17,12 @@ struct HuffmanTableView {
   const JpegCode* symbols;
   int capacity;  // 16 for DC tables, 256 for AC tables
   const uint16_t* lookahead;
-  const int32_t* coefficients;  // AC tables only
+  const int32_t* coefficients;
 };
 
 inline HuffmanTableView DcTable(const JpegDecoder& d, int table) {
-  return {d.dcLengths[table], d.dcSymbols[table], kJpegDcSymbols, d.dcLookahead[table], nullptr};
+  return {d.dcLengths[table], d.dcSymbols[table], kJpegDcSymbols, d.dcLookahead[table],
+          d.dcCoefficients[table]};
 }
 inline HuffmanTableView AcTable(const JpegDecoder& d, int table) {
   return {d.acLengths[table], d.acSymbols[table], kJpegAcSymbols, d.acLookahead[table],
