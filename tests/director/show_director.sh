@@ -2,11 +2,15 @@
 # lumio-show on a folder of a Director movie and the cast holding one of its palettes: every
 # member is a frame with its counter, and probed pixels show the colours the members were
 # written with (their own colour table, the linked cast's palette, a built-in palette, 24 bits).
-#   show_director.sh LUMIO_SHOW DIRECTOR_FIXTURES WORK_DIR
+# Then lumio-decode on the same files: the linked palette found beside the input, and the
+# "offset" setting that lets a moved container be read.
+#   show_director.sh LUMIO_SHOW LUMIO_DECODE DIRECTOR_FIXTURES SEEDS_FOLDER WORK_DIR
 set -eu
 show=$1
-fixtures=$2
-work=$3
+decode=$2
+fixtures=$3
+seeds=$4
+work=$5
 rm -rf "$work"
 mkdir -p "$work/pictures"
 "$fixtures" --show "$work/pictures"
@@ -33,3 +37,14 @@ probe "movie.dir 4/8" 399 180 "#FF0080"   # 24 bits
 probe "movie.dir 6/8" 261 181 "#000000"   # checkerboard: second square black
 probe "movie.dir 7/8" 320 215 "#ACACAC"   # depth 2 built-in greys, band 1
 probe "Colours.cst 1/2" 288 208 "#100000" # the cast's own palette, index 0
+
+# lumio-decode picks member 2 and its linked palette as the show does.
+"$decode" "$work/pictures/movie.dir" --frame 2 -o "$work/member2.png"
+colour=$(convert "$work/member2.png" -crop 1x1+85+60 -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p')
+[ "$colour" = "#884000" ] || { echo "lumio-decode member 2: $colour" >&2; exit 1; }
+# A container whose recorded offsets are moved: refused (18) unless --offset is "data".
+if "$decode" "$seeds/moved_container.dir" -o "$work/moved.png" 2>"$work/moved.txt"; then
+  echo "the moved container was read without --offset data" >&2; exit 1
+fi
+grep -q "refused: 18" "$work/moved.txt" || { cat "$work/moved.txt" >&2; exit 1; }
+"$decode" "$seeds/moved_container.dir" --offset DATA --frame 9 -o "$work/moved.png"
