@@ -68,6 +68,7 @@ class FastKernel {
   FastBitReader& Reader() { return reader_; }
   // Leaves the reader state and complete row blocks in the record, as the reference does.
   void Finish() {
+    FinishPending();
     reader_.Finish();
     for (int slot = 0; slot < 6; ++slot) {
       if (!shapes_[slot].flat) continue;
@@ -80,20 +81,24 @@ class FastKernel {
   // first scan of a sequential piece is decoded, so its tables stay those of the start.
   bool DecodeSequential(int slot, int component) {
     const bool interrupted = DecodeSequentialBlock(reader_, d_, tables_[component],
-                                                   d_.dcPredictors[component], sink_);
-    Finish(slot);
+                                                   d_.dcPredictors[component], sinks_[slot]);
+    pending_ |= 1u << slot;
     return interrupted;
   }
   void RowsFromCoefficients(int slot, const int16_t* coefficients, const uint16_t* q) {
-    sink_.Clear();
-    sink_.Dc(static_cast<uint32_t>(coefficients[0]) * q[0]);
+    CoefficientSink& sink = sinks_[slot];
+    sink.Clear();
+    sink.Dc(static_cast<uint32_t>(coefficients[0]) * q[0]);
     for (uint64_t m = NonZeroCoefficients(coefficients) & ~uint64_t{1}; m != 0; m &= m - 1) {
       const int k = std::countr_zero(m);
-      sink_.Ac(k, static_cast<uint32_t>(coefficients[k]) * q[k]);
+      sink.Ac(k, static_cast<uint32_t>(coefficients[k]) * q[k]);
     }
-    Finish(slot);
+    pending_ |= 1u << slot;
   }
-  void Output(const JpegFrame& f, McuOrigin o) { output_(d_, f, o, shapes_); }
+  void Output(const JpegFrame& f, McuOrigin o) {
+    FinishPending();
+    output_(d_, f, o, shapes_);
+  }
   bool Probe(const HuffmanTableView& t) {
     if (reader_.NoMarkerInNextTwoBytes()) return false;
     LiteralState s = reader_.State();
@@ -126,15 +131,24 @@ class FastKernel {
     }
   };
 
-  void Finish(int slot) {
+  // The first pass of the blocks of the MCU, once all of them are decoded: by then the
+  // coefficient stores of the earlier blocks have long reached the cache, so the wide loads of
+  // the pass do not wait for them.
+  void FinishPending() {
+    for (unsigned m = pending_; m != 0; m &= m - 1) FinishSlot(std::countr_zero(m));
+    pending_ = 0;
+  }
+
+  void FinishSlot(int slot) {
+    CoefficientSink& sink = sinks_[slot];
     int32_t* rows = d_.rowBlocks[slot];
-    if (sink_.present == 1) {
+    if (sink.present == 1) {
       shapes_[slot] = {1, true};
-      rows[0] = static_cast<int32_t>(sink_.natural[0] * 16384u);
-      sink_.natural[0] = 0;
+      rows[0] = static_cast<int32_t>(sink.natural[0] * 16384u);
+      sink.natural[0] = 0;
       return;
     }
-    shapes_[slot] = {rows_(sink_.natural, sink_.present, !sink_.wide, rows), false};
+    shapes_[slot] = {rows_(sink.natural, sink.present, !sink.wide, rows), false};
   }
 
   JpegDecoder& d_;
@@ -142,7 +156,8 @@ class FastKernel {
   FactoredRows rows_;
   FactoredOutput output_;
   BlockTables tables_[3];
-  CoefficientSink sink_;
+  CoefficientSink sinks_[6];  // per row block
+  unsigned pending_ = 0;      // row blocks decoded but not yet through the first pass
   RowShape shapes_[6];
 };
 
