@@ -142,7 +142,9 @@ class WorkingClock : public ManualClockPlatform {
 // and leaves the order, the counts and the rejection rule as they were.
 TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
   struct Case {
-    int textFilesPerPicture;  // entries the walk turns away
+    // Entries the walk turns away, named after their picture so that they stand between the
+    // pictures in a listing sorted by name (Wine's) as in one in creation order.
+    int textFilesPerPicture;
     int fewestInFirstTick, mostInFirstTick;  // the budget (20 readings) or ten rejections
   };
   for (const Case& c : {Case{0, 20, 20}, Case{3, 1, 10}}) {
@@ -151,7 +153,7 @@ TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
     for (int i = 1; i <= kPictures; ++i) {
       h.pictures.Write(NumberedName("p", i, ".bmp"), SolidBmp(2, 2));
       for (int t = 0; t < c.textFilesPerPicture; ++t)
-        h.pictures.Write(NumberedName("q", i * 10 + t, ".txt"), "x");
+        h.pictures.Write(NumberedName("p", i, ("_" + std::to_string(t) + ".txt").c_str()), "x");
     }
     std::vector<std::string> order;
     for (const std::string& name : SearchOrder(h.clock, h.pictures.Native()))
