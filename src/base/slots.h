@@ -1,4 +1,4 @@
-// The five grow-only buffers that hold all large memory of the saver. A request for at most a
+// The grow-only buffers that hold all large memory of the saver. A request for at most a
 // slot's capacity returns the same block; a larger one replaces it (the old content is lost).
 // Nothing is freed until ReleaseSlots, so a show of similar pictures soon allocates nothing.
 #pragma once
@@ -14,8 +14,9 @@ enum class SlotId : int {
   Conversion,  // working images, JPEG output, GIF pixel indices
   Scaled,      // scaler output
   Table,       // per-file frame and member tables
+  Coefficients,  // coefficient planes of a progressive JPEG piece, for the length of its decode
 };
-inline constexpr int kSlotCount = 5;
+inline constexpr int kSlotCount = 6;
 
 class BufferSlots {
  public:

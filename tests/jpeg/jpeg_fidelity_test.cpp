@@ -84,6 +84,9 @@ TEST(JpegFidelity, FastRoutesAtEveryVectorLevelGiveTheReferenceBytesOnEveryFixtu
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(std::string(LUMIO_FIXTURES) + "/jpeg")) {
     if (!entry.is_regular_file() || entry.path().extension() != ".jpg") continue;
+    // Hundreds of megabytes of black rows, decoded by ManyStackedPiecesStopAtTheCap and the
+    // replay; both routes at every level would only slow the suite down.
+    if (entry.path().filename().string().starts_with("stacked_pieces_")) continue;
     const Bytes data = ReadBytes(entry.path().string());
     DecodeBoth(data, entry.path().string());
     ++files;

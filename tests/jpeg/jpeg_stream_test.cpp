@@ -161,6 +161,58 @@ TEST(JpegStream, PictureSlotsAlternateWithThePieceCount) {
   EXPECT_EQ(decoder->picture, slots.GetSlot(SlotId::Conversion, 0));
 }
 
+TEST(JpegStream, StackedPiecesBeyondWhatTheirHeadersAnnounceStillStack) {
+  // The second piece holds a stuffed 0xFF whose skipped byte is made D9: its decoding is
+  // unchanged, but a look for the piece's end stops there and finds no further piece. The
+  // pieces after it are stacked all the same, and the slots alternate as always.
+  const Bytes piece = Fixture("444_33x65_base.jpg");
+  const Decoded single = Decode(piece);
+  const size_t scan = FindMarker(piece, 0xDA);
+  Bytes altered;
+  for (size_t i = FindMarker(piece, 0x00, scan); i < piece.size(); i = FindMarker(piece, 0x00, i + 1)) {
+    Bytes candidate = piece;
+    candidate[i + 1] = 0xD9;
+    if (Decode(candidate).block == single.block) {
+      altered = candidate;
+      break;
+    }
+  }
+  ASSERT_FALSE(altered.empty());
+  for (int count : {3, 4}) {
+    Bytes data = Concat(piece, altered);
+    for (int i = 2; i < count; ++i) data = Concat(data, piece);
+    auto decoder = std::make_unique<JpegDecoder>();
+    BufferSlots slots;
+    ASSERT_EQ(DecodeJpeg(*decoder, slots, data.data(), data.size(), nullptr, 54), kJpegDecoded);
+    EXPECT_EQ(decoder->pieceCount, count);
+    const SlotId slot = count % 2 == 1 ? SlotId::Conversion : SlotId::Picture;
+    EXPECT_EQ(decoder->picture, slots.GetSlot(slot, 0));
+    const Rgb rgb = RgbOfPicture(decoder->picture);
+    ASSERT_EQ(rgb.height, 65 * count);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(Rows(rgb, 65 * i, 65 * (i + 1)), single.rgb.pixels) << "piece " << i;
+    }
+  }
+}
+
+TEST(JpegStream, ManyStackedPiecesStopAtTheCap) {
+  // 100 and 200 greyscale pieces of 65535 x 16 with two bytes of scan each: 16 black rows a
+  // piece, until the picture would pass kMaxPictureBytes after 170 pieces.
+  for (const auto& [name, pieces] :
+       {std::pair{"malformed/stacked_pieces_100_grey_65535x16.jpg", 100},
+        std::pair{"malformed/stacked_pieces_200_grey_65535x16.jpg", 170}}) {
+    const Bytes data = Fixture(name);
+    auto decoder = std::make_unique<JpegDecoder>();
+    BufferSlots slots;
+    ASSERT_EQ(DecodeJpeg(*decoder, slots, data.data(), data.size(), nullptr, 54), kJpegDecoded);
+    EXPECT_EQ(decoder->pieceCount, pieces) << name;
+    const PictureHeader h(decoder->picture);
+    EXPECT_EQ(h.Width(), 65535) << name;
+    EXPECT_EQ(h.Height(), 16 * pieces) << name;
+    EXPECT_EQ(decoder->picture, slots.GetSlot(SlotId::Picture, 0)) << name;
+  }
+}
+
 TEST(JpegStream, CallersPictureGetsItsHeadersAndThePieceAtThePixelOffset) {
   const Bytes jpeg = Fixture("420_17x9_base.jpg");
   const Decoded own = Decode(jpeg);

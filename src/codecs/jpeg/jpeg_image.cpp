@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "base/picture.h"
 #include "codecs/jpeg/jpeg_frame.h"
@@ -85,25 +83,28 @@ void DecodeSequentialFrame(JpegDecoder& d, const JpegFrame& f, Kernel& kernel) {
   kernel.Finish();
 }
 
-// All coefficients of a progressive piece, block by block in zig-zag order.
+// All coefficients of a progressive piece, block by block in zig-zag order: the luminance
+// plane, then the two chroma planes, one after another in the coefficient slot. The slot keeps
+// its block from picture to picture; only the part this piece uses is cleared.
 struct CoefficientPlanes {
-  std::unique_ptr<int16_t[]> luma;
-  std::unique_ptr<int16_t[]> blue;
-  std::unique_ptr<int16_t[]> red;
+  int16_t* luma = nullptr;
+  int16_t* blue = nullptr;
+  int16_t* red = nullptr;
 
   // False when the planes would pass kMaxPictureBytes or cannot be had.
-  bool Allocate(const JpegFrame& f) {
+  bool Allocate(const JpegFrame& f, BufferSlots& slots) {
     const uint64_t mcus = static_cast<uint64_t>(f.mcuCount);
     const uint64_t lumaBlocks = mcus * static_cast<uint64_t>(f.lumaBlocks);
     const uint64_t chromaBlocks = f.layout == JpegLayout::Grey ? 0 : mcus;
-    if ((lumaBlocks + 2 * chromaBlocks) * 128 > kMaxPictureBytes) return false;
-    luma.reset(new (std::nothrow) int16_t[lumaBlocks * 64]());
-    if (chromaBlocks > 0) {
-      blue.reset(new (std::nothrow) int16_t[chromaBlocks * 64]());
-      red.reset(new (std::nothrow) int16_t[chromaBlocks * 64]());
-      if (!blue || !red) return false;
-    }
-    return luma != nullptr;
+    const uint64_t bytes = (lumaBlocks + 2 * chromaBlocks) * 128;
+    if (bytes > kMaxPictureBytes) return false;
+    uint8_t* block = slots.GetSlot(SlotId::Coefficients, bytes);
+    if (block == nullptr) return false;
+    std::memset(block, 0, bytes);
+    luma = reinterpret_cast<int16_t*>(block);
+    blue = luma + 64 * lumaBlocks;
+    red = blue + 64 * chromaBlocks;
+    return true;
   }
 
   // Luminance plane index of block b (0 to 3, in stream order) of MCU n. The plane is a grid
@@ -124,7 +125,7 @@ struct CoefficientPlanes {
     }
   }
   int16_t* Block(int component, int64_t index) const {
-    int16_t* plane = component == 0 ? luma.get() : component == 1 ? blue.get() : red.get();
+    int16_t* plane = component == 0 ? luma : component == 1 ? blue : red;
     return plane + 64 * index;
   }
 };
@@ -257,10 +258,10 @@ class ProgressiveDecoder {
 };
 
 template <class Kernel>
-void DecodeProgressiveFrame(JpegDecoder& d, const JpegFrame& f) {
+void DecodeProgressiveFrame(JpegDecoder& d, const JpegFrame& f, BufferSlots& slots) {
   PrepareRows<Kernel>(f);
   CoefficientPlanes planes;
-  if (!planes.Allocate(f)) {
+  if (!planes.Allocate(f, slots)) {
     ClearPiece(f);
     return;
   }
@@ -272,15 +273,22 @@ void DecodeProgressiveFrame(JpegDecoder& d, const JpegFrame& f) {
 
 }  // namespace
 
-void DecodeJpegImage(JpegDecoder& d, uint8_t* buffer, uint32_t pixelOffset, int32_t width,
-                     int32_t height) {
+void WriteJpegHeaders(uint8_t* buffer, int32_t width, int32_t height) {
   const uint64_t outerStride = RowStride(static_cast<uint32_t>(width), 24);
   const PictureLayout outer{
       static_cast<uint32_t>(outerStride), kHeadersSize,
       static_cast<uint32_t>(outerStride * static_cast<uint32_t>(height) + kHeadersSize)};
   WritePictureHeaders(buffer, outer, width, height, 24);
+}
 
-  const JpegFrame f = DescribeFrame(d, buffer + pixelOffset);
+void DecodeJpegImage(JpegDecoder& d, BufferSlots& slots, uint8_t* buffer, uint32_t pixelOffset,
+                     int32_t width, int32_t height) {
+  WriteJpegHeaders(buffer, width, height);
+  DecodeJpegRows(d, slots, buffer + pixelOffset);
+}
+
+void DecodeJpegRows(JpegDecoder& d, BufferSlots& slots, uint8_t* pixels) {
+  const JpegFrame f = DescribeFrame(d, pixels);
   d.endOfBandRun = 0;
   for (int16_t& p : d.dcPredictors) p = 0;
   d.bitMask = 0;
@@ -295,9 +303,9 @@ void DecodeJpegImage(JpegDecoder& d, uint8_t* buffer, uint32_t pixelOffset, int3
 
   if (d.frameMarker == kProgressiveFrame) {
     if (d.useReferencePath) {
-      DecodeProgressiveFrame<ReferenceKernel>(d, f);
+      DecodeProgressiveFrame<ReferenceKernel>(d, f, slots);
     } else {
-      DecodeProgressiveFrame<FastKernel>(d, f);
+      DecodeProgressiveFrame<FastKernel>(d, f, slots);
     }
     return;
   }
