@@ -28,6 +28,31 @@ TEST(JpegProgressive, PieceEndingAfterItsDcScanShowsTheDcPicture) {
   EXPECT_FALSE(AllZero(d.rgb.pixels));
 }
 
+TEST(JpegProgressive, CoefficientsOfAnEarlierPictureDoNotShowThrough) {
+  // The coefficient slot is kept from picture to picture: a piece that ends inside its DC
+  // scan must not pick up, in the blocks it never reached, what an earlier picture left there.
+  const Bytes earlier = Fixture("420_33x65_prog.jpg");
+  const size_t sos = FindMarker(earlier, 0xDA);
+  const size_t dcScan = sos + SegmentSize(earlier, sos);
+  const size_t dcEnd =
+      std::min(FindMarker(earlier, 0xC4, dcScan), FindMarker(earlier, 0xDA, dcScan));
+  const size_t half = dcScan + (dcEnd - dcScan) / 2;
+  const Bytes cut = Concat(Bytes(earlier.begin(), earlier.begin() + std::ptrdiff_t(half)),
+                           {0xFF, 0xD9});
+  BufferSlots slots;
+  for (bool reference : {false, true}) {
+    for (const Bytes* jpeg : {&earlier, &cut}) {
+      auto decoder = std::make_unique<JpegDecoder>();
+      decoder->useReferencePath = reference;
+      ASSERT_EQ(DecodeJpeg(*decoder, slots, jpeg->data(), jpeg->size(), nullptr, 54),
+                kJpegDecoded);
+    }
+    const uint8_t* picture = slots.GetSlot(SlotId::Conversion, 0);
+    const Decoded fresh = Decode(cut, reference);
+    EXPECT_TRUE(std::equal(fresh.block.begin(), fresh.block.end(), picture)) << reference;
+  }
+}
+
 TEST(JpegProgressive, ScansTheFrameCannotHoldEndTheDecoding) {
   // A two-component DC scan made by jpegtran, and a scan naming a component the frame does not
   // have: the picture is what the scans before it built.

@@ -169,7 +169,8 @@ TEST(JpegStream, StackedPiecesBeyondWhatTheirHeadersAnnounceStillStack) {
   const Decoded single = Decode(piece);
   const size_t scan = FindMarker(piece, 0xDA);
   Bytes altered;
-  for (size_t i = FindMarker(piece, 0x00, scan); i < piece.size(); i = FindMarker(piece, 0x00, i + 1)) {
+  for (size_t i = FindMarker(piece, 0x00, scan); i < piece.size();
+       i = FindMarker(piece, 0x00, i + 1)) {
     Bytes candidate = piece;
     candidate[i + 1] = 0xD9;
     if (Decode(candidate).block == single.block) {
