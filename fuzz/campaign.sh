@@ -56,8 +56,8 @@ wait
 for target in "$@"; do
   runs=$(cat build/fuzz/logs/"$target"/*.log | sed -n 's/^stat::number_of_executed_units: //p' |
     awk '{ s += $1 } END { print s + 0 }')
-  cov=$(grep -h 'DONE\|#[0-9]* *\(NEW\|REDUCE\|pulse\)' build/fuzz/logs/"$target"/*.log | tail -n 1 |
-    sed -n 's/.*cov: \([0-9]*\).*/\1/p')
-  found=$(ls "$findings" | grep -c "^$target-" || true)
+  cov=$(cat build/fuzz/logs/"$target"/*.log | sed -n 's/.* cov: \([0-9]*\) .*/\1/p' | sort -n |
+    tail -n 1)
+  found=$(find "$findings" -name "$target-*" | wc -l)
   echo "$target: $runs executions, coverage $cov edges, $found findings"
 done
