@@ -2,7 +2,9 @@
 // the same run: "MP/s" for every benchmark, so the ratios read straight off the table.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/picture.h"
@@ -58,17 +60,29 @@ void Memcpy(benchmark::State& state, int width, int height) {
   CountMegapixels(state, width, height);
 }
 
-BENCHMARK_CAPTURE(Memcpy, 1920x1080, 1920, 1080);
-BENCHMARK_CAPTURE(Enlarge, x2_1920x1080, ZoomRatio{2, 1}, 1920, 1080);
-BENCHMARK_CAPTURE(Enlarge, x5_4_1920x1080, ZoomRatio{5, 4}, 1920, 1080);
-BENCHMARK_CAPTURE(Enlarge, x9_2_1920x1080, ZoomRatio{9, 2}, 1920, 1080);
-BENCHMARK_CAPTURE(Resample, up_1280x720_to_1920x1080, 1280, 720, 1920, 1080);
-BENCHMARK_CAPTURE(Resample, down_4000x3000_to_1440x1080, 4000, 3000, 1440, 1080);
-BENCHMARK_CAPTURE(Memcpy, 3840x2160, 3840, 2160);
-BENCHMARK_CAPTURE(Enlarge, x2_3840x2160, ZoomRatio{2, 1}, 3840, 2160);
-BENCHMARK_CAPTURE(Enlarge, x5_4_3840x2160, ZoomRatio{5, 4}, 3840, 2160);
-BENCHMARK_CAPTURE(Enlarge, x9_2_3840x2160, ZoomRatio{9, 2}, 3840, 2160);
-BENCHMARK_CAPTURE(Resample, up_1280x720_to_3840x2160, 1280, 720, 3840, 2160);
+// Memcpy, the twelve ratios and the resampler at each screen size.
+const bool kRegistered = [] {
+  constexpr ZoomRatio kRatios[] = {{5, 1}, {9, 2}, {4, 1},  {7, 2}, {3, 1}, {11, 4},
+                                   {5, 2}, {9, 4}, {2, 1},  {7, 4}, {3, 2}, {5, 4}};
+  for (const auto& [w, h] : {std::pair{1920, 1080}, {3840, 2160}}) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Memcpy/%dx%d", w, h);
+    benchmark::RegisterBenchmark(name, Memcpy, w, h);
+    for (const ZoomRatio r : kRatios) {
+      if (r.denominator > 1) {
+        std::snprintf(name, sizeof name, "Enlarge/x%d_%d_%dx%d", r.numerator, r.denominator, w, h);
+      } else {
+        std::snprintf(name, sizeof name, "Enlarge/x%d_%dx%d", r.numerator, w, h);
+      }
+      benchmark::RegisterBenchmark(name, Enlarge, r, w, h);
+    }
+    std::snprintf(name, sizeof name, "Resample/up_1280x720_to_%dx%d", w, h);
+    benchmark::RegisterBenchmark(name, Resample, 1280, 720, w, h);
+  }
+  benchmark::RegisterBenchmark("Resample/down_4000x3000_to_1440x1080", Resample, 4000, 3000,
+                               1440, 1080);
+  return true;
+}();
 
 }  // namespace
 }  // namespace lumio
