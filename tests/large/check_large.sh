@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Decodes every file of tests/fixtures/large (pictures declared just below the 512 MiB cap) with
 # lumio-decode, zoomed and shrunk for a 1920 x 1080 screen as the show does, and checks that each
-# ends by itself (decoded, refused, or out of memory; never a crash) within 20 s and 700 MB.
+# ends by itself (decoded, refused, or out of memory; never a crash) within 20 s (or the seconds
+# given third) and 700 MB.
 set -u
 tool=$1
 folder=$2
+limit=${3:-20}
 failed=0
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -18,7 +20,7 @@ for file in "$folder"/*; do
   rm -f "$stats"
   verdict=ok
   if [ "$code" -gt 2 ]; then verdict="exit $code"; fi
-  if awk -v s="$seconds" 'BEGIN { exit !(s > 20) }'; then verdict="$seconds s"; fi
+  if awk -v s="$seconds" -v l="$limit" 'BEGIN { exit !(s > l) }'; then verdict="$seconds s"; fi
   if [ "${kilobytes:-0}" -gt 716800 ]; then verdict="$((kilobytes / 1024)) MB"; fi
   printf '%-36s exit %d  %6s s  %5d MB  %s\n' "$(basename "$file")" "$code" "$seconds" \
     "$((kilobytes / 1024))" "$verdict"
