@@ -98,15 +98,16 @@ void CorrectRange(Reader& reader, int16_t* coefficients, int from, int to, int b
 }
 
 // Progressive block of the current scan, coefficients in zig-zag order and not dequantised.
+// Unlike the sequential block this one works on the caller's reader: too much of it is out of
+// line for a copy to stay in registers, and copying the spilled copy back stalls each block.
 template <class Reader>
-bool DecodeProgressiveBlock(Reader& source, JpegDecoder& d, const HuffmanTableView& dc,
+bool DecodeProgressiveBlock(Reader& reader, JpegDecoder& d, const HuffmanTableView& dc,
                             const HuffmanTableView& ac, int16_t& predictor, int16_t* coefficients) {
   if (d.endOfBandRun > 0 && d.spectralStart > 0 && d.approximationHigh == 0) {
     // Inside an end-of-band run of a first AC scan the block reads nothing.
     --d.endOfBandRun;
-    return source.CheckBlockEnd();
+    return reader.CheckBlockEnd();
   }
-  Reader reader = source;  // a local copy, as in DecodeSequentialBlock
   const int end = SpectralEnd(d);
   const int bit = 1 << d.approximationLow;
   const bool refining = d.approximationHigh != 0;
@@ -181,9 +182,7 @@ bool DecodeProgressiveBlock(Reader& source, JpegDecoder& d, const HuffmanTableVi
     }
   }
   if (d.endOfBandRun > 0) --d.endOfBandRun;
-  const bool interrupted = reader.CheckBlockEnd();
-  source = reader;
-  return interrupted;
+  return reader.CheckBlockEnd();
 }
 
 }  // namespace lumio
