@@ -103,6 +103,16 @@ constexpr GroupShuffles<P, Q> MakeGroupShuffles() {
   return g;
 }
 
+// Small groups are taken several at a time: G groups of P / Q are one group of P G / Q G with
+// the weights and the divisor multiplied by G, which gives the same quotients. G is the largest
+// whose output still fits one store, whose source pixels fit one load and whose weights stay
+// within the multiply-add's bytes.
+constexpr int GroupsPerShuffle(int p, int q) {
+  int g = 1;
+  while (3 * p * (g + 1) <= 16 && q * (g + 1) <= 4 && p * (g + 1) <= 11) ++g;
+  return g;
+}
+
 // Writes the whole groups whose source bytes and stores stay inside the source row and the
 // output row (3 * ow bytes, later groups overwriting the spare end of each store) and answers
 // how many output pixels they made.
@@ -234,8 +244,9 @@ class RowEnlarger {
 #if LUMIO_SCALER_SIMD
     if (shuffles) {
       // The groups by shuffles; the few pixels after them by the definition itself.
-      const int grouped = avx2 ? EnlargeGroupsAvx2<P, Q>(source, w_, out, ow_)
-                               : EnlargeGroupsSsse3<P, Q>(source, w_, out, ow_);
+      constexpr int G = GroupsPerShuffle(P, Q);
+      const int grouped = avx2 ? EnlargeGroupsAvx2<P * G, Q * G>(source, w_, out, ow_)
+                               : EnlargeGroupsSsse3<P * G, Q * G>(source, w_, out, ow_);
       for (int j = grouped; j < ow_ - 1; ++j) {
         const int i = j * Q / P, r = j * Q % P;
         const uint8_t* left = source + 3 * size_t(i);
