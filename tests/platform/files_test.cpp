@@ -69,6 +69,11 @@ TEST(PlatformFiles, AFifoOrAFolderIsNotOpenedAndNeverBlocks) {
   // A settings file that is a FIFO reads as missing.
   EXPECT_EQ(platform->ReadProfileText("S", "k", "default", "Lumio.ini", 260), "default");
   EXPECT_EQ(platform->ReadProfileInt("S", "n", 7, "Lumio.ini"), 7);
+  // ... and is not replaced by a file of one key, as a settings file that cannot be read is not.
+  EXPECT_FALSE(platform->WriteProfileText("S", "k", "v", "Lumio.ini"));
+  struct stat st {};
+  ASSERT_EQ(::stat((folder.Native() + "/Lumio.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
   ::alarm(0);
 }
 #endif

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@ class PosixFile : public ReadableFile {
     uint32_t done = 0;
     while (done < count) {
       const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       done += static_cast<uint32_t>(n);
     }
@@ -87,10 +89,20 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   if (fd < 0) return std::nullopt;
   std::string text;
   char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  ::close(fd);
-  return text;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      ::close(fd);
+      // A failed read gives nothing rather than a cut text, which a save would write back
+      // over the whole file.
+      if (n < 0) return std::nullopt;
+      return text;
+    }
+  }
 }
 
 // Writes text to a temporary file beside path, flushes it to disk and renames it over path.
@@ -190,7 +202,12 @@ bool PosixPlatform::WriteProfileText(std::string_view section, std::string_view 
     std::error_code ignored;
     std::filesystem::create_directories(path.substr(0, slash), ignored);
   }
-  IniText ini(ProfileFileText(path).value_or(std::string()));
+  const std::optional<std::string> text = ProfileFileText(path);
+  // A settings file that is there but cannot be read (not a regular file, a failed read) is
+  // left alone: writing one key over it would lose all the others.
+  std::error_code error;
+  if (!text && std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
+  IniText ini(text.value_or(std::string()));
   ini.Set(section, key, value);
   if (batching_) {
     batch_[path] = ini.Text();

@@ -180,7 +180,10 @@ void X11Window::TakeEvents(std::vector<WindowEvent>& events) {
         events.push_back({Kind::PointerMoved, event.xmotion.x_root, event.xmotion.y_root});
         break;
       case ClientMessage:
-        if (static_cast<unsigned long>(event.xclient.data.l[0]) == deleteAtom_) {
+        // Only the window manager's close request to a window of our own ends the show; a
+        // window we draw into for its owner (XScreenSaver's) has no delete atom to match.
+        if (owned_ && deleteAtom_ != 0 &&
+            static_cast<unsigned long>(event.xclient.data.l[0]) == deleteAtom_) {
           events.push_back({Kind::CloseRequested});
         }
         break;

@@ -27,6 +27,9 @@ int CatchStopSignals() {
   if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
+  // A stop during a tick must not make its file reads fail part way: the tick ends as usual
+  // and the loop sees the request afterwards.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
   return pipeEnds[0];

@@ -157,6 +157,28 @@ TEST_F(X11DisplayTest, ExposedPartsAreSentAgainFromTheFramebuffer) {
   EXPECT_TRUE(Close(WindowPixel(25, 25), {255, 255, 255}, 0));
 }
 
+TEST_F(X11DisplayTest, AClientMessageToAWindowDrawnForItsOwnerIsNoCloseRequest) {
+  X11Display display(target_->Native(), kWidth, kHeight);
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window_;
+  message.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = 0;
+  XSendEvent(dpy_, window_, False, StructureNotifyMask, &message);
+  XResizeWindow(dpy_, window_, 150, 70);  // a resize after it shows the message was read
+  XSync(dpy_, False);
+  std::vector<WindowEvent> events;
+  bool resized = false;
+  for (int i = 0; i < 100 && !resized; ++i) {
+    target_->TakeEvents(events);
+    for (const WindowEvent& e : events) resized = resized || e.kind == WindowEvent::Kind::Resized;
+    if (!resized) usleep(10000);
+  }
+  ASSERT_TRUE(resized);
+  for (const WindowEvent& e : events) EXPECT_NE(e.kind, WindowEvent::Kind::CloseRequested);
+}
+
 TEST_F(X11DisplayTest, FollowsTheWindowsSizeAndNoticesItsEnd) {
   X11Display display(target_->Native(), kWidth, kHeight);
   XResizeWindow(dpy_, window_, 120, 60);
