@@ -33,14 +33,6 @@ Reciprocal ReciprocalOf(uint64_t divisor) {
   return {((1ull << shift) + divisor - 1) / divisor, shift};
 }
 
-// Where one output column reads: the byte offsets of its left and right source pixels (the
-// same one when its weight is 0, so nothing outside the row is read) and the right weight.
-struct ColumnSample {
-  uint32_t left;
-  uint32_t right;
-  uint32_t weight;
-};
-
 struct Resampling {
   const uint8_t* source;
   size_t sourceStride;
@@ -51,30 +43,28 @@ struct Resampling {
   int height;
   uint32_t nx;
   uint32_t ny;
-  const ColumnSample* columns;
+  ColumnMap columns;
+  HorizontalSumsRow horizontal;
   uint32_t* sums[2];  // horizontal sums of the source row of each parity
 };
 
-void MapColumns(int sourceWidth, int targetWidth, uint32_t nx, ColumnSample* columns) {
+// Fills the column map's arrays (count entries each, behind one another from at).
+ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at) {
+  uint32_t* left = at;
+  uint32_t* right = left + targetWidth;
+  uint32_t* weight = right + targetWidth;
+  int vectorColumns = 0;
+  const uint64_t rowBytes = 3 * static_cast<uint64_t>(sourceWidth);
   for (int x = 0; x < targetWidth; ++x) {
     const uint64_t position = static_cast<uint64_t>(sourceWidth - 1) * static_cast<uint64_t>(x);
     const auto index = static_cast<uint32_t>(position / nx);
-    const auto weight = static_cast<uint32_t>(position % nx);
-    columns[x] = {3 * index, 3 * (index + (weight ? 1 : 0)), weight};
+    weight[x] = static_cast<uint32_t>(position % nx);
+    left[x] = 3 * index;
+    right[x] = 3 * (index + (weight[x] ? 1 : 0));
+    // Four-byte reads of the pixel stay inside the row; offsets fit the gather's 31 bits.
+    if (right[x] + 4 <= rowBytes && rowBytes < (1ull << 31)) vectorColumns = x + 1;
   }
-}
-
-void HorizontalSums(const Resampling& job, const uint8_t* row, uint32_t* sums) {
-  for (int x = 0; x < job.width; ++x) {
-    const ColumnSample& c = job.columns[x];
-    const uint32_t right = c.weight, left = job.nx - right;
-    const uint8_t* a = row + c.left;
-    const uint8_t* b = row + c.right;
-    uint32_t* s = sums + 3 * static_cast<size_t>(x);
-    s[0] = left * a[0] + right * b[0];
-    s[1] = left * a[1] + right * b[1];
-    s[2] = left * a[2] + right * b[2];
-  }
+  return {left, right, weight, targetWidth, vectorColumns, nx};
 }
 
 // Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each
@@ -85,7 +75,8 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
   auto sumsOf = [&](int64_t i) {
     const int parity = static_cast<int>(i & 1);
     if (held[parity] != i) {
-      HorizontalSums(job, job.source + static_cast<size_t>(i) * job.sourceStride, job.sums[parity]);
+      job.horizontal(job.source + static_cast<size_t>(i) * job.sourceStride, job.columns,
+                     job.sums[parity]);
       held[parity] = i;
     }
     return job.sums[parity];
@@ -104,11 +95,9 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
   }
 }
 
-// Scratch behind the picture: the column map, then two rows of sums, 4-byte aligned.
-size_t ScratchBytes(int tw) {
-  return 4 + sizeof(ColumnSample) * static_cast<size_t>(tw) +
-         2 * sizeof(uint32_t) * 3 * static_cast<size_t>(tw);
-}
+// Scratch behind the picture: the column map's three arrays, then two rows of sums, 4-byte
+// aligned.
+size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 9 * static_cast<size_t>(tw); }
 
 }  // namespace
 
@@ -127,9 +116,9 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   const size_t stride = WorkingStride(tw);
   uint8_t* scratch = pixels + stride * static_cast<size_t>(th);
   scratch += (4 - reinterpret_cast<uintptr_t>(scratch) % 4) % 4;
-  auto* columns = reinterpret_cast<ColumnSample*>(scratch);
-  auto* sums = reinterpret_cast<uint32_t*>(columns + tw);
-  MapColumns(w, tw, nx, columns);
+  auto* map = reinterpret_cast<uint32_t*>(scratch);
+  uint32_t* sums = map + 3 * static_cast<size_t>(tw);
+  const CpuLevel level = ActiveCpuLevel();
   Resampling job{picture + kWorkingPixelOffset,
                  WorkingStride(w),
                  h,
@@ -139,14 +128,15 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
                  th,
                  nx,
                  ny,
-                 columns,
+                 MapColumns(w, tw, nx, map),
+                 HorizontalSumsRowFor(level),
                  {sums, sums + 3 * static_cast<size_t>(tw)}};
 
   const size_t rowBytes = 3 * static_cast<size_t>(tw);
   const uint64_t divisor = uint64_t{nx} * ny;
   if (255 * divisor < (1ull << 31)) {
     const Reciprocal r = ReciprocalOf(divisor);
-    const BlendDivideRow blend = BlendDivideRowFor(ActiveCpuLevel());
+    const BlendDivideRow blend = BlendDivideRowFor(level);
     ForEachOutputRow(job, [&](uint8_t* row, const uint32_t* lower, const uint32_t* upper,
                               uint32_t weight) {
       blend(lower, upper, BlendDivide{ny - weight, weight, r.multiplier, r.shift}, row, rowBytes);

@@ -13,6 +13,22 @@ void BlendDividePlain(const uint32_t* lower, const uint32_t* upper, const BlendD
   }
 }
 
+void HorizontalSumsFrom(const uint8_t* row, const ColumnMap& map, uint32_t* sums, int from) {
+  for (int x = from; x < map.count; ++x) {
+    const uint32_t right = map.weight[x], left = map.span - right;
+    const uint8_t* a = row + map.left[x];
+    const uint8_t* b = row + map.right[x];
+    uint32_t* s = sums + 3 * static_cast<size_t>(x);
+    s[0] = left * a[0] + right * b[0];
+    s[1] = left * a[1] + right * b[1];
+    s[2] = left * a[2] + right * b[2];
+  }
+}
+
+void HorizontalSumsPlain(const uint8_t* row, const ColumnMap& map, uint32_t* sums) {
+  HorizontalSumsFrom(row, map, sums, 0);
+}
+
 #if LUMIO_SCALER_SIMD
 
 // a * c in four 32-bit lanes for c below 2^16 (exact while the product fits 32 bits): the low
@@ -90,6 +106,67 @@ LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* up
   BlendDivideSse2(lower + i, upper + i, k, out + i, n - i);
 }
 
+LUMIO_SCALER_AVX2 inline __m256i Channel(__m256i a, __m256i b, int shift, __m256i low,
+                                         __m256i leftWeight, __m256i rightWeight) {
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  const __m256i ac = _mm256_and_si256(_mm256_srl_epi32(a, count), low);
+  const __m256i bc = _mm256_and_si256(_mm256_srl_epi32(b, count), low);
+  return _mm256_add_epi32(_mm256_mullo_epi32(ac, leftWeight), _mm256_mullo_epi32(bc, rightWeight));
+}
+
+// Writes 24 sums in pixel order: each output vector is the three channel vectors permuted to
+// its lanes' pixels and blended by its lanes' channels.
+LUMIO_SCALER_AVX2 inline void Store3(uint32_t* s, __m256i blue, __m256i green, __m256i red,
+                                     const __m256i* pixelOf) {
+  const __m256i b0 = _mm256_permutevar8x32_epi32(blue, pixelOf[0]);
+  const __m256i g0 = _mm256_permutevar8x32_epi32(green, pixelOf[0]);
+  const __m256i r0 = _mm256_permutevar8x32_epi32(red, pixelOf[0]);
+  const __m256i b1 = _mm256_permutevar8x32_epi32(blue, pixelOf[1]);
+  const __m256i g1 = _mm256_permutevar8x32_epi32(green, pixelOf[1]);
+  const __m256i r1 = _mm256_permutevar8x32_epi32(red, pixelOf[1]);
+  const __m256i b2 = _mm256_permutevar8x32_epi32(blue, pixelOf[2]);
+  const __m256i g2 = _mm256_permutevar8x32_epi32(green, pixelOf[2]);
+  const __m256i r2 = _mm256_permutevar8x32_epi32(red, pixelOf[2]);
+  // Channels of lanes 0-7: vector 0 is 0 1 2 0 1 2 0 1, vector 1 is 2 0 1 2 0 1 2 0, vector 2
+  // is 1 2 0 1 2 0 1 2.
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(s),
+                      _mm256_blend_epi32(_mm256_blend_epi32(b0, g0, 0x92), r0, 0x24));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + 8),
+                      _mm256_blend_epi32(_mm256_blend_epi32(b1, g1, 0x24), r1, 0x49));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + 16),
+                      _mm256_blend_epi32(_mm256_blend_epi32(b2, g2, 0x49), r2, 0x92));
+}
+
+// Eight columns at a time: each pixel's four bytes gathered at its left and right offsets, one
+// channel at a time taken out and weighted in 32-bit lanes, and the three channel vectors
+// interleaved back into pixel order: output vector k, lane p holds value 8 k + p, pixel
+// (8 k + p) / 3 of channel (8 k + p) mod 3.
+LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& map,
+                                          uint32_t* sums) {
+  const __m256i span = _mm256_set1_epi32(static_cast<int32_t>(map.span));
+  const __m256i low = _mm256_set1_epi32(0xFF);
+  const __m256i pixelOf[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2),
+                              _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
+                              _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
+  const int* base = reinterpret_cast<const int*>(row);
+  int x = 0;
+  for (; x + 8 <= map.vectorColumns; x += 8) {
+    const __m256i leftAt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map.left + x));
+    const __m256i rightAt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map.right + x));
+    const __m256i rightWeight =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map.weight + x));
+    const __m256i leftWeight = _mm256_sub_epi32(span, rightWeight);
+    const __m256i a = _mm256_i32gather_epi32(base, leftAt, 1);
+    const __m256i b = _mm256_i32gather_epi32(base, rightAt, 1);
+    const __m256i blue = Channel(a, b, 0, low, leftWeight, rightWeight);
+    const __m256i green = Channel(a, b, 8, low, leftWeight, rightWeight);
+    const __m256i red = Channel(a, b, 16, low, leftWeight, rightWeight);
+    uint32_t* s = sums + 3 * static_cast<size_t>(x);
+    Store3(s, blue, green, red, pixelOf);
+  }
+  HorizontalSumsFrom(row, map, sums, x);
+}
+
 #endif
 
 }  // namespace
@@ -101,6 +178,19 @@ BlendDivideRow BlendDivideRowFor(CpuLevel level) {
   (void)level;
   return BlendDividePlain;
 #endif
+}
+
+}  // namespace lumio
+
+namespace lumio {
+
+HorizontalSumsRow HorizontalSumsRowFor(CpuLevel level) {
+#if LUMIO_SCALER_SIMD
+  if (level >= CpuLevel::Avx2) return HorizontalSumsAvx2;
+#else
+  (void)level;
+#endif
+  return HorizontalSumsPlain;
 }
 
 }  // namespace lumio

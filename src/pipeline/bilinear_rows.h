@@ -23,4 +23,23 @@ using BlendDivideRow = void (*)(const uint32_t* lower, const uint32_t* upper, co
 
 BlendDivideRow BlendDivideRowFor(CpuLevel level);
 
+// Where each output column reads, in three arrays: the byte offsets of its left and right
+// source pixels (the same one when its weight is 0) and the right weight (the left one is
+// span minus it). The first vectorColumns columns may be read four bytes at a time: their
+// right pixel is not the row's last.
+struct ColumnMap {
+  const uint32_t* left;
+  const uint32_t* right;
+  const uint32_t* weight;
+  int count;
+  int vectorColumns;
+  uint32_t span;
+};
+
+// The horizontal step: sums[3 x + c] = (span - weight) * row[left + c] + weight * row[right + c]
+// for every column x, below 2^32.
+using HorizontalSumsRow = void (*)(const uint8_t* row, const ColumnMap& map, uint32_t* sums);
+
+HorizontalSumsRow HorizontalSumsRowFor(CpuLevel level);
+
 }  // namespace lumio
