@@ -15,8 +15,8 @@ struct ChunkEntry {
   uint32_t descriptionId;
 };
 
-// Reads fixed-size entries of a table atom: entry i (from 1) at start + width * (i - 1), bounded
-// by the atom; entries outside it read as missing.
+// The 32-bit entries of a table atom: entry i (from 1) at start + 4 (i - 1), bounded by the
+// atom; entries outside it are missing.
 class EntryTable {
  public:
   EntryTable(ByteReader reader, uint64_t start) : r_(reader), start_(start) {}
