@@ -1,9 +1,10 @@
 // AVI movies: ffmpeg's uncompressed movie against ffmpeg's decoding, packed rows, the frame
 // count taken whole and bounded by the index, every refusal of the probe, and short frames.
+#include "codecs/containers/avi.h"
+
 #include <gtest/gtest.h>
 
 #include "base/slots.h"
-#include "codecs/containers/avi.h"
 #include "containers_test_support.h"
 
 namespace lumio::test {
@@ -67,8 +68,8 @@ Bytes BuildAvi(int width, int height, const std::vector<Bytes>& frames, uint32_t
   }
   Bytes body;
   PutText(body, "AVI ");
-  for (auto [id, content] : {std::pair{"LIST", &hdrl}, std::pair{"LIST", &movi},
-                             std::pair{"idx1", &index}}) {
+  for (auto [id, content] :
+       {std::pair{"LIST", &hdrl}, std::pair{"LIST", &movi}, std::pair{"idx1", &index}}) {
     PutText(body, id);
     PutLe32(body, static_cast<uint32_t>(content->size()));
     body.insert(body.end(), content->begin(), content->end());
@@ -111,7 +112,8 @@ TEST(Avi, RowsArePackedAndNotFlipped) {
   for (int row = 0; row < 10; ++row) {
     // Row i of the data is row i of the bottom-up picture; the padding byte is 0.
     const uint8_t* out = h.Pixels() + 964 * row;
-    EXPECT_EQ(Bytes(out, out + 963), Bytes(pixels.begin() + 963 * row, pixels.begin() + 963 * (row + 1)))
+    EXPECT_EQ(Bytes(out, out + 963),
+              Bytes(pixels.begin() + 963 * row, pixels.begin() + 963 * (row + 1)))
         << row;
     EXPECT_EQ(out[963], 0) << row;
   }
@@ -121,7 +123,8 @@ TEST(Avi, TheFrameCountIsTheWholeTotalBoundedByTheIndex) {
   // 70000 frames of 1 x 1: all of them are shown, not 70000 - 65536.
   std::vector<Bytes> frames(70000);
   for (size_t i = 0; i < frames.size(); ++i) {
-    frames[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i >> 16)};
+    frames[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8),
+                 static_cast<uint8_t>(i >> 16)};
   }
   BufferSlots slots;
   HeldFile file(BuildAvi(1, 1, frames, 70000));
@@ -153,7 +156,7 @@ TEST(Avi, AShortFrameShowsTheRowsItHoldsAndBlackAbove) {
   const Rgb rgb = Frame(slots, file, m, 1);
   EXPECT_EQ(rgb.At(0, 2)[0], 0x80);  // the bottom row, the first of the data
   EXPECT_EQ(rgb.At(3, 1)[0], 0x80);
-  EXPECT_EQ(rgb.At(0, 0)[0], 0);     // the half row is not shown
+  EXPECT_EQ(rgb.At(0, 0)[0], 0);  // the half row is not shown
   // An index entry pointing past the end of the file: a black frame, nothing read outside.
   Bytes cut = movie;
   const size_t idx = Find(cut, "idx1");
@@ -177,7 +180,8 @@ TEST(Avi, EveryRefusalOfTheProbe) {
       {"RIFF size one short", kAviNotAvi, [](Bytes& b) { SetLe32(b, 4, LoadLe32(&b[4]) - 1); }},
       {"not RIFF", kAviNotAvi, [](Bytes& b) { b[0] = 'X'; }},
       {"type AVIX", kAviNotAvi, [](Bytes& b) { b[11] = 'X'; }},
-      {"negative chunk size", kAviBadChunk, [](Bytes& b) { SetLe32(b, Find(b, "JUNK", Find(b, "INFO")) + 4, 0x80000000u); }},
+      {"negative chunk size", kAviBadChunk,
+       [](Bytes& b) { SetLe32(b, Find(b, "JUNK", Find(b, "INFO")) + 4, 0x80000000u); }},
       {"handler 0", kAviBadHeader, [](Bytes& b) { SetLe32(b, 112, 0); }},
       {"handler MJPG", kAviBadHeader, [](Bytes& b) { std::memcpy(&b[112], "MJPG", 4); }},
       {"header list cut", kAviBadHeader,

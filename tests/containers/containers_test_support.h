@@ -44,7 +44,9 @@ inline void PutBe32(Bytes& b, uint32_t v) {
 inline void PutLe32(Bytes& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-inline void PutText(Bytes& b, const char* text) { b.insert(b.end(), text, text + std::strlen(text)); }
+inline void PutText(Bytes& b, const char* text) {
+  b.insert(b.end(), text, text + std::strlen(text));
+}
 inline void SetBe16(Bytes& b, size_t at, uint32_t v) {
   b[at] = static_cast<uint8_t>(v >> 8);
   b[at + 1] = static_cast<uint8_t>(v);

@@ -1,12 +1,13 @@
 // PICT pictures: ImageMagick's and ppmtopict's pictures against ImageMagick's decoding, a
 // QuickTime-compressed picture against djpeg, the opcode walk, every refusal of the parser,
 // and PackBits data and bands that reach outside the picture.
+#include "codecs/containers/pict.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "base/slots.h"
-#include "codecs/containers/pict.h"
 #include "containers_test_support.h"
 
 namespace lumio::test {
@@ -39,9 +40,9 @@ TEST(Pict, PackBitsPicturesMatchImageMagickExactly) {
     int depth, width;
   };
   const Case cases[] = {
-      {"im8_200", 8, 200},      {"im8_252", 8, 252},     {"im8_300_256", 8, 300},
-      {"im8_300_16c", 8, 300},  {"pp8_252", 8, 252},     {"im8_5_unpacked", 8, 5},
-      {"im32_50", 32, 50},      {"im32_320", 32, 320},
+      {"im8_200", 8, 200},     {"im8_252", 8, 252},   {"im8_300_256", 8, 300},
+      {"im8_300_16c", 8, 300}, {"pp8_252", 8, 252},   {"im8_5_unpacked", 8, 5},
+      {"im32_50", 32, 50},     {"im32_320", 32, 320},
   };
   for (const Case& c : cases) {
     const std::string stem = std::string("pict/") + c.name;
@@ -221,20 +222,23 @@ Bytes PictWith(const Bytes& opcodes) {
 
 TEST(Pict, SixteenBitPixelsAndTheRowByteRule) {
   // 16 bits, width 2 (row bytes 4 < 8): unpacked rows of big-endian pixels.
-  const Decoded unpacked = Decode(PictWith(PixelMap(0x009A, 16, 2, 1, 4, {0x7F, 0xFF, 0x7C, 0x00})));
+  const Decoded unpacked =
+      Decode(PictWith(PixelMap(0x009A, 16, 2, 1, 4, {0x7F, 0xFF, 0x7C, 0x00})));
   ASSERT_EQ(unpacked.parse, kPictOk);
   EXPECT_EQ(unpacked.rgb.pixels, (Bytes{248, 248, 248, 248, 0, 0}));
   // Width 126 at 16 bits: row bytes 252 > 250, so the count takes two bytes (0, 3); flag
   // 0x83 repeats the green pixel 126 times. Counted by the width, one byte (0) would leave the
   // row empty.
-  const Decoded wide = Decode(PictWith(PixelMap(0x009A, 16, 126, 1, 252, {0, 3, 0x83, 0x03, 0xE0})));
+  const Decoded wide =
+      Decode(PictWith(PixelMap(0x009A, 16, 126, 1, 252, {0, 3, 0x83, 0x03, 0xE0})));
   ASSERT_EQ(wide.parse, kPictOk);
   for (int x : {0, 125}) {
     EXPECT_EQ(wide.rgb.At(x, 0)[1], 248) << x;
     EXPECT_EQ(wide.rgb.At(x, 0)[0], 0) << x;
   }
   // Flag 0x80 repeats 129 times: the three past the row's end are dropped.
-  const Decoded repeat = Decode(PictWith(PixelMap(0x009A, 16, 126, 1, 252, {0, 3, 0x80, 0x03, 0xE0})));
+  const Decoded repeat =
+      Decode(PictWith(PixelMap(0x009A, 16, 126, 1, 252, {0, 3, 0x80, 0x03, 0xE0})));
   EXPECT_EQ(repeat.rgb.At(125, 0)[1], 248);
 }
 

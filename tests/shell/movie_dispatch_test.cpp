@@ -51,7 +51,8 @@ TEST(MovieDispatch, MoviesAreShownFrameByFrameThenTheNextFile) {
 TEST(MovieDispatch, ASavedCountEndingInsideAMovieContinuesAtTheNextFrame) {
   for (const char* movie : {"quicktime/jpeg6.mov", "quicktime/rle24.mov", "avi/dib4.avi"}) {
     SaverHarness h;
-    const std::string name = std::string("m") + (std::string(movie).ends_with(".avi") ? ".avi" : ".mov");
+    const std::string name =
+        std::string("m") + (std::string(movie).ends_with(".avi") ? ".avi" : ".mov");
     h.pictures.Write(name, Fixture(movie));
     h.SetKey("continued", 1);
     h.SetKey("count1", 3);

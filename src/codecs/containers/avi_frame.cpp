@@ -8,8 +8,8 @@
 
 namespace lumio {
 
-int ReadAviFrame(BufferSlots& slots, ReadableFile& file, int n, const AviFrame* frames,
-                 int width, int height) {
+int ReadAviFrame(BufferSlots& slots, ReadableFile& file, int n, const AviFrame* frames, int width,
+                 int height) {
   const std::optional<PictureLayout> layout = PlanPicture(width, height, 24);
   if (!layout) return kAviFrameUnavailable;
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
@@ -30,7 +30,8 @@ int ReadAviFrame(BufferSlots& slots, ReadableFile& file, int n, const AviFrame* 
     std::memcpy(row, data.data() + 8 + i * rowBytes, rowBytes);
     std::memset(row + rowBytes, 0, layout->stride - rowBytes);
   }
-  std::memset(out + rows * layout->stride, 0, (static_cast<size_t>(height) - rows) * layout->stride);
+  std::memset(out + rows * layout->stride, 0,
+              (static_cast<size_t>(height) - rows) * layout->stride);
   return kAviOk;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/byte_reader.h"
+#include "base/file_window.h"
 #include "base/four_cc.h"
 #include "base/picture.h"
 #include "base/whole_file.h"
@@ -48,7 +49,9 @@ int WalkChunks(ReadableFile& file, BufferSlots& slots, MovieParts& parts) {
   const uint64_t fileSize = file.Size();
   for (uint64_t offset = kListHeader; offset + kListHeader <= fileSize;) {
     std::array<uint8_t, kListHeader> head{};
-    if (ReadFileAt(file, offset, head.data(), kListHeader) != kListHeader) return kAviBadChunk;
+    if (FileWindow(file).ReadAt(offset, head.data(), kListHeader) != WindowRead::Ok) {
+      return kAviBadChunk;
+    }
     const ByteReader r(head.data(), head.size());
     const uint32_t id = r.U32BeAt(0);
     const uint32_t size = r.U32LeAt(4);
@@ -111,7 +114,7 @@ int OpenAviMovie(BufferSlots& slots, ReadableFile& file, int& frameCount, int& w
                  int& height) {
   frameCount = width = height = 0;
   std::array<uint8_t, kListHeader> head{};
-  if (ReadFileAt(file, 0, head.data(), kListHeader) != kListHeader) return kAviShortFile;
+  if (FileWindow(file).ReadAt(0, head.data(), kListHeader) != WindowRead::Ok) return kAviShortFile;
   const ByteReader r(head.data(), head.size());
   const uint32_t riff = r.U32BeAt(0);
   const uint32_t size = r.U32LeAt(4);

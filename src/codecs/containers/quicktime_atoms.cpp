@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/byte_reader.h"
+#include "base/file_window.h"
 #include "base/whole_file.h"
 #include "codecs/containers/quicktime.h"
 #include "codecs/containers/quicktime_tables.h"
@@ -24,7 +25,7 @@ int FindMovieAtom(ReadableFile& file, MovieAtom& movie) {
   uint64_t offset = 0;
   while (!(movieSeen && dataSeen) && offset + kAtomHeader <= fileSize) {
     std::array<uint8_t, kAtomHeader> header{};
-    if (ReadFileAt(file, offset, header.data(), kAtomHeader) != kAtomHeader) {
+    if (FileWindow(file).ReadAt(offset, header.data(), kAtomHeader) != WindowRead::Ok) {
       return kQuickTimeShortAtom;
     }
     const ByteReader r(header.data(), header.size());

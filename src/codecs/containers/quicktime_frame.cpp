@@ -20,8 +20,8 @@ bool HoldsLayout(uint8_t* block, const PictureLayout& layout, int32_t width, int
 
 }  // namespace
 
-int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFrame* frames,
-                       int n, JpegDecoder& decoder, bool previousFrameInSlot) {
+int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFrame* frames, int n,
+                       JpegDecoder& decoder, bool previousFrameInSlot) {
   const QuickTimeFrame& f = frames[n - 1];
   // Every codec gets 24-bit rows: the JPEG decoder writes no others, and a palette depth
   // only ever decodes to black here.
@@ -31,15 +31,17 @@ int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFr
   const bool slotKept = slots.Capacity(SlotId::Picture) >= layout->totalBytes;
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
   if (!picture) return kQuickTimeFrameUnavailable;
-  const bool keep = previousFrameInSlot && slotKept &&
-                    HoldsLayout(picture, *layout, f.width, f.height);
+  const bool keep =
+      previousFrameInSlot && slotKept && HoldsLayout(picture, *layout, f.width, f.height);
   WritePictureHeaders(picture, *layout, f.width, f.height, 24);
-  if (!keep) std::memset(picture + layout->pixelOffset, 0, layout->totalBytes - layout->pixelOffset);
+  if (!keep) {
+    std::memset(picture + layout->pixelOffset, 0, layout->totalBytes - layout->pixelOffset);
+  }
 
   const std::span<uint8_t> data = ReadFileRange(slots, file, f.offset, f.size);
   if (f.codec == kCodecRaw || f.codec == kCodecRle) {
-    DecodeQuickTimeRaster(data.data(), data.size(), picture, layout->pixelOffset,
-                          f.colourTableId, f.codec, f.depth, f.width, f.height, layout->stride);
+    DecodeQuickTimeRaster(data.data(), data.size(), picture, layout->pixelOffset, f.colourTableId,
+                          f.codec, f.depth, f.width, f.height, layout->stride);
     return kQuickTimeRasterFrame;
   }
   if (f.codec == kCodecJpeg) {

@@ -138,7 +138,8 @@ void DecodeAtDepth(const uint8_t* source, size_t length, uint32_t codec, const T
 void DecodeQuickTimeRaster(const uint8_t* source, size_t length, uint8_t* output,
                            uint32_t pixelOffset, int32_t colourTableId, uint32_t codec,
                            int32_t depth, int32_t width, int32_t height, uint32_t stride) {
-  const PictureLayout layout{stride, pixelOffset, pixelOffset + stride * static_cast<uint32_t>(height)};
+  const PictureLayout layout{stride, pixelOffset,
+                             pixelOffset + stride * static_cast<uint32_t>(height)};
   WritePictureHeaders(output, layout, width, height, 24);
   if (pixelOffset > kHeadersSize) std::memset(output + kHeadersSize, 0, pixelOffset - kHeadersSize);
   const Target t{output + pixelOffset, width, height, stride};
