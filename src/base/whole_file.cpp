@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/file_window.h"
 #include "base/picture.h"
 
 namespace lumio {
@@ -20,14 +19,25 @@ std::optional<std::span<uint8_t>> LoadWholeFile(Platform& platform, BufferSlots&
   return std::span<uint8_t>(block, size);
 }
 
+uint32_t ReadFileAt(ReadableFile& file, uint64_t offset, uint8_t* buffer, uint32_t count) {
+  if (offset > UINT32_MAX || !file.Seek(static_cast<uint32_t>(offset))) return 0;
+  uint32_t done = 0;
+  while (done < count) {
+    const uint32_t n = file.Read(buffer + done, count - done);
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
 std::span<uint8_t> ReadFileRange(BufferSlots& slots, ReadableFile& file, uint64_t offset,
                                  uint64_t count) {
-  FileWindow window(file);
-  if (offset >= window.End()) return {};
-  const uint32_t bytes = static_cast<uint32_t>(std::min<uint64_t>(count, window.End() - offset));
-  uint8_t* block = slots.GetSlot(SlotId::File, bytes);
-  if (!block || window.ReadAt(offset, block, bytes) != WindowRead::Ok) return {};
-  return std::span<uint8_t>(block, bytes);
+  const uint64_t size = file.Size();
+  if (offset >= size) return {};
+  count = std::min(count, size - offset);
+  uint8_t* block = slots.GetSlot(SlotId::File, count);
+  if (!block) return {};
+  return std::span<uint8_t>(block, ReadFileAt(file, offset, block, static_cast<uint32_t>(count)));
 }
 
 uint8_t* MakePlaceholder(BufferSlots& slots) {

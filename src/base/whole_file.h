@@ -19,10 +19,14 @@ namespace lumio {
                                                                     BufferSlots& slots,
                                                                     std::string_view path);
 
-// Reads the bytes [offset, offset + count) of an open file into the file slot through a
-// FileWindow, cut at the end of the file, and answers them: fewer than count when the file ends
-// first, none when offset lies beyond the file, a read fails or the slot cannot hold them.
-// Readers check the answer's size and never look past it.
+// Reads up to count bytes at offset of an open file into buffer and answers how many were read:
+// fewer when the file ends first or a read comes back short, 0 when the seek fails.
+uint32_t ReadFileAt(ReadableFile& file, uint64_t offset, uint8_t* buffer, uint32_t count);
+
+// Reads the bytes [offset, offset + count) of an open file into the file slot, cut at the end of
+// the file, and answers the bytes actually read: fewer than count when the file ends first or a
+// read comes back short, none when offset lies beyond the file, the seek fails or the slot
+// cannot hold them. Readers check the answer's size and never look past it.
 std::span<uint8_t> ReadFileRange(BufferSlots& slots, ReadableFile& file, uint64_t offset,
                                  uint64_t count);
 
