@@ -58,8 +58,8 @@ class Platform {
   virtual std::unique_ptr<FolderSearch> StartFolderSearch(std::string_view pattern) = 0;
 
   // Private-profile settings. A file name without a folder names a file in the Windows
-  // directory. Missing files and keys give the default; failed writes are reported but the
-  // saver ignores them.
+  // directory, except where the platform keeps it per user (see ProfileSavePath). Missing files
+  // and keys give the default; a failed write answers false.
   // The text of key, cut to bufferSize - 1 characters (bufferSize counts the terminating zero).
   virtual std::string ReadProfileText(std::string_view section, std::string_view key,
                                        std::string_view defaultValue, std::string_view file,
@@ -71,7 +71,15 @@ class Platform {
   virtual bool WriteProfileText(std::string_view section, std::string_view key,
                                   std::string_view value, std::string_view file) = 0;
 
-  // The Windows directory: the folder of the settings file and the third search root.
+  // The file that writes to the profile file named file go to, as shown to the user when a
+  // save fails. By default a name without a folder is a file in the Windows directory.
+  virtual std::string ProfileSavePath(std::string_view file) {
+    if (file.find_first_of("\\/") != std::string_view::npos) return std::string(file);
+    return WindowsDirectory() + kPathSeparator + std::string(file);
+  }
+
+  // The Windows directory: the third search root, and the folder of the settings file unless
+  // the platform keeps that per user.
   virtual std::string WindowsDirectory() = 0;
 
   // Milliseconds since system start, unsigned 32-bit, wrapping around.

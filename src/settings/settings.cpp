@@ -123,12 +123,14 @@ void ClampSettings(Settings& settings) {
     settings.*k.field = std::clamp(settings.*k.field, k.low, k.high);
 }
 
-void SaveSettings(Platform& platform, const Settings& settings) {
+bool SaveSettings(Platform& platform, const Settings& settings) {
+  bool saved = true;
   for (const SavedKey& k : kSaveOrder) {
     const std::string value =
         k.text ? settings.*k.text : std::to_string(settings.*k.field);
-    platform.WriteProfileText(kSettingsSection, k.key, value, kSettingsFile);
+    saved &= platform.WriteProfileText(kSettingsSection, k.key, value, kSettingsFile);
   }
+  return saved;
 }
 
 }  // namespace lumio

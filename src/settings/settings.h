@@ -36,7 +36,8 @@ struct Settings {
 void LoadSettings(Platform& platform, Settings& settings);
 // Keeps every ranged integer within its range.
 void ClampSettings(Settings& settings);
-// Writes every saved key in the save order; "skip" and "offset" are never written.
-void SaveSettings(Platform& platform, const Settings& settings);
+// Writes every saved key in the save order; "skip" and "offset" are never written. False when
+// a write failed (the show ignores that; the configuration dialog tells the user).
+bool SaveSettings(Platform& platform, const Settings& settings);
 
 }  // namespace lumio

@@ -224,7 +224,7 @@ void OnSaverDestroy(SaverContext& ctx) {
   }
   settings.active = ctx.walk.activePath;
   settings.max = ctx.engine.maximum;
-  SaveSettings(ctx.platform, settings);
+  SaveSettings(ctx.platform, settings);  // a failed save has nobody to tell while the saver ends
   CloseSearches(ctx.walk);
   ReleaseProbedFile(ctx);
   ctx.dispatch.pictureToShow = nullptr;

@@ -19,6 +19,11 @@ start_environment() {
     exit 2
   fi
   wineboot -i >"$work/wineboot.log" 2>&1
+  # The module keeps its settings per user, in %APPDATA%\Lumio; the Windows directory's file is
+  # only read while that one does not exist.
+  local appdata
+  appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+  user_ini_dir=$(winepath -u "$appdata" 2>/dev/null)/Lumio
   # Every program of the prefix runs on one Wine desktop the size of the screen: Wine then
   # handles focus and keyboard input itself, which a bare X server without a window manager
   # does not.
@@ -29,7 +34,8 @@ start_environment() {
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
   windir=$WINEPREFIX/drive_c/windows
-  ini=$windir/Lumio.ini
+  old_ini=$windir/Lumio.ini
+  ini=$user_ini_dir/Lumio.ini
   # The fixtures' folder as the module sees it: Wine maps / to Z:.
   pics_win="Z:${pics//\//\\}"
 }
@@ -93,9 +99,20 @@ check() {
   fi
 }
 
-# The settings file, written with the system's line ends.
+# write_ini_file <file> <key=value>...: a settings file with the system's line ends.
+write_ini_file() {
+  local file=$1
+  shift
+  mkdir -p "$(dirname "$file")"
+  {
+    printf '[Screen Saver.Lumio]\r\n'
+    for line in "$@"; do printf '%s\r\n' "$line"; done
+  } >"$file"
+}
+
+# The per-user settings file, the one the module reads and writes.
 write_ini() {
-  { printf '[Screen Saver.Lumio]\r\n'; for line in "$@"; do printf '%s\r\n' "$line"; done; } >"$ini"
+  write_ini_file "$ini" "$@"
 }
 
 ini_value() {

@@ -1,6 +1,6 @@
 #!/bin/bash
 # End-to-end run of the real Lumio.scr under Wine on Xvfb: drives it with xdotool and checks
-# screenshots (xwd, then ImageMagick) and the Lumio.ini it leaves in the Windows directory.
+# screenshots (xwd, then ImageMagick) and the Lumio.ini it leaves in the per-user folder.
 #
 #   tests/e2e/run.sh <path-to-Lumio.scr>
 #

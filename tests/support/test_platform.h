@@ -60,6 +60,9 @@ class ManualClockPlatform : public Platform {
                           std::string_view value, std::string_view file) override {
     return inner_.WriteProfileText(section, key, value, file);
   }
+  std::string ProfileSavePath(std::string_view file) override {
+    return inner_.ProfileSavePath(file);
+  }
   std::string WindowsDirectory() override { return inner_.WindowsDirectory(); }
   uint32_t TickCount() override { return tick_; }
 

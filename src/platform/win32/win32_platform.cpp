@@ -1,6 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -51,10 +52,14 @@ class Win32FolderSearch : public FolderSearch {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
+bool HasFolder(std::string_view file) {
+  return file.find_first_of("\\/:") != std::string_view::npos;
+}
+
 }  // namespace
 
-Win32Platform::Win32Platform(std::string settingsDirectory)
-    : settingsDirectory_(std::move(settingsDirectory)) {}
+Win32Platform::Win32Platform(std::string windowsDirectory, std::string userFolder)
+    : windowsDirectory_(std::move(windowsDirectory)), userFolder_(std::move(userFolder)) {}
 
 std::unique_ptr<ReadableFile> Win32Platform::OpenForReading(std::string_view path) {
   const HANDLE h = CreateFileA(Str(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
@@ -74,10 +79,31 @@ std::unique_ptr<FolderSearch> Win32Platform::StartFolderSearch(std::string_view 
   return std::make_unique<Win32FolderSearch>(h, data);
 }
 
-std::string Win32Platform::ProfileFile(std::string_view file) const {
-  if (settingsDirectory_.empty() || file.find_first_of("\\/:") != std::string_view::npos)
-    return Str(file);
-  return settingsDirectory_ + "\\" + Str(file);
+std::string Win32Platform::ProfileReadPath(std::string_view file) {
+  if (HasFolder(file)) return Str(file);
+  if (!userFolder_.empty()) {
+    std::string own = userFolder_ + "\\" + Str(file);
+    if (GetFileAttributesA(own.c_str()) != INVALID_FILE_ATTRIBUTES) return own;
+  }
+  return WindowsDirectory() + "\\" + Str(file);
+}
+
+std::string Win32Platform::ProfileWritePath(std::string_view file) {
+  const std::string path = ProfileSavePath(file);
+  if (HasFolder(file) || userFolder_.empty()) return path;
+  CreateDirectoryA(userFolder_.c_str(), nullptr);
+  // The first write of a per-user file starts from the Windows directory's one, so its other
+  // sections and the keys the saver never writes ("offset") carry over.
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::string old = WindowsDirectory() + "\\" + Str(file);
+    CopyFileA(old.c_str(), path.c_str(), TRUE);
+  }
+  return path;
+}
+
+std::string Win32Platform::ProfileSavePath(std::string_view file) {
+  if (HasFolder(file)) return Str(file);
+  return (userFolder_.empty() ? WindowsDirectory() : userFolder_) + "\\" + Str(file);
 }
 
 std::string Win32Platform::ReadProfileText(std::string_view section, std::string_view key,
@@ -88,24 +114,24 @@ std::string Win32Platform::ReadProfileText(std::string_view section, std::string
   const DWORD n = GetPrivateProfileStringA(Str(section).c_str(), Str(key).c_str(),
                                            Str(defaultValue).c_str(), buffer.data(),
                                            static_cast<DWORD>(bufferSize),
-                                           ProfileFile(file).c_str());
+                                           ProfileReadPath(file).c_str());
   return std::string(buffer.data(), n);
 }
 
 int Win32Platform::ReadProfileInt(std::string_view section, std::string_view key,
                                  int defaultValue, std::string_view file) {
   return static_cast<int>(GetPrivateProfileIntA(Str(section).c_str(), Str(key).c_str(),
-                                                defaultValue, ProfileFile(file).c_str()));
+                                                defaultValue, ProfileReadPath(file).c_str()));
 }
 
 bool Win32Platform::WriteProfileText(std::string_view section, std::string_view key,
                                        std::string_view value, std::string_view file) {
   return WritePrivateProfileStringA(Str(section).c_str(), Str(key).c_str(), Str(value).c_str(),
-                                    ProfileFile(file).c_str()) != 0;
+                                    ProfileWritePath(file).c_str()) != 0;
 }
 
 std::string Win32Platform::WindowsDirectory() {
-  if (!settingsDirectory_.empty()) return settingsDirectory_;
+  if (!windowsDirectory_.empty()) return windowsDirectory_;
   char buffer[MAX_PATH + 1] = {};
   const UINT n = GetWindowsDirectoryA(buffer, MAX_PATH);
   return std::string(buffer, n <= MAX_PATH ? n : 0);
@@ -113,8 +139,17 @@ std::string Win32Platform::WindowsDirectory() {
 
 uint32_t Win32Platform::TickCount() { return GetTickCount(); }
 
+std::string UserSettingsFolder() {
+  char folder[MAX_PATH] = {};
+  if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK ||
+      folder[0] == '\0') {
+    return {};
+  }
+  return std::string(folder) + "\\Lumio";
+}
+
 Platform& NativePlatform() {
-  static Win32Platform platform;
+  static Win32Platform platform({}, UserSettingsFolder());
   return platform;
 }
 

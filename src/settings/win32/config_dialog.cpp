@@ -9,6 +9,8 @@
 namespace lumio {
 namespace {
 
+constexpr char kSettingsDialogTitle[] = "Lumio";
+
 // A control shown from and read back into one integer setting.
 struct BoundSetting {
   int control;
@@ -61,6 +63,14 @@ void PickSearchPath(HWND dialog, ConfigDialogTarget& target, std::string& path, 
   SetDlgItemInt(dialog, countEdit, 0, TRUE);
 }
 
+// A save the system refused (a folder that cannot be written) would otherwise lose the
+// settings without a word.
+void ReportFailedSave(HWND dialog, Platform& platform) {
+  const std::string text =
+      "The settings could not be saved to\n" + platform.ProfileSavePath(kSettingsFile) + ".";
+  MessageBoxA(dialog, text.c_str(), kSettingsDialogTitle, MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace
 
 void FillDialog(HWND dialog, ConfigDialogTarget& target) {
@@ -89,7 +99,7 @@ void ReadDialog(HWND dialog, ConfigDialogTarget& target) {
     s.*box.field = IsDlgButtonChecked(dialog, box.control) == BST_CHECKED ? 1 : 0;
   }
   ClampSettings(s);
-  SaveSettings(target.platform, s);
+  if (!SaveSettings(target.platform, s)) ReportFailedSave(dialog, target.platform);
 }
 
 INT_PTR RunConfigureDialog(ConfigDialogTarget& target, HWND owner) {

@@ -20,7 +20,8 @@ INT_PTR RunConfigureDialog(ConfigDialogTarget& target, HWND owner);
 
 // Loads the settings and shows them in the dialog's controls.
 void FillDialog(HWND dialog, ConfigDialogTarget& target);
-// Takes every control back into its setting, then clamps and saves the settings.
+// Takes every control back into its setting, then clamps and saves the settings; a failed save
+// is reported in a message box over the dialog that names the file.
 void ReadDialog(HWND dialog, ConfigDialogTarget& target);
 
 }  // namespace lumio
