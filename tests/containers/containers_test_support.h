@@ -48,15 +48,15 @@ inline void PutText(Bytes& b, const char* text) {
   b.insert(b.end(), text, text + std::strlen(text));
 }
 inline void SetBe16(Bytes& b, size_t at, uint32_t v) {
-  b[at] = static_cast<uint8_t>(v >> 8);
-  b[at + 1] = static_cast<uint8_t>(v);
+  b.at(at) = static_cast<uint8_t>(v >> 8);
+  b.at(at + 1) = static_cast<uint8_t>(v);
 }
 inline void SetBe32(Bytes& b, size_t at, uint32_t v) {
   SetBe16(b, at, v >> 16);
   SetBe16(b, at + 2, v & 0xFFFF);
 }
 inline void SetLe32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
 }
 // Position of the first occurrence of text at or after from; npos when there is none.
 inline size_t Find(const Bytes& b, const char* text, size_t from = 0) {

@@ -314,7 +314,7 @@ TEST(Pict, EveryRefusalOfTheParser) {
   };
   auto patched = [&](size_t at, std::initializer_list<uint8_t> bytes) {
     Bytes b = good;
-    std::copy(bytes.begin(), bytes.end(), b.begin() + at);
+    for (uint8_t v : bytes) b.at(at++) = v;
     return b;
   };
   const size_t op = 552 + 12;

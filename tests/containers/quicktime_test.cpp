@@ -1,12 +1,15 @@
 // QuickTime movies: ffmpeg's movies decoded frame by frame against ffmpeg's own decoding, the
 // frame table's chunk search, every refusal of the probe, and hostile frames.
+#include "codecs/containers/quicktime.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 
+#include "base/cpu_features.h"
 #include "base/slots.h"
-#include "codecs/containers/quicktime.h"
+#include "codecs/containers/quicktime_pixels.h"
 #include "containers_test_support.h"
 
 namespace lumio::test {
@@ -114,7 +117,9 @@ TEST(QuickTime, FramesAreFoundInTheirChunks) {
   for (int i = 0; i < kFrames; ++i) {
     EXPECT_EQ(a.frames[i].offset, b.frames[i].offset) << i;
     EXPECT_EQ(a.frames[i].size, b.frames[i].size) << i;
-    if (i > 0) EXPECT_EQ(a.frames[i].offset, a.frames[i - 1].offset + a.frames[i - 1].size);
+    if (i > 0) {
+      EXPECT_EQ(a.frames[i].offset, a.frames[i - 1].offset + a.frames[i - 1].size);
+    }
     EXPECT_EQ(a.frames[i].codec, kCodecJpeg);
     EXPECT_EQ(a.frames[i].width, kWidth);
     EXPECT_EQ(a.frames[i].height, kHeight);
@@ -176,8 +181,7 @@ TEST(QuickTime, EveryRefusalOfTheProbe) {
        [](Bytes& b) { SetBe32(b, Find(b, "mvhd") - 4, 7); }},
       {"0 samples per chunk", kQuickTimeNoTables,
        [](Bytes& b) { SetBe32(b, Find(b, "stsc") + 16, 0); }},
-      {"no stsc entries", kQuickTimeNoTables,
-       [](Bytes& b) { SetBe32(b, Find(b, "stsc") + 8, 0); }},
+      {"no stsc entries", kQuickTimeNoTables, [](Bytes& b) { SetBe32(b, Find(b, "stsc") + 8, 0); }},
       {"colour table 0", kQuickTimeColourTable, [](Bytes& b) { SetDescriptionField(b, 84, 0); }},
       {"depth 8", kQuickTimeBadDepth, [](Bytes& b) { SetDescriptionField(b, 82, 8); }},
       {"codec mp4v", kQuickTimeBadCodec,
@@ -249,8 +253,11 @@ TEST(QuickTimeRaster, SixteenBitPixelsKeepTheirFiveBitsInTheTopOfEachByte) {
     uint16_t pixel;
     uint8_t blue, green, red;
   };
-  const Case cases[] = {{0x7FFF, 248, 248, 248}, {0x7C00, 0, 0, 248}, {0x03E0, 0, 248, 0},
-                        {0x001F, 248, 0, 0},     {0x0421, 8, 8, 8}};
+  const Case cases[] = {{0x7FFF, 248, 248, 248},
+                        {0x7C00, 0, 0, 248},
+                        {0x03E0, 0, 248, 0},
+                        {0x001F, 248, 0, 0},
+                        {0x0421, 8, 8, 8}};
   for (const Case& c : cases) {
     Canvas canvas(1, 1, 0x55);
     canvas.Decode({static_cast<uint8_t>(c.pixel >> 8), static_cast<uint8_t>(c.pixel)}, kCodecRaw,
@@ -375,6 +382,39 @@ TEST(QuickTimeFrames, FramesWithoutDataOrSizeAreSafe) {
             kQuickTimeFrameUnavailable);
   QuickTimeFrame other{2, 2, 24, -1, FourCc("mp4v"), 0, 10};
   EXPECT_EQ(ReadQuickTimeFrame(slots, file, &other, 1, *decoder, false), kQuickTimeOtherCodec);
+}
+
+}  // namespace
+}  // namespace lumio::test
+
+namespace lumio::test {
+namespace {
+
+TEST(QuickTimeRaster, TheVectorCopyOfRunsGivesThePlainBytesAndStaysInsideTheRun) {
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
+  for (size_t count = 0; count <= 40; ++count) {
+    Bytes source(3 * count + 16), plain(3 * count + 16, 0xEE), vector(3 * count + 16, 0xEE);
+    for (uint8_t& b : source) b = next();
+    CopyRgbAsBgr(source.data(), plain.data(), count);
+#ifdef LUMIO_QUICKTIME_SSSE3
+    if (DetectedCpuFeatures().level >= CpuLevel::Ssse3) {
+      CopyRgbAsBgrSsse3(source.data(), vector.data(), count);
+      EXPECT_EQ(vector, plain) << count;  // the bytes after the run stay 0xEE in both
+    }
+#endif
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(plain[3 * i], source[3 * i + 2]);
+    EXPECT_EQ(plain[3 * count], 0xEE);
+  }
+  // Whole movies at the baseline level give the same frames as at the detected level.
+  for (const char* name : {"quicktime/rle24.mov", "quicktime/raw24.mov"}) {
+    const std::vector<Rgb> fast = DecodeInOrder(Fixture(name));
+    ScopedCpuLevel baseline(CpuLevel::Sse2);
+    const std::vector<Rgb> plainFrames = DecodeInOrder(Fixture(name));
+    ASSERT_EQ(fast.size(), plainFrames.size());
+    for (size_t i = 0; i < fast.size(); ++i)
+      EXPECT_EQ(fast[i].pixels, plainFrames[i].pixels) << name;
+  }
 }
 
 }  // namespace

@@ -5,14 +5,23 @@
 
 #include "base/byte_order.h"
 #include "base/byte_reader.h"
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "codecs/containers/quicktime.h"
+#include "codecs/containers/quicktime_pixels.h"
 
 namespace lumio {
 namespace {
 
-// The source pixel forms. A 16-bit pixel keeps its five bits in the top of each byte.
-struct Pixel16 {
+// The source pixel forms: Put converts one pixel, PutRun count pixels in a row. A 16-bit pixel
+// keeps its five bits in the top of each byte.
+template <class P>
+struct PixelRun {
+  static void PutRun(const uint8_t* s, uint8_t* d, size_t count) {
+    for (size_t i = 0; i < count; ++i) P::Put(s + P::kBytes * i, d + 3 * i);
+  }
+};
+struct Pixel16 : PixelRun<Pixel16> {
   static constexpr size_t kBytes = 2;
   static void Put(const uint8_t* s, uint8_t* d) {
     const uint32_t v = LoadBe16(s);
@@ -23,13 +32,15 @@ struct Pixel16 {
 };
 struct Pixel24 {
   static constexpr size_t kBytes = 3;
-  static void Put(const uint8_t* s, uint8_t* d) {
-    d[0] = s[2];
-    d[1] = s[1];
-    d[2] = s[0];
-  }
+  static void Put(const uint8_t* s, uint8_t* d) { CopyRgbAsBgr(s, d, 1); }
+  static void PutRun(const uint8_t* s, uint8_t* d, size_t count) { CopyRgbAsBgr(s, d, count); }
 };
-struct Pixel32 {
+#ifdef LUMIO_QUICKTIME_SSSE3
+struct Pixel24Ssse3 : Pixel24 {
+  static void PutRun(const uint8_t* s, uint8_t* d, size_t count) { CopyRgbAsBgrSsse3(s, d, count); }
+};
+#endif
+struct Pixel32 : PixelRun<Pixel32> {
   static constexpr size_t kBytes = 4;
   static void Put(const uint8_t* s, uint8_t* d) {
     d[0] = s[3];
@@ -56,11 +67,8 @@ void DecodeRaw(const uint8_t* source, size_t length, const Target& t) {
   for (int32_t e = 0; e < t.height; ++e) {
     const uint64_t start = rowBytes * static_cast<uint64_t>(e);
     if (start >= length) return;
-    const int32_t pixels =
-        static_cast<int32_t>(std::min<uint64_t>(t.width, (length - start) / P::kBytes));
-    const uint8_t* s = source + start;
-    uint8_t* d = t.Line(e);
-    for (int32_t x = 0; x < pixels; ++x) P::Put(s + P::kBytes * x, d + 3 * x);
+    const size_t pixels = std::min<uint64_t>(t.width, (length - start) / P::kBytes);
+    P::PutRun(source + start, t.Line(e), pixels);
   }
 }
 
@@ -90,8 +98,9 @@ void DecodeRleLine(ByteReader& r, uint8_t* line, int32_t width) {
       if (!r.Has(bytes)) return;
       const uint8_t* s = r.Current();
       const ColumnSpan c = Clip(column, code, width);
-      for (int64_t x = c.first; x < c.end; ++x) {
-        P::Put(s + P::kBytes * static_cast<size_t>(x - column), line + 3 * x);
+      if (c.first < c.end) {
+        P::PutRun(s + P::kBytes * static_cast<size_t>(c.first - column), line + 3 * c.first,
+                  static_cast<size_t>(c.end - c.first));
       }
       r.Skip(bytes);
       column += code;
@@ -153,7 +162,15 @@ void DecodeQuickTimeRaster(const uint8_t* source, size_t length, uint8_t* output
   // An rle frame whose first byte is set is drawn on black; otherwise on what the picture held.
   if (codec == kCodecRle && length > 0 && source[0] != 0) std::memset(t.pixels, 0, pixelBytes);
   if (depth == 16) DecodeAtDepth<Pixel16>(source, length, codec, t);
-  if (depth == 24) DecodeAtDepth<Pixel24>(source, length, codec, t);
+  if (depth == 24) {
+#ifdef LUMIO_QUICKTIME_SSSE3
+    if (ActiveCpuLevel() >= CpuLevel::Ssse3) {
+      DecodeAtDepth<Pixel24Ssse3>(source, length, codec, t);
+      return;
+    }
+#endif
+    DecodeAtDepth<Pixel24>(source, length, codec, t);
+  }
   if (depth == 32) DecodeAtDepth<Pixel32>(source, length, codec, t);
 }
 
