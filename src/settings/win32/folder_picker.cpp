@@ -1,6 +1,7 @@
 #include "settings/win32/folder_picker.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -285,16 +286,38 @@ INT_PTR CALLBACK PickerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
+void RemoveTrailingBackslash(std::string& path, UINT codePage) {
+  // Characters are found from the start: a 0x5C byte is a backslash only where a character
+  // begins, and a lead byte takes the byte after it.
+  size_t last = std::string::npos;
+  for (size_t i = 0; i < path.size();) {
+    last = i;
+    const bool lead = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(path[i])) != 0;
+    i += lead && i + 1 < path.size() ? 2 : 1;
+  }
+  if (last == path.size() - 1 && path[last] == '\\') path.pop_back();
+}
+
 int PickFolder(HINSTANCE instance, HWND owner, std::string& path) {
+  // The shell namespace needs COM on this thread. An apartment the thread already has is used
+  // as it is (S_FALSE still counts and is balanced); one of the other kind is left alone.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   // The dialog's tree and list view classes must exist before its template is created.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  PickerState state;
-  const INT_PTR answer = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_PICK_FOLDER), owner,
-                                         PickerDialogProc, reinterpret_cast<LPARAM>(&state));
+  INT_PTR answer = 0;
+  std::string chosen;
+  {
+    // Everything the picker obtained from the shell is released before COM is.
+    PickerState state;
+    answer = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_PICK_FOLDER), owner, PickerDialogProc,
+                             reinterpret_cast<LPARAM>(&state));
+    chosen = std::move(state.result);
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
   if (answer != 1) return 0;
-  if (!state.result.empty() && state.result.back() == '\\') state.result.pop_back();
-  path = state.result;
+  RemoveTrailingBackslash(chosen, CP_ACP);
+  path = chosen;
   return 1;
 }
 

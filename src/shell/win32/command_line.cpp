@@ -48,7 +48,10 @@ std::string_view CommandTail(std::string_view commandLine) {
     while (i < commandLine.size() && !IsBlankOrControl(commandLine[i])) ++i;
   }
   while (i < commandLine.size() && IsBlankOrControl(commandLine[i])) ++i;
-  return commandLine.substr(i);
+  // Blanks after the switch are not part of it: "/s " starts the show like "/s".
+  size_t end = commandLine.size();
+  while (end > i && IsBlankOrControl(commandLine[end - 1])) --end;
+  return commandLine.substr(i, end - i);
 }
 
 SaverCommand ClassifyCommand(std::string_view text) {

@@ -19,7 +19,7 @@ struct SaverCommand {
 };
 
 // The command text after the program name: a quoted name ends at its closing quote, an
-// unquoted one at the first blank; blanks and control characters after it are skipped.
+// unquoted one at the first blank; blanks and control characters around the rest are skipped.
 std::string_view CommandTail(std::string_view commandLine);
 
 // The run mode of a command text; letters compare without regard to case.

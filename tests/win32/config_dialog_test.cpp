@@ -1,0 +1,129 @@
+// The configuration dialog driven through its controls under the real Win32 dialog manager:
+// each check box and edit changed alone, then OK, changes exactly its own key in Lumio.ini.
+#include "settings/win32/config_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/win32/win32_platform.h"
+#include "support/test_platform.h"
+
+namespace lumio {
+namespace {
+
+constexpr int kConfigureDialog = 2003;
+constexpr int kOk = 1;
+
+enum class Control { CheckBox, Edit };
+
+struct Row {
+  int id;  // the control's id in dialog 2003
+  Control kind;
+  const char* key;
+  const char* typed;  // for an edit: the new text
+};
+
+// Every control that edits a setting, with the key it must change.
+constexpr Row kRows[] = {
+    {3001, Control::Edit, "path1", "C:\\Pictures"},
+    {3000, Control::Edit, "path2", "D:\\Photos"},
+    {3002, Control::Edit, "count1", "17"},
+    {3003, Control::Edit, "count2", "18"},
+    {3004, Control::Edit, "count3", "19"},
+    {3008, Control::Edit, "stretch", "4"},
+    {3010, Control::Edit, "level", "20"},
+    {3017, Control::Edit, "interval", "9"},
+    {3019, Control::CheckBox, "sub1", nullptr},
+    {3020, Control::CheckBox, "sub2", nullptr},
+    {3021, Control::CheckBox, "sub3", nullptr},
+    {3009, Control::CheckBox, "full", nullptr},
+    {3033, Control::CheckBox, "shrink", nullptr},
+    {3013, Control::CheckBox, "trim", nullptr},
+    {3022, Control::CheckBox, "slide", nullptr},
+    {3014, Control::CheckBox, "repeat", nullptr},
+    {3018, Control::CheckBox, "continued", nullptr},
+    {3024, Control::CheckBox, "mouse", nullptr},
+    {3037, Control::CheckBox, "ddraw", nullptr},
+    {3023, Control::CheckBox, "name", nullptr},
+    {3005, Control::CheckBox, "bmp", nullptr},
+    {3006, Control::CheckBox, "jpg", nullptr},
+    {3034, Control::CheckBox, "gif", nullptr},
+    {3032, Control::CheckBox, "pcd", nullptr},
+    {3036, Control::CheckBox, "tif", nullptr},
+    {3038, Control::CheckBox, "mag", nullptr},
+    {3007, Control::CheckBox, "pct", nullptr},
+    {3025, Control::CheckBox, "dir", nullptr},
+    {3035, Control::CheckBox, "cst", nullptr},
+    {3015, Control::CheckBox, "avi", nullptr},
+    {3012, Control::CheckBox, "mov", nullptr},
+    {3039, Control::CheckBox, "amp", nullptr},
+    {3040, Control::CheckBox, "b", nullptr},
+    {3041, Control::CheckBox, "dib", nullptr},
+    {3042, Control::CheckBox, "glt", nullptr},
+    {3043, Control::CheckBox, "rle", nullptr},
+    {3044, Control::CheckBox, "ibm", nullptr},
+};
+
+// key -> value of every line of the file that has an "=".
+std::map<std::string, std::string> KeysOf(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return keys;
+}
+
+// Opens the dialog over the settings folder, lets change act on it, and presses OK.
+template <typename Change>
+void RunDialog(Win32Platform& platform, Change change) {
+  Settings settings;
+  ConfigDialogTarget target{GetModuleHandleW(nullptr), platform, settings};
+  HWND dialog = CreateDialogParamW(target.instance, MAKEINTRESOURCEW(kConfigureDialog), nullptr,
+                                   ScreenSaverConfigureDialog, reinterpret_cast<LPARAM>(&target));
+  ASSERT_NE(dialog, nullptr);
+  change(dialog);
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kOk, BN_CLICKED), 0);
+  DestroyWindow(dialog);
+}
+
+TEST(ConfigDialog, EachControlChangesExactlyItsOwnKey) {
+  test::TempFolder folder;
+  Win32Platform platform(folder.Native());
+  const std::string file = folder.Native() + "\\Lumio.ini";
+  RunDialog(platform, [](HWND) {});
+  const std::string baseline = test::ReadFileBytes(file);
+  const auto before = KeysOf(baseline);
+  ASSERT_EQ(before.count("stretch"), 1u) << baseline;
+
+  for (const Row& row : kRows) {
+    folder.Write("Lumio.ini", baseline);
+    RunDialog(platform, [&](HWND dialog) {
+      if (row.kind == Control::Edit) {
+        SetDlgItemTextA(dialog, row.id, row.typed);
+      } else {
+        const bool checked = IsDlgButtonChecked(dialog, row.id) == BST_CHECKED;
+        CheckDlgButton(dialog, row.id, checked ? BST_UNCHECKED : BST_CHECKED);
+      }
+    });
+    const auto after = KeysOf(test::ReadFileBytes(file));
+    std::string changed;
+    for (const auto& [key, value] : after) {
+      const auto old = before.find(key);
+      if (old == before.end() || old->second != value) changed += key + " ";
+    }
+    EXPECT_EQ(changed, std::string(row.key) + " ") << "control " << row.id;
+    if (row.kind == Control::Edit) {
+      EXPECT_EQ(after.at(row.key), row.typed) << row.key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumio
