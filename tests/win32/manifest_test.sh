@@ -5,9 +5,9 @@
 set -eu
 module=$1
 objdump=$2
-# The resource section as bytes: the manifest's text is stored in it as it stands.
-text=$("$objdump" -s -j .rsrc "$module" | sed -n 's/^ [0-9a-f]* \(.\{35\}\).*/\1/p' | tr -d ' \n' |
-  xxd -r -p | tr -d '\000')
+# The resource section's text, from the character column of the dump (16 bytes a line): the
+# manifest is stored in it as it stands.
+text=$("$objdump" -s -j .rsrc "$module" | sed -n 's/^ [0-9a-f]* .\{35\}  //p' | tr -d '\n')
 for wanted in 'true/pm' 'PerMonitorV2' 'Microsoft.Windows.Common-Controls' 'version="6.0.0.0"'; do
   case $text in
     *"$wanted"*) ;;
