@@ -19,7 +19,7 @@ perf report -i "$data" --stdio --sort symbol 2>/dev/null | awk -v ms="$ms" -v f=
     line = $0
     if (line ~ /Colour|Pair|Grey|Terms|ConvertColour|ConvertGrey|OutputMcu|StorePixels|ClearMcus/) output += share
     else if (line ~ /InverseRows|InverseColumns|Samples|RowsFromCoefficients/) transform += share
-    else if (line ~ /DecodeJpegImage|DecodeProgressiveBlock|CorrectRange|ProbeNextScan|DecodeSequential|popcount/) entropy += share
+    else if (line ~ /DecodeJpegImage|DecodeJpegRows|DecodeBlock|DecodeProgressiveBlock|CorrectRange|ProbeNextScan|DecodeSequential|popcount/) entropy += share
     else other += share
     total += share
   }
