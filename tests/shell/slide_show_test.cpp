@@ -152,8 +152,10 @@ TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
     constexpr int kPictures = 300;
     for (int i = 1; i <= kPictures; ++i) {
       h.pictures.Write(NumberedName("p", i, ".bmp"), SolidBmp(2, 2));
+      // Named beside their picture, so that a listing sorted by name mixes them in as well.
+      const char* const suffixes[] = {"_0.txt", "_1.txt", "_2.txt"};
       for (int t = 0; t < c.textFilesPerPicture; ++t)
-        h.pictures.Write(NumberedName("p", i, ("_" + std::to_string(t) + ".txt").c_str()), "x");
+        h.pictures.Write(NumberedName("p", i, suffixes[t]), "x");
     }
     std::vector<std::string> order;
     for (const std::string& name : SearchOrder(h.clock, h.pictures.Native()))
