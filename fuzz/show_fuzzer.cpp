@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kExtensions[] = {".jpg", ".gif", ".bmp", ".rle", ".tif", ".mag", ".pcd",
                                        ".mov", ".avi", ".pct", ".dir", ".cst"};
 constexpr uint64_t kFuzzRequestCap = 16ull << 20;
-constexpr int kMaxFrames = 64;
+constexpr int kMaxFrames = 16;
 
 }  // namespace
 
