@@ -34,8 +34,9 @@ struct SaverModule {
   std::string windowModeMarker;
   bool windowMode = false;
 
-  bool appActive = false;  // the last activation state the system reported (WM_ACTIVATEAPP)
-  POINT mouseAnchor{};     // cursor position at the first mouse move
+  // The activation state is not kept: the message loop sleeps whenever its queue is empty,
+  // active or not, so nothing would read it.
+  POINT mouseAnchor{};  // cursor position at the first mouse move
   bool anchorSet = false;
 
   std::unique_ptr<GdiDisplay> display;  // the saver window's surface while it exists

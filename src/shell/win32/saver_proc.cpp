@@ -64,9 +64,6 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEMOVE:
       OnMouseMove(*module, window);
       break;
-    case WM_ACTIVATEAPP:
-      module->appActive = wParam != 0;
-      break;
     case WM_SYSCOMMAND:
       // The low four bits of the command are the system's own.
       if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_CLOSE) return 0;
