@@ -61,8 +61,8 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
     weight[x] = static_cast<uint32_t>(position % nx);
     left[x] = 3 * index;
     right[x] = 3 * (index + (weight[x] ? 1 : 0));
-    // Four-byte reads of the pixel stay inside the row; offsets fit the gather's 31 bits.
-    if (right[x] + 4 <= rowBytes && rowBytes < (1ull << 31)) vectorColumns = x + 1;
+    // Four-byte reads of the pixel stay inside the row.
+    if (uint64_t{right[x]} + 4 <= rowBytes) vectorColumns = x + 1;
   }
   return {left, right, weight, targetWidth, vectorColumns, nx};
 }

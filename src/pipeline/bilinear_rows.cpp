@@ -2,6 +2,8 @@
 
 #include "pipeline/scaler_simd.h"
 
+#include <cstring>
+
 namespace lumio {
 namespace {
 
@@ -137,7 +139,15 @@ LUMIO_SCALER_AVX2 inline void Store3(uint32_t* s, __m256i blue, __m256i green, _
                       _mm256_blend_epi32(_mm256_blend_epi32(b2, g2, 0x49), r2, 0x92));
 }
 
-// Eight columns at a time: each pixel's four bytes gathered at its left and right offsets, one
+// The four bytes at each of eight offsets, by plain loads: vector gathers are slower on
+// processors whose microcode guards them.
+LUMIO_SCALER_AVX2 inline __m256i FourBytesAt(const uint8_t* row, const uint32_t* at) {
+  uint32_t v[8];
+  for (int i = 0; i < 8; ++i) std::memcpy(&v[i], row + at[i], 4);
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v));
+}
+
+// Eight columns at a time: each pixel's four bytes loaded at its left and right offsets, one
 // channel at a time taken out and weighted in 32-bit lanes, and the three channel vectors
 // interleaved back into pixel order: output vector k, lane p holds value 8 k + p, pixel
 // (8 k + p) / 3 of channel (8 k + p) mod 3.
@@ -148,16 +158,13 @@ LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& m
   const __m256i pixelOf[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2),
                               _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
                               _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
-  const int* base = reinterpret_cast<const int*>(row);
   int x = 0;
   for (; x + 8 <= map.vectorColumns; x += 8) {
-    const __m256i leftAt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map.left + x));
-    const __m256i rightAt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map.right + x));
     const __m256i rightWeight =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map.weight + x));
     const __m256i leftWeight = _mm256_sub_epi32(span, rightWeight);
-    const __m256i a = _mm256_i32gather_epi32(base, leftAt, 1);
-    const __m256i b = _mm256_i32gather_epi32(base, rightAt, 1);
+    const __m256i a = FourBytesAt(row, map.left + x);
+    const __m256i b = FourBytesAt(row, map.right + x);
     const __m256i blue = Channel(a, b, 0, low, leftWeight, rightWeight);
     const __m256i green = Channel(a, b, 8, low, leftWeight, rightWeight);
     const __m256i red = Channel(a, b, 16, low, leftWeight, rightWeight);
