@@ -26,6 +26,10 @@ inline uint64_t LoadLe64(const uint8_t* p) {
 inline uint64_t LoadBe64(const uint8_t* p) {
   return (static_cast<uint64_t>(LoadBe32(p)) << 32) | static_cast<uint64_t>(LoadBe32(p + 4));
 }
+// A 32-bit value in a byte order told by the file.
+inline uint32_t Load32(const uint8_t* p, ByteOrder order) {
+  return order == ByteOrder::Little ? LoadLe32(p) : LoadBe32(p);
+}
 inline void StoreLe16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);

@@ -14,9 +14,9 @@ class DirectorBitmapTest : public ::testing::Test {
   // Writes the member alone into a movie or cast, reads it and decodes it with the colour
   // table buffer when its record has a colour table.
   int Decode(const WrittenMember& m, bool movie = true, bool littleEndian = false) {
-    DirectorFileSpec spec = OneList({m}, movie);
-    spec.littleEndian = littleEndian;
-    bytes_ = WriteDirectorFile(spec).bytes;
+    DirectorFileLayout layout = OneList({m}, movie);
+    layout.littleEndian = littleEndian;
+    bytes_ = WriteDirectorFile(layout).bytes;
     const ReadResult r = ReadBytes(slots_, bytes_, movie);
     EXPECT_EQ(r.result, kDirectorOk);
     EXPECT_EQ(r.count, 1);
@@ -187,8 +187,8 @@ TEST_F(DirectorBitmapTest, ColourTableOfTheSameFile) {
       WrittenMember palette = m;
       palette.colours = colours;
       palette.paletteId = 0;
-      DirectorFileSpec spec = OneList({m, palette});
-      bytes_ = WriteDirectorFile(spec).bytes;
+      DirectorFileLayout layout = OneList({m, palette});
+      bytes_ = WriteDirectorFile(layout).bytes;
       const ReadResult r = ReadBytes(slots_, bytes_, true);
       ASSERT_EQ(r.count, 2);
       ASSERT_NE(r.records[0].colourTableLocation, 0u);

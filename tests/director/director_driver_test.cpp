@@ -53,9 +53,9 @@ TEST_F(DirectorDriverTest, RecordsAreFramesWithTheirPalettes) {
   builtIn.paletteId = -7;
   WrittenMember palette = FlatMember(1, 1);
   palette.colours = std::vector<uint32_t>{0xC0FFEE};
-  DirectorFileSpec spec = OneList({own, builtIn, palette}, false);
-  spec.littleEndian = true;
-  ASSERT_EQ(Probe("c.cxt", WriteDirectorFile(spec).bytes, PictureFormat::DirectorCast), 0);
+  DirectorFileLayout layout = OneList({own, builtIn, palette}, false);
+  layout.littleEndian = true;
+  ASSERT_EQ(Probe("c.cxt", WriteDirectorFile(layout).bytes, PictureFormat::DirectorCast), 0);
   EXPECT_EQ(FramesOf(ctx_->dispatch, PictureFormat::DirectorCast)->count, 3);
   EXPECT_EQ(ctx_->dispatch.directorCast.order, ByteOrder::Little);
 

@@ -184,31 +184,31 @@ std::string PackBits(const std::string& row) {
   return out;
 }
 
-WrittenFile WriteDirectorFile(const DirectorFileSpec& spec) {
-  const bool le = spec.littleEndian;
+WrittenFile WriteDirectorFile(const DirectorFileLayout& layout) {
+  const bool le = layout.littleEndian;
   WrittenFile written;
   std::vector<Section> sections(4);
   sections[0].tag = "RIFX", sections[1].tag = "imap", sections[2].tag = "mmap";
   sections[3].tag = "KEY*";
   std::vector<KeyRecord> keys;
-  if (spec.scoreOrder) {
+  if (layout.scoreOrder) {
     written.scoreSection = static_cast<uint32_t>(sections.size());
-    sections.push_back({"Sord", ScoreOrderData(*spec.scoreOrder, spec.scoreEntrySize)});
+    sections.push_back({"Sord", ScoreOrderData(*layout.scoreOrder, layout.scoreEntrySize)});
   }
   written.firstListSection = static_cast<uint32_t>(sections.size());
   std::vector<uint32_t> listSections;
-  for (size_t li = 0; li < spec.lists.size(); ++li) {
+  for (size_t li = 0; li < layout.lists.size(); ++li) {
     const uint32_t owner = 1000 + static_cast<uint32_t>(li);
     listSections.push_back(static_cast<uint32_t>(sections.size()));
     keys.push_back({static_cast<uint32_t>(sections.size()), owner, "CAS*"});
     sections.push_back({"CAS*", ""});
-    if (spec.lists[li].libraries) {
+    if (layout.lists[li].libraries) {
       keys.push_back({static_cast<uint32_t>(sections.size()), owner, "ccl "});
-      sections.push_back({"ccl ", LibraryListData(*spec.lists[li].libraries)});
+      sections.push_back({"ccl ", LibraryListData(*layout.lists[li].libraries)});
     }
   }
   written.firstMemberSection = static_cast<uint32_t>(sections.size());
-  for (const WrittenMember& m : spec.members) {
+  for (const WrittenMember& m : layout.members) {
     const uint32_t member = static_cast<uint32_t>(sections.size());
     written.memberSections.push_back(member);
     sections.push_back({"CASt", MemberData(m)});
@@ -225,9 +225,9 @@ WrittenFile WriteDirectorFile(const DirectorFileSpec& spec) {
       sections.push_back({"CLUT", ColourData(*m.colours)});
     }
   }
-  for (size_t li = 0; li < spec.lists.size(); ++li) {
+  for (size_t li = 0; li < layout.lists.size(); ++li) {
     std::string& d = sections[listSections[li]].data;
-    for (int slot : spec.lists[li].slots) {
+    for (int slot : layout.lists[li].slots) {
       d += Be32(slot < 0 ? 0 : written.memberSections[static_cast<size_t>(slot)]);
     }
   }
@@ -248,14 +248,14 @@ WrittenFile WriteDirectorFile(const DirectorFileSpec& spec) {
 
   auto put32 = [&](std::string& d, size_t offset, uint32_t v) { d.replace(offset, 4, U32Bytes(v, le)); };
   put32(sections[1].data, 0, 1);
-  put32(sections[1].data, 4, written.sectionOffsets[2] + spec.shift);
+  put32(sections[1].data, 4, written.sectionOffsets[2] + layout.shift);
   std::string& map = sections[2].data;
   put32(map, 0, 24), put32(map, 4, 20), put32(map, 8, n), put32(map, 12, n);
   for (uint32_t s = 0; s < n; ++s) {
     const uint32_t length = s == 0 ? total - 8 : static_cast<uint32_t>(sections[s].data.size());
     map.replace(24 + 20 * s, 4, Tag(sections[s].tag, le));
     put32(map, 24 + 20 * s + 4, length);
-    put32(map, 24 + 20 * s + 8, written.sectionOffsets[s] + spec.shift);
+    put32(map, 24 + 20 * s + 8, written.sectionOffsets[s] + layout.shift);
   }
   std::string& key = sections[3].data;
   put32(key, 0, 12), put32(key, 4, static_cast<uint32_t>(keys.size()));
@@ -267,7 +267,7 @@ WrittenFile WriteDirectorFile(const DirectorFileSpec& spec) {
   }
 
   std::string& out = written.bytes;
-  out = Tag("RIFX", le) + U32Bytes(total - 8, le) + Tag(spec.movie ? "MV93" : "MC95", le);
+  out = Tag("RIFX", le) + U32Bytes(total - 8, le) + Tag(layout.movie ? "MV93" : "MC95", le);
   for (uint32_t s = 1; s < n; ++s) {
     const std::string& d = sections[s].data;
     out += Tag(sections[s].tag, le) + U32Bytes(static_cast<uint32_t>(d.size()), le) + d;

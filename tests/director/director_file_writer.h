@@ -43,7 +43,7 @@ struct WrittenCastList {
   std::optional<std::vector<std::string>> libraries;  // names of its "ccl " chunk
 };
 
-struct DirectorFileSpec {
+struct DirectorFileLayout {
   bool littleEndian = false;
   bool movie = true;
   std::vector<WrittenMember> members;
@@ -63,7 +63,7 @@ struct WrittenFile {
   std::vector<uint32_t> memberSections;  // the CASt section of each member
 };
 
-WrittenFile WriteDirectorFile(const DirectorFileSpec& spec);
+WrittenFile WriteDirectorFile(const DirectorFileLayout& layout);
 
 // PackBits runs of a row: repeats of 3 or more as repeat runs, the rest as literal runs.
 std::string PackBits(const std::string& row);

@@ -25,31 +25,31 @@ WrittenMember Member(int depth, int width, int height, bool raw = false) {
   return m;
 }
 
-DirectorFileSpec EveryDepth(bool movie, bool littleEndian) {
-  DirectorFileSpec spec;
-  spec.movie = movie, spec.littleEndian = littleEndian;
-  spec.scoreOrder = std::vector<uint32_t>{3, 1, 2};
+DirectorFileLayout EveryDepth(bool movie, bool littleEndian) {
+  DirectorFileLayout layout;
+  layout.movie = movie, layout.littleEndian = littleEndian;
+  layout.scoreOrder = std::vector<uint32_t>{3, 1, 2};
   int depthIndex = 0;
   for (const int depth : {1, 2, 4, 8, 16, 24, 32}) {
     WrittenMember m = Member(depth, 9 + depthIndex, 5, depthIndex % 2 == 1);
     m.paletteId = -1 - depthIndex % 6;
     if (movie && depth == 4) m.layout = MemberLayout::OldLong;
-    spec.members.push_back(m);
+    layout.members.push_back(m);
     ++depthIndex;
   }
   WrittenMember palette = Member(8, 2, 2);
   palette.colours = std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x808080};
-  spec.members.push_back(palette);
+  layout.members.push_back(palette);
   WrittenMember user = Member(8, 4, 4);
   user.paletteId = 8;
-  spec.members.push_back(user);
+  layout.members.push_back(user);
   WrittenMember linked = Member(4, 6, 3);
   linked.paletteLibrary = 0;
   linked.paletteId = 2;
-  spec.members.push_back(linked);
-  spec.lists.push_back({{0, 1, 2, 3, -1, 4, 5, 6, 7, 8}, std::nullopt});
-  spec.lists.push_back({{9}, std::vector<std::string>{"Disk:Folder:shared.cst", "Unknown"}});
-  return spec;
+  layout.members.push_back(linked);
+  layout.lists.push_back({{0, 1, 2, 3, -1, 4, 5, 6, 7, 8}, std::nullopt});
+  layout.lists.push_back({{9}, std::vector<std::string>{"Disk:Folder:shared.cst", "Unknown"}});
+  return layout;
 }
 
 // Members of 160 x 120 whose pictures are easy to check by eye and by a pixel probe.
@@ -67,8 +67,8 @@ WrittenMember Pattern(int depth, uint32_t (*pixel)(int x, int y)) {
 // The movie: bands through its own colour table (red, green, blue, yellow), stripes through
 // the linked cast's palette (16 oranges), the built-in hue circle, 24- and 16-bit gradients, a
 // checkerboard and four grey bands.
-DirectorFileSpec ShowMovie() {
-  DirectorFileSpec spec;
+DirectorFileLayout ShowMovie() {
+  DirectorFileLayout layout;
   WrittenMember bands = Pattern(8, [](int, int y) { return static_cast<uint32_t>(y / 30); });
   bands.paletteId = 8;
   WrittenMember stripes = Pattern(4, [](int x, int) { return static_cast<uint32_t>(x / 10); });
@@ -88,19 +88,19 @@ DirectorFileSpec ShowMovie() {
   palette.width = palette.height = 1;
   palette.pixels = {{0}};
   palette.colours = std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
-  spec.members = {bands, stripes, hues, rgb, rgb16, checker, greys};
-  spec.lists.push_back({{0, 1, 2, 3, 4, 5, 6, -1}, std::vector<std::string>{"Show:Colours.cst"}});
+  layout.members = {bands, stripes, hues, rgb, rgb16, checker, greys};
+  layout.lists.push_back({{0, 1, 2, 3, 4, 5, 6, -1}, std::vector<std::string>{"Show:Colours.cst"}});
   // The palette member is number 8 of a second cast list.
-  spec.members.push_back(palette);
-  spec.lists.push_back({{-1, -1, -1, -1, -1, -1, -1, 7}, std::nullopt});
-  return spec;
+  layout.members.push_back(palette);
+  layout.lists.push_back({{-1, -1, -1, -1, -1, -1, -1, 7}, std::nullopt});
+  return layout;
 }
 
 // The linked cast: member 1 a 64 x 64 picture through the palette of member 2, sixteen
 // oranges from dark to light.
-DirectorFileSpec ShowCast() {
-  DirectorFileSpec spec;
-  spec.movie = false;
+DirectorFileLayout ShowCast() {
+  DirectorFileLayout layout;
+  layout.movie = false;
   WrittenMember diagonal;
   diagonal.depth = 4, diagonal.width = 64, diagonal.height = 64, diagonal.paletteId = 2;
   for (int y = 0; y < 64; ++y) {
@@ -113,14 +113,14 @@ DirectorFileSpec ShowCast() {
   std::vector<uint32_t> oranges;
   for (uint32_t i = 0; i < 16; ++i) oranges.push_back((0x10 + i * 15) << 16 | (i * 8) << 8);
   palette.colours = oranges;
-  spec.members = {diagonal, palette};
-  spec.lists.push_back({{0, 1}, std::nullopt});
-  return spec;
+  layout.members = {diagonal, palette};
+  layout.lists.push_back({{0, 1}, std::nullopt});
+  return layout;
 }
 
-bool Save(const std::string& folder, const std::string& name, const DirectorFileSpec& spec) {
+bool Save(const std::string& folder, const std::string& name, const DirectorFileLayout& layout) {
   std::ofstream out(folder + "/" + name, std::ios::binary);
-  const std::string bytes = WriteDirectorFile(spec).bytes;
+  const std::string bytes = WriteDirectorFile(layout).bytes;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
@@ -137,11 +137,11 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[argc - 1];
   if (show) return Save(folder, "movie.dir", ShowMovie()) && Save(folder, "Colours.cst", ShowCast()) ? 0 : 1;
-  DirectorFileSpec moved = EveryDepth(true, false);
+  DirectorFileLayout moved = EveryDepth(true, false);
   moved.shift = 0x2000;
   WrittenMember old = Member(1, 17, 3);
   old.layout = MemberLayout::OldShort;
-  DirectorFileSpec oldMovie;
+  DirectorFileLayout oldMovie;
   oldMovie.scoreOrder = std::vector<uint32_t>{0x00010004, 0x00000002};
   oldMovie.scoreEntrySize = 4;
   oldMovie.members = {old};

@@ -25,10 +25,10 @@ class CountingPlatform : public ManualClockPlatform {
 // A cast whose first member number is first, holding palette members (one colour each) at
 // the given slots.
 std::string PaletteCast(int first, std::map<int, uint32_t> palettes, bool littleEndian = false) {
-  DirectorFileSpec spec;
-  spec.movie = false;
-  spec.littleEndian = littleEndian;
-  spec.scoreOrder = std::vector<uint32_t>{static_cast<uint32_t>(first)};
+  DirectorFileLayout layout;
+  layout.movie = false;
+  layout.littleEndian = littleEndian;
+  layout.scoreOrder = std::vector<uint32_t>{static_cast<uint32_t>(first)};
   WrittenCastList list;
   int last = 0;
   for (const auto& [slot, colour] : palettes) last = std::max(last, slot);
@@ -39,29 +39,29 @@ std::string PaletteCast(int first, std::map<int, uint32_t> palettes, bool little
     }
     WrittenMember m = FlatMember(1, 1);
     m.colours = std::vector<uint32_t>{palettes[slot], 0x00FF00};
-    list.slots.push_back(static_cast<int>(spec.members.size()));
-    spec.members.push_back(m);
+    list.slots.push_back(static_cast<int>(layout.members.size()));
+    layout.members.push_back(m);
   }
-  spec.lists.push_back(list);
-  return WriteDirectorFile(spec).bytes;
+  layout.lists.push_back(list);
+  return WriteDirectorFile(layout).bytes;
 }
 
 // A movie whose members use palette `paletteIds` of library `library`, its cast list naming
 // the libraries (none: no library list).
 std::string LinkingMovie(std::vector<int> paletteIds, std::optional<std::vector<std::string>> names,
                          int library = 0) {
-  DirectorFileSpec spec;
+  DirectorFileLayout layout;
   WrittenCastList list;
   list.libraries = names;
   for (int id : paletteIds) {
     WrittenMember m = FlatMember(2, 1, 1);
     m.paletteLibrary = library;
     m.paletteId = id;
-    list.slots.push_back(static_cast<int>(spec.members.size()));
-    spec.members.push_back(m);
+    list.slots.push_back(static_cast<int>(layout.members.size()));
+    layout.members.push_back(m);
   }
-  spec.lists.push_back(list);
-  return WriteDirectorFile(spec).bytes;
+  layout.lists.push_back(list);
+  return WriteDirectorFile(layout).bytes;
 }
 
 class DirectorLinkedTest : public ::testing::Test {
@@ -208,13 +208,13 @@ TEST_F(DirectorLinkedTest, NamesStayInTheMoviesFolder) {
 
 // The linked file's own cast list that cannot be read.
 TEST_F(DirectorLinkedTest, LinkedCastListUnreadable) {
-  DirectorFileSpec spec;
-  spec.movie = false;
+  DirectorFileLayout layout;
+  layout.movie = false;
   WrittenMember palette = FlatMember(1, 1);
   palette.colours = std::vector<uint32_t>{0x123123};
-  spec.members = {palette};
-  spec.lists.push_back({{0}, std::nullopt});
-  WrittenFile lib = WriteDirectorFile(spec);
+  layout.members = {palette};
+  layout.lists.push_back({{0}, std::nullopt});
+  WrittenFile lib = WriteDirectorFile(layout);
   lib.bytes.replace(76 + 20 * lib.firstListSection + 8, 4,
                     U32Bytes(static_cast<uint32_t>(lib.bytes.size()) - 2, false));
   folder_.Write("movies/lib.cst", lib.bytes);

@@ -34,11 +34,11 @@ TEST_F(DirectorReaderTest, BothByteOrdersGiveTheSameRecords) {
   a.top = 5, a.left = 7, a.paletteId = -3;
   WrittenMember b = FlatMember(4, 6);
   b.depth = 16, b.paletteLibrary = 2, b.paletteId = 9;
-  DirectorFileSpec spec = OneList({a, b});
-  spec.scoreOrder = std::vector<uint32_t>{4};
-  const WrittenFile big = WriteDirectorFile(spec);
-  spec.littleEndian = true;
-  const WrittenFile little = WriteDirectorFile(spec);
+  DirectorFileLayout layout = OneList({a, b});
+  layout.scoreOrder = std::vector<uint32_t>{4};
+  const WrittenFile big = WriteDirectorFile(layout);
+  layout.littleEndian = true;
+  const WrittenFile little = WriteDirectorFile(layout);
   ASSERT_EQ(little.bytes.substr(0, 4), "XFIR");
   ASSERT_EQ(little.bytes.substr(8, 4), "39VM");
 
@@ -149,24 +149,24 @@ TEST_F(DirectorReaderTest, TableThatDoesNotFitTheTableSlot) {
 }
 
 TEST_F(DirectorReaderTest, CodesOfMissingParts) {
-  DirectorFileSpec spec = OneList({FlatMember(2, 2)});
-  spec.lists.clear();
-  EXPECT_EQ(Read(WriteDirectorFile(spec).bytes).result, kDirectorNoCastList);
+  DirectorFileLayout layout = OneList({FlatMember(2, 2)});
+  layout.lists.clear();
+  EXPECT_EQ(Read(WriteDirectorFile(layout).bytes).result, kDirectorNoCastList);
 
-  spec = OneList({FlatMember(2, 2)});
-  spec.scoreOrder.reset();
-  EXPECT_EQ(Read(WriteDirectorFile(spec).bytes).result, kDirectorNoScoreOrder);
-  spec.movie = false;
-  ReadResult cast = Read(WriteDirectorFile(spec).bytes, false);
+  layout = OneList({FlatMember(2, 2)});
+  layout.scoreOrder.reset();
+  EXPECT_EQ(Read(WriteDirectorFile(layout).bytes).result, kDirectorNoScoreOrder);
+  layout.movie = false;
+  ReadResult cast = Read(WriteDirectorFile(layout).bytes, false);
   ASSERT_EQ(cast.result, kDirectorOk);
   EXPECT_EQ(cast.records.at(0).memberNumber, 1);
 
   // A score order of exactly 20 bytes.
-  spec = OneList({FlatMember(2, 2)});
-  spec.scoreOrder = std::vector<uint32_t>{};
-  EXPECT_EQ(Read(WriteDirectorFile(spec).bytes).result, kDirectorScoreOrderTooShort);
-  spec.movie = false;
-  cast = Read(WriteDirectorFile(spec).bytes, false);
+  layout = OneList({FlatMember(2, 2)});
+  layout.scoreOrder = std::vector<uint32_t>{};
+  EXPECT_EQ(Read(WriteDirectorFile(layout).bytes).result, kDirectorScoreOrderTooShort);
+  layout.movie = false;
+  cast = Read(WriteDirectorFile(layout).bytes, false);
   ASSERT_EQ(cast.result, kDirectorOk);
   EXPECT_EQ(cast.records.at(0).memberNumber, 1);
 }
@@ -183,11 +183,11 @@ TEST_F(DirectorReaderTest, MovedContainerIsFoundBySearchAndShiftedBack) {
   m.paletteId = 2;
   WrittenMember palette = FlatMember(1, 1);
   palette.colours = std::vector<uint32_t>{0xFF0000};
-  DirectorFileSpec spec = OneList({m, palette});
-  spec.scoreOrder = std::vector<uint32_t>{1};
+  DirectorFileLayout layout = OneList({m, palette});
+  layout.scoreOrder = std::vector<uint32_t>{1};
   for (const uint32_t shift : {0x40u, 0x100000u}) {
-    spec.shift = shift;
-    const WrittenFile file = WriteDirectorFile(spec);
+    layout.shift = shift;
+    const WrittenFile file = WriteDirectorFile(layout);
     // 0x40 lands the recorded map offset inside the container on other bytes, 0x100000
     // outside it: both are "no map there", which only the search gets past.
     EXPECT_EQ(Read(file.bytes).result, kDirectorMapNotRecorded) << shift;
@@ -201,8 +201,8 @@ TEST_F(DirectorReaderTest, MovedContainerIsFoundBySearchAndShiftedBack) {
     EXPECT_EQ(r.records[0].paletteMemberLocation, file.sectionOffsets[file.memberSections[1]]);
   }
   // Other texts than "data" never search.
-  spec.shift = 0x40;
-  EXPECT_EQ(Read(WriteDirectorFile(spec).bytes, true, "dat").result, kDirectorMapNotRecorded);
+  layout.shift = 0x40;
+  EXPECT_EQ(Read(WriteDirectorFile(layout).bytes, true, "dat").result, kDirectorMapNotRecorded);
 }
 
 TEST_F(DirectorReaderTest, ScoreOrderGivesTheFirstMemberNumber) {
@@ -218,39 +218,20 @@ TEST_F(DirectorReaderTest, ScoreOrderGivesTheFirstMemberNumber) {
       {{0x80000001, 0x00000007}, 4, 7},
   };
   for (const Case& c : cases) {
-    DirectorFileSpec spec = OneList({FlatMember(1, 1)});
-    spec.scoreOrder = c.entries;
-    spec.scoreEntrySize = c.size;
-    const ReadResult r = Read(WriteDirectorFile(spec).bytes);
+    DirectorFileLayout layout = OneList({FlatMember(1, 1)});
+    layout.scoreOrder = c.entries;
+    layout.scoreEntrySize = c.size;
+    const ReadResult r = Read(WriteDirectorFile(layout).bytes);
     ASSERT_EQ(r.result, kDirectorOk);
     EXPECT_EQ(r.records.at(0).memberNumber, c.first) << c.entries[0];
   }
 }
 
-TEST(ScoreOrderSortTest, ExchangeSortOrdersSignedAndUnsignedEntries) {
-  uint8_t two[] = {0x00, 0x09, 0xFF, 0xFF, 0x00, 0x03, 0x80, 0x00, 0x00, 0x07};
-  SortScoreOrder(two, 5, 2, 5);
-  const uint8_t twoSorted[] = {0x80, 0x00, 0xFF, 0xFF, 0x00, 0x03, 0x00, 0x07, 0x00, 0x09};
-  EXPECT_TRUE(std::equal(two, two + 10, twoSorted));
-
-  uint8_t four[] = {0xFF, 0, 0, 1, 0, 0, 0, 5, 0x80, 0, 0, 0};
-  SortScoreOrder(four, 3, 4, 3);
-  const uint8_t fourSorted[] = {0, 0, 0, 5, 0x80, 0, 0, 0, 0xFF, 0, 0, 1};
-  EXPECT_TRUE(std::equal(four, four + 12, fourSorted));
-
-  // One pass brings the smallest to the front and leaves the rest as the exchanges left them:
-  // 5 4 3 1 2 -> position 0 meets 2 (swap), 1 (swap), 3, 4: 1 4 3 2 5.
-  uint8_t pass[] = {0, 5, 0, 4, 0, 3, 0, 1, 0, 2};
-  SortScoreOrder(pass, 5, 2, 1);
-  const uint8_t onePass[] = {0, 1, 0, 4, 0, 3, 0, 2, 0, 5};
-  EXPECT_TRUE(std::equal(pass, pass + 10, onePass));
-}
-
 TEST_F(DirectorReaderTest, EmptySlotsUseUpMemberNumbers) {
-  DirectorFileSpec spec = OneList({FlatMember(1, 1), FlatMember(2, 2)});
-  spec.lists[0].slots = {0, -1, 1};
-  spec.scoreOrder = std::vector<uint32_t>{5};
-  const ReadResult r = Read(WriteDirectorFile(spec).bytes);
+  DirectorFileLayout layout = OneList({FlatMember(1, 1), FlatMember(2, 2)});
+  layout.lists[0].slots = {0, -1, 1};
+  layout.scoreOrder = std::vector<uint32_t>{5};
+  const ReadResult r = Read(WriteDirectorFile(layout).bytes);
   ASSERT_EQ(r.count, 2);
   EXPECT_EQ(r.records[0].memberNumber, 5);
   EXPECT_EQ(r.records[1].memberNumber, 7);
@@ -315,8 +296,8 @@ TEST_F(DirectorReaderTest, LayoutsAndTheirFields) {
   EXPECT_EQ(r.records[3].height, 2);
 
   // The cast reader takes the newer layout only.
-  DirectorFileSpec castSpec = OneList({oldShort, oldLong, shortPart}, false);
-  const ReadResult cast = Read(WriteDirectorFile(castSpec).bytes, false);
+  DirectorFileLayout castLayout = OneList({oldShort, oldLong, shortPart}, false);
+  const ReadResult cast = Read(WriteDirectorFile(castLayout).bytes, false);
   ASSERT_EQ(cast.count, 1);
   EXPECT_EQ(cast.records[0].width, 5);
 }
@@ -336,11 +317,11 @@ TEST_F(DirectorReaderTest, PaletteMemberSearch) {
   WrittenMember plain = FlatMember(1, 1);  // no colour table: slot 1 of list 0
   WrittenMember palette = FlatMember(1, 1);
   palette.colours = std::vector<uint32_t>{0x123456};
-  DirectorFileSpec spec;
-  spec.members = {user, userOtherLibrary, builtIn, linked, plain, palette};
-  spec.lists.push_back({{-1, 4, 0, 1}, std::nullopt});
-  spec.lists.push_back({{2, 5, 3}, std::nullopt});
-  const WrittenFile file = WriteDirectorFile(spec);
+  DirectorFileLayout layout;
+  layout.members = {user, userOtherLibrary, builtIn, linked, plain, palette};
+  layout.lists.push_back({{-1, 4, 0, 1}, std::nullopt});
+  layout.lists.push_back({{2, 5, 3}, std::nullopt});
+  const WrittenFile file = WriteDirectorFile(layout);
   const ReadResult r = Read(file.bytes);
   ASSERT_EQ(r.result, kDirectorOk);
   ASSERT_EQ(r.count, 6);
@@ -368,11 +349,11 @@ TEST_F(DirectorReaderTest, PaletteSearchStartsWithTheFirstCastList) {
   second.colours = std::vector<uint32_t>{0x222222};
   WrittenMember user = FlatMember(2, 2);
   user.paletteId = 1;
-  DirectorFileSpec spec;
-  spec.members = {first, second, user};
-  spec.lists.push_back({{0}, std::nullopt});
-  spec.lists.push_back({{1, 2}, std::nullopt});
-  const WrittenFile file = WriteDirectorFile(spec);
+  DirectorFileLayout layout;
+  layout.members = {first, second, user};
+  layout.lists.push_back({{0}, std::nullopt});
+  layout.lists.push_back({{1, 2}, std::nullopt});
+  const WrittenFile file = WriteDirectorFile(layout);
   const ReadResult r = Read(file.bytes);
   ASSERT_EQ(r.count, 3);
   EXPECT_EQ(r.records[2].castListIndex, 1);
@@ -402,11 +383,11 @@ TEST_F(DirectorReaderTest, RecordedMapOffsetOutsideTheContainer) {
 }
 
 TEST_F(DirectorReaderTest, LibraryListOfTheMembersCastList) {
-  DirectorFileSpec spec;
-  spec.members = {FlatMember(1, 1), FlatMember(2, 1)};
-  spec.lists.push_back({{0}, std::vector<std::string>{"A.cst"}});
-  spec.lists.push_back({{1}, std::nullopt});
-  const WrittenFile file = WriteDirectorFile(spec);
+  DirectorFileLayout layout;
+  layout.members = {FlatMember(1, 1), FlatMember(2, 1)};
+  layout.lists.push_back({{0}, std::vector<std::string>{"A.cst"}});
+  layout.lists.push_back({{1}, std::nullopt});
+  const WrittenFile file = WriteDirectorFile(layout);
   const ReadResult r = Read(file.bytes);
   ASSERT_EQ(r.count, 2);
   EXPECT_EQ(r.records[0].libraryListLocation, file.sectionOffsets[file.firstListSection + 1]);

@@ -40,14 +40,14 @@ inline WrittenMember FlatMember(int width, int height, uint32_t index = 1) {
 }
 
 // A movie (or cast) of one cast list holding the members in order.
-inline DirectorFileSpec OneList(std::vector<WrittenMember> members, bool movie = true) {
-  DirectorFileSpec spec;
-  spec.movie = movie;
-  spec.members = std::move(members);
+inline DirectorFileLayout OneList(std::vector<WrittenMember> members, bool movie = true) {
+  DirectorFileLayout layout;
+  layout.movie = movie;
+  layout.members = std::move(members);
   WrittenCastList list;
-  for (size_t i = 0; i < spec.members.size(); ++i) list.slots.push_back(static_cast<int>(i));
-  spec.lists.push_back(list);
-  return spec;
+  for (size_t i = 0; i < layout.members.size(); ++i) list.slots.push_back(static_cast<int>(i));
+  layout.lists.push_back(list);
+  return layout;
 }
 
 }  // namespace lumio::test

@@ -176,7 +176,7 @@ const uint8_t* ReadBitmapData(BufferSlots& slots, FileWindow& window, ByteOrder 
   static constexpr uint8_t kNoData[1] = {0};
   uint8_t header[8];
   if (window.ReadAt(location, header, 8) != WindowRead::Ok) return nullptr;
-  size = order == ByteOrder::Little ? LoadLe32(header + 4) : LoadBe32(header + 4);
+  size = Load32(header + 4, order);
   if (!window.Holds(static_cast<uint64_t>(location) + 8, size)) return nullptr;
   if (size == 0) return kNoData;
   uint8_t* data = slots.GetSlot(SlotId::File, size);

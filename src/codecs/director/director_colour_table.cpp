@@ -9,7 +9,7 @@ void LoadColourTable(FileWindow& window, ByteOrder order, uint64_t offset,
   uint8_t header[8];
   if (window.ReadAt(offset, header, 8) != WindowRead::Ok) return;
   std::copy(header, header + 8, table.bytes);
-  const uint32_t length = order == ByteOrder::Little ? LoadLe32(header + 4) : LoadBe32(header + 4);
+  const uint32_t length = Load32(header + 4, order);
   std::fill(table.bytes + 8, table.bytes + sizeof table.bytes, 0);
   window.ReadAt(offset + 8, table.bytes + 8, std::min(length, kColourTableEntryBytes));
 }

@@ -20,13 +20,6 @@ constexpr uint32_t kKeyEntrySize = 12;
 constexpr uint32_t kKeyTableSection = 3;
 constexpr uint32_t kScoreOrderMinLength = 21;
 constexpr uint32_t kScoreEntriesStart = 20;
-// Score orders longer than this get only the exchange sort's first pass, which already puts
-// the smallest entry first: that entry is all the readers take, and the work stays linear.
-constexpr uint32_t kFullySortedScoreEntries = 4096;
-
-uint32_t Load32(const uint8_t* p, ByteOrder order) {
-  return order == ByteOrder::Little ? LoadLe32(p) : LoadBe32(p);
-}
 
 bool FormAccepted(uint32_t form, std::span<const uint32_t> forms) {
   return std::find(forms.begin(), forms.end(), form) != forms.end();
@@ -180,22 +173,21 @@ uint32_t CountMapEntries(const DirectorContainer& c, uint32_t tag) {
   return count;
 }
 
-void SortScoreOrder(uint8_t* entries, uint32_t count, uint32_t entrySize, uint32_t passLimit) {
-  auto less = [&](uint32_t a, uint32_t b) {
-    const uint8_t* pa = entries + static_cast<size_t>(a) * entrySize;
-    const uint8_t* pb = entries + static_cast<size_t>(b) * entrySize;
-    if (entrySize == 4) return LoadBe32(pa) < LoadBe32(pb);
-    return static_cast<int16_t>(LoadBe16(pa)) < static_cast<int16_t>(LoadBe16(pb));
+// The file's order is an exchange sort, whose first pass compares position 0 with every later
+// entry and swaps whenever that entry is smaller: position 0 then holds the smallest entry and
+// no later pass touches it. Only that entry is ever used, so one scan for the minimum gives the
+// same value (equal entries are equal bytes) without the sort's quadratic work.
+const uint8_t* SmallestScoreEntry(const uint8_t* entries, uint32_t count, uint32_t entrySize) {
+  auto value = [&](const uint8_t* p) -> int64_t {
+    if (entrySize == 4) return LoadBe32(p);
+    return static_cast<int16_t>(LoadBe16(p));
   };
-  const uint32_t passes = std::min(count, passLimit);
-  for (uint32_t i = 0; i < passes; ++i) {
-    for (uint32_t j = count - 1; j > i; --j) {
-      if (!less(j, i)) continue;
-      std::swap_ranges(entries + static_cast<size_t>(j) * entrySize,
-                       entries + static_cast<size_t>(j + 1) * entrySize,
-                       entries + static_cast<size_t>(i) * entrySize);
-    }
+  const uint8_t* smallest = entries;
+  for (uint32_t i = 1; i < count; ++i) {
+    const uint8_t* p = entries + static_cast<size_t>(i) * entrySize;
+    if (value(p) < value(smallest)) smallest = p;
   }
+  return smallest;
 }
 
 int ReadFirstMemberNumber(DirectorContainer& c, bool required, int32_t& firstMember) {
@@ -215,12 +207,12 @@ int ReadFirstMemberNumber(DirectorContainer& c, bool required, int32_t& firstMem
       EntriesInside(data.U32BeAt(8), order.Length(), kScoreEntriesStart, entrySize);
   // A score order without one whole entry names no member: numbering starts at 1.
   if (count == 0) return kDirectorOk;
-  uint8_t* entries = order.MutableData() + kScoreEntriesStart;
-  SortScoreOrder(entries, count, entrySize,
-                 count <= kFullySortedScoreEntries ? count : 1);
+  const uint8_t* entries =
+      data.PointerAt(kScoreEntriesStart, static_cast<uint64_t>(count) * entrySize);
+  const uint8_t* smallest = SmallestScoreEntry(entries, count, entrySize);
   // The smallest entry as a signed 16-bit number; of a 4-byte entry its low half.
-  firstMember = entrySize == 4 ? static_cast<int16_t>(LoadBe32(entries) & 0xFFFF)
-                               : static_cast<int16_t>(LoadBe16(entries));
+  firstMember = entrySize == 4 ? static_cast<int16_t>(LoadBe32(smallest) & 0xFFFF)
+                               : static_cast<int16_t>(LoadBe16(smallest));
   return kDirectorOk;
 }
 

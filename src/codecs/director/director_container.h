@@ -68,7 +68,6 @@ class Chunk {
   ByteReader Data(ByteOrder order = ByteOrder::Big) const {
     return ByteReader(bytes_.get() + 8, length_, order);
   }
-  uint8_t* MutableData() { return bytes_.get() + 8; }
 
   // Reads the chunk at offset, replacing what the holder held: 0, or kChunkSeekFailed,
   // kChunkHeaderShort, kChunkDataShort (also for data longer than kMaxPictureBytes or that
@@ -131,13 +130,8 @@ int OpenDirectorContainer(DirectorContainer& c, std::span<const uint32_t> forms,
 // The number of chunks of a tag in the memory map's entries in use.
 uint32_t CountMapEntries(const DirectorContainer& c, uint32_t tag);
 
-// Sorts score order entries (entrySize 2: signed 16-bit, 4: unsigned 32-bit, big-endian) in
-// place with the exchange sort: position i in turn is compared with every later entry, from
-// the last back to i + 1, and swapped with any smaller one. At most passLimit positions are
-// ordered; the first pass alone already brings the smallest entry to the front.
-void SortScoreOrder(uint8_t* entries, uint32_t count, uint32_t entrySize, uint32_t passLimit);
-
-// The first member number from the first "Sord" chunk. required: the movie rules (23 when it
+// The first member number from the first "Sord" chunk: its smallest entry (2-byte entries
+// signed, 4-byte ones unsigned and then taken by their low half). required: the movie rules (23 when it
 // is missing, 25 when it holds 20 bytes or fewer); otherwise such a chunk means 1.
 int ReadFirstMemberNumber(DirectorContainer& c, bool required, int32_t& firstMember);
 
