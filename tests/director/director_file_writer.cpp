@@ -276,4 +276,25 @@ WrittenFile WriteDirectorFile(const DirectorFileLayout& layout) {
   return written;
 }
 
+DirectorFileLayout ManyMembers(int lists, int perList) {
+  constexpr int kPalettes = 8;
+  DirectorFileLayout layout;
+  for (int li = 0; li < lists; ++li) {
+    WrittenCastList list;
+    for (int k = 0; k < perList; ++k) {
+      WrittenMember m;
+      m.pixels = {{static_cast<uint32_t>(k & 0xFF)}};
+      if (li == lists - 1 && k < kPalettes) {
+        m.colours = std::vector<uint32_t>{0x102030u * static_cast<uint32_t>(k + 1)};
+      } else {
+        m.paletteId = 1 + k % kPalettes;
+      }
+      list.slots.push_back(static_cast<int>(layout.members.size()));
+      layout.members.push_back(m);
+    }
+    layout.lists.push_back(list);
+  }
+  return layout;
+}
+
 }  // namespace lumio::test

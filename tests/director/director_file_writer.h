@@ -65,6 +65,11 @@ struct WrittenFile {
 
 WrittenFile WriteDirectorFile(const DirectorFileLayout& layout);
 
+// A movie of lists cast lists of perList 1x1 members each. The first eight members of the last
+// list carry colour tables; every other member names one of them as its palette, so each
+// palette lookup passes the same slot of every earlier list (whose member has no table).
+DirectorFileLayout ManyMembers(int lists, int perList);
+
 // PackBits runs of a row: repeats of 3 or more as repeat runs, the rest as literal runs.
 std::string PackBits(const std::string& row);
 

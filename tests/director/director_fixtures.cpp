@@ -4,7 +4,9 @@
 // instead a folder for the show: a movie of seven members 160 x 120 and the cast Colours.cst
 // that holds the palette of one of them.
 //   director_fixtures [--show] OUTPUT_FOLDER
+//   director_fixtures --many LISTS PER_LIST FILE   (a large movie, see ManyMembers)
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -130,9 +132,20 @@ bool Save(const std::string& folder, const std::string& name, const DirectorFile
 
 int main(int argc, char** argv) {
   using namespace lumio::test;
+  // --many LISTS PER_LIST FILE: a large movie for measuring the reader (see ManyMembers).
+  if (argc == 5 && std::string(argv[1]) == "--many") {
+    const std::string path = argv[4];
+    const size_t slash = path.find_last_of('/');
+    return Save(slash == std::string::npos ? "." : path.substr(0, slash), path.substr(slash + 1),
+                ManyMembers(std::atoi(argv[2]), std::atoi(argv[3])))
+               ? 0
+               : 1;
+  }
   const bool show = argc == 3 && std::string(argv[1]) == "--show";
   if (argc != 2 && !show) {
-    std::fprintf(stderr, "usage: director_fixtures [--show] OUTPUT_FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: director_fixtures [--show] OUTPUT_FOLDER\n"
+                 "       director_fixtures --many LISTS PER_LIST FILE\n");
     return 2;
   }
   const std::string folder = argv[argc - 1];

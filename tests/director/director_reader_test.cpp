@@ -360,6 +360,39 @@ TEST_F(DirectorReaderTest, PaletteSearchStartsWithTheFirstCastList) {
   EXPECT_EQ(r.records[2].colourTableLocation, file.sectionOffsets[file.memberSections[0] + 2]);
 }
 
+// Counts the bytes a reader takes from a file in memory.
+class CountingFile : public MemoryFile {
+ public:
+  using MemoryFile::MemoryFile;
+  uint32_t Read(void* buffer, uint32_t count) override {
+    const uint32_t n = MemoryFile::Read(buffer, count);
+    bytesRead += n;
+    return n;
+  }
+  uint64_t bytesRead = 0;
+};
+
+// Every member's palette lookup passes the same slot of three lists before the fourth holds its
+// table; the reading still takes each chunk about once (cast lists twice), not once a member.
+TEST_F(DirectorReaderTest, ManyMembersWithPalettesAreReadInBoundedWork) {
+  const WrittenFile file = WriteDirectorFile(ManyMembers(4, 1500));
+  CountingFile counted(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
+  ByteOrder order;
+  int count = 0;
+  ASSERT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorOk);
+  ASSERT_EQ(count, 6000);
+  EXPECT_LE(counted.bytesRead, 2 * file.bytes.size());
+  const std::vector<uint32_t>& at = file.sectionOffsets;
+  const int lastList = 3 * 1500;
+  for (const int i : {0, 1499, 1500 + 9, lastList + 8, 5999}) {
+    const BitmapMemberRecord record = MemberRecord(slots_, i);
+    const uint32_t palette = lastList + (i % 1500) % 8;
+    EXPECT_EQ(record.colourTableLocation, at[file.memberSections[palette] + 2]) << i;
+    EXPECT_EQ(record.paletteMemberLocation, at[file.memberSections[palette]]) << i;
+  }
+  EXPECT_EQ(MemberRecord(slots_, lastList + 3).colourTableLocation, 0u);  // a palette itself
+}
+
 TEST_F(DirectorReaderTest, EmptyBitmapChunkGivesWayToTheNextOne) {
   WrittenMember m = FlatMember(2, 2);
   m.emptyBitmapFirst = true;

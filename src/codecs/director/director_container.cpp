@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
+#include <utility>
 
 #include "base/ascii_text.h"
 #include "base/picture.h"
@@ -75,6 +77,26 @@ int FindMap(DirectorContainer& c, const uint8_t* header, uint64_t containerEnd,
   return result;
 }
 
+bool IndexOwnedChunks(DirectorContainer& c) {
+  c.ownedCount = 0;
+  if (static_cast<uint64_t>(c.keyEntries) * sizeof(OwnedChunk) > kMaxPictureBytes) return false;
+  c.owned.reset(new (std::nothrow) OwnedChunk[c.keyEntries]);
+  if (!c.owned) return false;
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < c.keyEntries; ++i) {
+    const KeyEntry key = c.Key(i);
+    MapEntry entry;
+    if (c.Entry(key.section, entry) && entry.length != 0) {
+      c.owned[count++] = OwnedChunk{key.owner, key.tag, i, key.section};
+    }
+  }
+  std::sort(c.owned.get(), c.owned.get() + count, [](const OwnedChunk& a, const OwnedChunk& b) {
+    return std::tie(a.owner, a.tag, a.position) < std::tie(b.owner, b.tag, b.position);
+  });
+  c.ownedCount = count;
+  return true;
+}
+
 uint32_t EntriesInside(uint32_t recorded, uint32_t length, uint32_t start, uint32_t size) {
   const uint32_t room = length >= start ? (length - start) / size : 0;
   return std::min(recorded, room);
@@ -119,16 +141,16 @@ KeyEntry DirectorContainer::Key(uint32_t index) const {
   return KeyEntry{data.U32At(at), data.U32At(at + 4), data.U32At(at + 8)};
 }
 
-bool DirectorContainer::FindOwned(uint32_t owner, uint32_t tag, KeyEntry& found) const {
-  for (uint32_t i = 0; i < keyEntries; ++i) {
-    const KeyEntry key = Key(i);
-    MapEntry entry;
-    if (key.owner == owner && key.tag == tag && Entry(key.section, entry) && entry.length != 0) {
-      found = key;
-      return true;
-    }
-  }
-  return false;
+bool DirectorContainer::FindOwned(uint32_t owner, uint32_t tag, MapEntry& found) const {
+  const OwnedChunk* begin = owned.get();
+  const OwnedChunk* end = begin + ownedCount;
+  const OwnedChunk* first = std::lower_bound(
+      begin, end, std::pair(owner, tag),
+      [](const OwnedChunk& a, std::pair<uint32_t, uint32_t> b) {
+        return std::pair(a.owner, a.tag) < b;
+      });
+  return first != end && first->owner == owner && first->tag == tag &&
+         Entry(first->section, found);
 }
 
 int OpenDirectorContainer(DirectorContainer& c, std::span<const uint32_t> forms,
@@ -161,7 +183,7 @@ int OpenDirectorContainer(DirectorContainer& c, std::span<const uint32_t> forms,
   if (keyEntry.tag != kTagKeyTable || c.keys.Tag() != kTagKeyTable) return kDirectorNoKeyTable;
   c.keyEntries = EntriesInside(c.keys.Data(c.order).U32At(8), c.keys.Length(), kKeyEntriesStart,
                                kKeyEntrySize);
-  return kDirectorOk;
+  return IndexOwnedChunks(c) ? kDirectorOk : kDirectorTableTooLarge;
 }
 
 uint32_t CountMapEntries(const DirectorContainer& c, uint32_t tag) {
@@ -225,12 +247,8 @@ int ReadCastLists(const DirectorContainer& c, CastList* lists, uint32_t room, ui
     if (count == room) break;
     CastList& list = lists[count++];
     list = CastList{key.section, 0};
-    KeyEntry library;
-    MapEntry libraryEntry;
-    if (c.FindOwned(key.owner, kTagLibraryList, library) &&
-        c.Entry(library.section, libraryEntry)) {
-      list.libraryListLocation = libraryEntry.offset;
-    }
+    MapEntry library;
+    if (c.FindOwned(key.owner, kTagLibraryList, library)) list.libraryListLocation = library.offset;
   }
   return count == 0 ? kDirectorNoCastList : kDirectorOk;
 }
@@ -242,24 +260,45 @@ bool CastListSlot(const Chunk& list, uint64_t slot, uint32_t& section) {
   return true;
 }
 
-PaletteSearch FindPaletteMember(DirectorContainer& c, const CastList* lists, uint32_t listCount,
-                                uint64_t slot, PaletteMember& found) {
+bool ReadCastList(DirectorContainer& c, uint32_t section, Chunk& list) {
+  MapEntry entry;
+  return c.Entry(section, entry) && entry.tag == kTagCastList &&
+         c.ReadChunk(list, entry.offset) == 0 && list.Tag() == kTagCastList;
+}
+
+bool PaletteMembers::Build(DirectorContainer& c, const CastList* lists, uint32_t listCount) {
+  sections_.reset(new (std::nothrow) uint32_t[kPaletteSlots]());
+  if (!sections_) return false;
+  listUnreadable_ = false;
   Chunk list;
   for (uint32_t i = 0; i < listCount; ++i) {
-    MapEntry listEntry;
-    c.Entry(lists[i].section, listEntry);
-    if (c.ReadChunk(list, listEntry.offset) != 0) return PaletteSearch::CastListUnreadable;
-    uint32_t section = 0;
-    KeyEntry colours;
-    MapEntry coloursEntry, memberEntry;
-    if (CastListSlot(list, slot, section) && section != 0 &&
-        c.FindOwned(section, kTagColourTable, colours) && c.Entry(colours.section, coloursEntry)) {
-      found.colourTableLocation = coloursEntry.offset;
-      found.memberLocation = c.Entry(section, memberEntry) ? memberEntry.offset : 0;
-      return PaletteSearch::Found;
+    if (!ReadCastList(c, lists[i].section, list)) {
+      listUnreadable_ = true;
+      break;
+    }
+    const uint32_t slots = std::min(list.Length() / 4, kPaletteSlots);
+    MapEntry colours;
+    for (uint32_t slot = 0; slot < slots; ++slot) {
+      uint32_t section = 0;
+      if (sections_[slot] == 0 && CastListSlot(list, slot, section) && section != 0 &&
+          c.FindOwned(section, kTagColourTable, colours)) {
+        sections_[slot] = section;
+      }
     }
   }
-  return PaletteSearch::NotFound;
+  return true;
+}
+
+PaletteSearch PaletteMembers::Find(const DirectorContainer& c, uint64_t slot,
+                                   PaletteMember& found) const {
+  MapEntry colours, member;
+  if (slot < kPaletteSlots && sections_[slot] != 0 &&
+      c.FindOwned(sections_[slot], kTagColourTable, colours)) {
+    found.colourTableLocation = colours.offset;
+    found.memberLocation = c.Entry(sections_[slot], member) ? member.offset : 0;
+    return PaletteSearch::Found;
+  }
+  return listUnreadable_ ? PaletteSearch::CastListUnreadable : PaletteSearch::NotFound;
 }
 
 }  // namespace lumio

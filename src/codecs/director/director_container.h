@@ -49,8 +49,8 @@ inline constexpr int kDirectorScoreOrderUnreadable = 24;
 inline constexpr int kDirectorScoreOrderTooShort = 25;  // movies only
 inline constexpr int kDirectorCastListUnreadable = 26;
 inline constexpr int kDirectorMemberUnreadable = 27;
-// The bitmap member table (or the cast list table) does not fit its slot: more room than
-// kMaxPictureBytes, or the allocation failed.
+// The bitmap member table (or the cast list table, the index of the key table or the palette
+// member table) does not fit its slot: more room than kMaxPictureBytes, or the allocation failed.
 inline constexpr int kDirectorTableTooLarge = 28;
 
 // Codes of a single chunk read.
@@ -93,6 +93,16 @@ struct KeyEntry {
   uint32_t tag = 0;
 };
 
+// A key table entry in the index of owned chunks; the index is sorted by owner, tag and then
+// position in the key table, so that the first entry of an owner and tag is found by a binary
+// search.
+struct OwnedChunk {
+  uint32_t owner = 0;
+  uint32_t tag = 0;
+  uint32_t position = 0;
+  uint32_t section = 0;
+};
+
 // A cast list: the section of its "CAS*" chunk and the location of its cast library's "ccl "
 // chunk (0 when there is none).
 struct CastList {
@@ -111,19 +121,23 @@ struct DirectorContainer {
   Chunk keys;
   uint32_t mapEntries = 0;  // entries in use that lie inside the map chunk
   uint32_t keyEntries = 0;  // likewise for the key table
+  // The key entries whose chunk is in the map with a non-zero length, by owner and tag.
+  std::unique_ptr<OwnedChunk[]> owned;
+  uint32_t ownedCount = 0;
 
   // Section number s of the memory map; false when s is not an entry in use.
   bool Entry(uint32_t section, MapEntry& entry) const;
   KeyEntry Key(uint32_t index) const;
-  // The first key entry owned by owner with tag whose chunk is in the map with a non-zero
-  // length; false when there is none.
-  bool FindOwned(uint32_t owner, uint32_t tag, KeyEntry& found) const;
+  // The map entry of the first key entry owned by owner with tag whose chunk is in the map with
+  // a non-zero length; false when there is none.
+  bool FindOwned(uint32_t owner, uint32_t tag, MapEntry& found) const;
   // Reads the chunk of an entry (at its shifted offset).
   int ReadChunk(Chunk& chunk, uint64_t offset) { return chunk.Read(window, order, offset); }
 };
 
 // Steps shared by the movie, cast and linked-palette readers: header and byte order (one of
-// forms), the memory map (searched for when offsetSetting is "data"), and the key table.
+// forms), the memory map (searched for when offsetSetting is "data"), and the key table with
+// its index of owned chunks.
 int OpenDirectorContainer(DirectorContainer& c, std::span<const uint32_t> forms,
                           std::string_view offsetSetting);
 
@@ -142,14 +156,32 @@ int ReadCastLists(const DirectorContainer& c, CastList* lists, uint32_t room, ui
 // exist.
 bool CastListSlot(const Chunk& list, uint64_t slot, uint32_t& section);
 
-// The palette member in slot of the first cast list, from list 0 on, whose slot holds a member
-// with a "CLUT" chunk; a slot whose member has none lets the search go on with the next list.
+// Read a cast list chunk: the map entry of section and the chunk read must both be "CAS*".
+// False when the section is not in the map, the chunk cannot be read or is no cast list.
+bool ReadCastList(DirectorContainer& c, uint32_t section, Chunk& list);
+
+// Palette members: the member in slot s of the first cast list, from list 0 on, whose slot s
+// holds a member with a "CLUT" chunk; a slot whose member has none lets the search go on with
+// the next list, and a cast list that cannot be read ends it. Built for every slot in one pass
+// over the cast lists, so that each member's lookup costs no further reading. Palette ids and
+// first member numbers are 16-bit numbers, so no slot at or above kPaletteSlots is asked for.
+inline constexpr uint32_t kPaletteSlots = 65536;
 struct PaletteMember {
   uint32_t colourTableLocation = 0;
   uint32_t memberLocation = 0;
 };
 enum class PaletteSearch { Found, NotFound, CastListUnreadable };
-PaletteSearch FindPaletteMember(DirectorContainer& c, const CastList* lists, uint32_t listCount,
-                                uint64_t slot, PaletteMember& found);
+
+class PaletteMembers {
+ public:
+  // False when the table cannot be allocated.
+  bool Build(DirectorContainer& c, const CastList* lists, uint32_t listCount);
+  bool Built() const { return sections_ != nullptr; }
+  PaletteSearch Find(const DirectorContainer& c, uint64_t slot, PaletteMember& found) const;
+
+ private:
+  std::unique_ptr<uint32_t[]> sections_;  // the palette member's section of each slot, or 0
+  bool listUnreadable_ = false;           // the pass ended at a cast list that was not read
+};
 
 }  // namespace lumio

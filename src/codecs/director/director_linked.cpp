@@ -120,8 +120,10 @@ int ReadLinkedPalette(Platform& platform, std::string_view path, std::string_vie
     return r;
   }
   const uint64_t slot = static_cast<uint64_t>(paletteId - static_cast<int64_t>(firstMember));
+  PaletteMembers palettes;
+  if (!palettes.Build(c, lists.get(), listCount)) return kDirectorTableTooLarge;
   PaletteMember palette;
-  switch (FindPaletteMember(c, lists.get(), listCount, slot, palette)) {
+  switch (palettes.Find(c, slot, palette)) {
     case PaletteSearch::Found:
       LoadColourTable(c.window, c.order, palette.colourTableLocation, table);
       return kLinkedLoaded;

@@ -104,10 +104,9 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
   }
 
   Chunk list, member;
+  PaletteMembers palettes;  // built when the first record names a palette member
   for (uint32_t li = 0; li < listCount; ++li) {
-    MapEntry listEntry;
-    c.Entry(lists[li].section, listEntry);
-    if (c.ReadChunk(list, listEntry.offset) != 0) return kDirectorCastListUnreadable;
+    if (!ReadCastList(c, lists[li].section, list)) return kDirectorCastListUnreadable;
     const uint32_t slotCount = list.Length() / 4;
     for (uint32_t k = 0; k < slotCount; ++k) {
       uint32_t section = 0;
@@ -116,18 +115,18 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
       if (section == 0 || !c.Entry(section, memberEntry) || memberEntry.tag != kTagMember) {
         continue;
       }
-      if (c.ReadChunk(member, memberEntry.offset) != 0) return kDirectorMemberUnreadable;
+      if (c.ReadChunk(member, memberEntry.offset) != 0 || member.Tag() != kTagMember) {
+        return kDirectorMemberUnreadable;
+      }
       MemberFields m;
-      KeyEntry bitmap;
-      if (!ParseMember(member, movie, m) || m.right <= m.left || m.bottom <= m.top ||
-          !IsBitmapDepth(m.depth) || !c.FindOwned(section, kTagBitmapData, bitmap) ||
-          static_cast<uint64_t>(recordCount) >= room) {
+      MapEntry bitmap;
+      if (static_cast<uint64_t>(recordCount) >= room || !ParseMember(member, movie, m) ||
+          m.right <= m.left || m.bottom <= m.top || !IsBitmapDepth(m.depth) ||
+          !c.FindOwned(section, kTagBitmapData, bitmap)) {
         continue;
       }
-      MapEntry bitmapEntry;
-      c.Entry(bitmap.section, bitmapEntry);
       BitmapMemberRecord record;
-      record.bitmapDataLocation = bitmapEntry.offset;
+      record.bitmapDataLocation = bitmap.offset;
       record.formatWord = member.Data().U32BeAt(0);
       record.memberNumber = static_cast<int32_t>(firstMember + static_cast<int64_t>(k));
       record.castListIndex = static_cast<int32_t>(li);
@@ -138,10 +137,14 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
       record.paletteLibrary = m.paletteLibrary;
       record.paletteId = m.paletteId;
       if (m.hasPaletteData && record.paletteLibrary <= 0 && record.paletteId >= firstMember) {
+        if (!palettes.Built() && !palettes.Build(c, lists.get(), listCount)) {
+          return kDirectorTableTooLarge;
+        }
         // A failed cast list read ends the search; the record keeps no colour table.
         PaletteMember palette;
-        const uint64_t slot = static_cast<uint64_t>(record.paletteId - static_cast<int64_t>(firstMember));
-        if (FindPaletteMember(c, lists.get(), listCount, slot, palette) == PaletteSearch::Found) {
+        const uint64_t slot =
+            static_cast<uint64_t>(record.paletteId - static_cast<int64_t>(firstMember));
+        if (palettes.Find(c, slot, palette) == PaletteSearch::Found) {
           record.colourTableLocation = palette.colourTableLocation;
           record.paletteMemberLocation = palette.memberLocation;
         }
