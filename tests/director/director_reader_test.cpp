@@ -128,8 +128,14 @@ TEST_F(DirectorReaderTest, EveryResultCode) {
        [size](std::string& b, const WrittenFile& f) { Put32(b, EntryOffset(f.scoreSection), size); }},
       {"cast list past the file", kDirectorCastListUnreadable,
        [size, list](std::string& b, auto&) { Put32(b, EntryOffset(list), size - 4); }},
+      {"cast list entry not tagged CAS*", kDirectorCastListUnreadable,
+       [list](std::string& b, auto&) { b[EntryTag(list) + 3] = '+'; }},
+      {"cast list chunk not tagged CAS*", kDirectorCastListUnreadable,
+       [list](std::string& b, const WrittenFile& f) { b[f.sectionOffsets[list] + 3] = '+'; }},
       {"member past the file", kDirectorMemberUnreadable,
        [size, member](std::string& b, auto&) { Put32(b, EntryOffset(member), size - 7); }},
+      {"member chunk not tagged CASt", kDirectorMemberUnreadable,
+       [member](std::string& b, const WrittenFile& f) { b[f.sectionOffsets[member] + 3] = 'u'; }},
   };
   for (const CodeCase& c : cases) {
     std::string bytes = file.bytes;
