@@ -1,6 +1,6 @@
 // DecodeMember on any record: the first 24 bytes of the input choose the record (depth, size up
-// to 1024 x 1024, palette id, the byte order, a colour table buffer or none) and where its
-// bitmap data and colour table lie; the rest is the open file.
+// to 1024 x 1024, palette id, the byte order, a colour table buffer or none, the container's
+// end) and where its bitmap data and colour table lie; the rest is the open file.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t fileSize = static_cast<uint32_t>(size - kRecordBytes);
   record.bitmapDataLocation = fileSize ? (in.U16() | in.U16() << 16) % fileSize : 0;
   record.colourTableLocation = (flags & 1) && fileSize ? (in.U16() | in.U16() << 16) % fileSize : 0;
+  record.containerEnd = flags & 16 ? fileSize / 2 : fileSize;  // a container ending early
   lumio::BufferSlots slots;
   lumio::MemoryFile file(data + kRecordBytes, fileSize);
   auto colours = std::make_unique<lumio::ColourTableBuffer>();

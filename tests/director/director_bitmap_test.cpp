@@ -247,6 +247,38 @@ TEST_F(DirectorBitmapTest, UnreadableBitmapDataLeavesThePictureSlotAlone) {
   EXPECT_EQ(Row(0, 2), row);
 }
 
+// Bitmap data that lies in the file but past the container's end (data appended to the
+// container) is not read.
+TEST_F(DirectorBitmapTest, BitmapDataPastTheContainerEndIsUnreadable) {
+  ASSERT_EQ(Decode(GivenData(8, 2, 1, {0x05, 0x06})), kMemberDecoded);
+  BitmapMemberRecord cut = record_;
+  MemoryFile file(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
+  cut.containerEnd = record_.bitmapDataLocation + 8 + 1;
+  EXPECT_EQ(DecodeMember(slots_, file, ByteOrder::Big, cut, nullptr, MemberSource::Movie),
+            kMemberDataUnreadable);
+  cut.containerEnd = record_.bitmapDataLocation + 8 + 2;
+  EXPECT_EQ(DecodeMember(slots_, file, ByteOrder::Big, cut, nullptr, MemberSource::Movie),
+            kMemberDecoded);
+}
+
+// A colour table whose header cannot be read leaves no colour of the table loaded before: the
+// member gets the built-in palette of its id.
+TEST_F(DirectorBitmapTest, UnreadableColourTableFallsBackToTheBuiltInPalette) {
+  WrittenMember m = GivenData(8, 2, 1, {0x01, 0x02});
+  m.colours = std::vector<uint32_t>{0x112233, 0x445566, 0x778899};
+  m.paletteId = 1;  // its own table
+  ASSERT_EQ(Decode(m), kMemberDecoded);
+  ASSERT_EQ(PaletteColour(1), 0x445566u);
+  BitmapMemberRecord broken = record_;
+  broken.colourTableLocation = static_cast<uint32_t>(bytes_.size()) - 4;
+  MemoryFile file(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
+  ASSERT_EQ(DecodeMember(slots_, file, ByteOrder::Big, broken, &colours_, MemberSource::Movie),
+            kMemberDecoded);
+  uint32_t builtIn[256];
+  BuiltInPalette(8, broken.paletteId, MemberSource::Movie, builtIn);
+  for (const int i : {0, 1, 2, 255}) EXPECT_EQ(PaletteColour(i), builtIn[i]) << i;
+}
+
 TEST_F(DirectorBitmapTest, PictureAboveTheCapIsRefused) {
   WrittenMember m = GivenData(32, 32000, 32000, {0x00});
   EXPECT_EQ(Decode(m), kMemberTooLarge);

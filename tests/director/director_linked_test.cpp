@@ -11,7 +11,7 @@
 namespace lumio::test {
 namespace {
 
-// Counts how often each file is opened.
+// Counts how often each file is opened and how often any path is probed.
 class CountingPlatform : public ManualClockPlatform {
  public:
   using ManualClockPlatform::ManualClockPlatform;
@@ -19,7 +19,12 @@ class CountingPlatform : public ManualClockPlatform {
     ++opens[std::string(path)];
     return ManualClockPlatform::OpenForReading(path);
   }
+  bool Exists(std::string_view path) override {
+    ++probes;
+    return ManualClockPlatform::Exists(path);
+  }
   std::map<std::string, int> opens;
+  int probes = 0;
 };
 
 // A cast whose first member number is first, holding palette members (one colour each) at
@@ -113,8 +118,10 @@ TEST_F(DirectorLinkedTest, CacheReadsTheLinkedFileOncePerPalette) {
   movie_ = LinkingMovie({1, 1, 2}, std::vector<std::string>{"lib.cst"});
   const std::string lib = Beside("lib.cst");
   ASSERT_EQ(Load("movies/m.dir", 0), kLinkedLoaded);
+  const int probes = platform_.probes;
   ASSERT_EQ(Load("movies/m.dir", 1), kLinkedLoaded);
   EXPECT_EQ(platform_.opens[lib], 1);
+  EXPECT_EQ(platform_.probes, probes);  // the cache answers before any path is probed
   EXPECT_EQ(cache_.table.Rgb(0), 0x111111u);
   ASSERT_EQ(Load("movies/m.dir", 2), kLinkedLoaded);
   EXPECT_EQ(platform_.opens[lib], 2);
@@ -130,6 +137,40 @@ TEST_F(DirectorLinkedTest, FailedLoadClearsTheCache) {
   EXPECT_TRUE(cache_.path.empty());
   EXPECT_EQ(cache_.library, -1);
   EXPECT_EQ(cache_.paletteId, 0);
+}
+
+// A file found through an alternative extension answers from the cache for the name asked for.
+TEST_F(DirectorLinkedTest, CacheKeepsAFileFoundThroughAnAlternative) {
+  folder_.Write("movies/shared.cst", PaletteCast(1, {{0, 0x445566}}));
+  movie_ = LinkingMovie({1, 1}, std::nullopt);
+  ASSERT_EQ(Load("movies/m.dir", 0), kLinkedLoaded);
+  const int probes = platform_.probes;
+  ASSERT_EQ(Load("movies/m.dir", 1), kLinkedLoaded);
+  EXPECT_EQ(platform_.probes, probes);
+  EXPECT_EQ(platform_.opens[Beside("shared.cst")], 1);
+  EXPECT_EQ(cache_.table.Rgb(0), 0x445566u);
+}
+
+// The palette member's colour table lies past the linked file: nothing is loaded, and the
+// cache keeps no key, so the built-in palette applies.
+TEST_F(DirectorLinkedTest, LinkedColourTableUnreadable) {
+  WrittenFile lib;
+  {
+    DirectorFileLayout layout;
+    layout.movie = false;
+    WrittenMember palette = FlatMember(1, 1);
+    palette.colours = std::vector<uint32_t>{0x123123};
+    layout.members = {palette};
+    layout.lists.push_back({{0}, std::nullopt});
+    lib = WriteDirectorFile(layout);
+  }
+  const uint32_t clut = lib.memberSections[0] + 2;
+  lib.bytes.replace(76 + 20 * clut + 8, 4, U32Bytes(static_cast<uint32_t>(lib.bytes.size()) - 4, false));
+  folder_.Write("movies/lib.cst", lib.bytes);
+  movie_ = LinkingMovie({1}, std::vector<std::string>{"lib.cst"});
+  EXPECT_EQ(Load("movies/m.dir"), kLinkedColourTableUnreadable);
+  EXPECT_TRUE(cache_.path.empty());
+  EXPECT_TRUE(cache_.wanted.empty());
 }
 
 TEST_F(DirectorLinkedTest, ResultCodes) {

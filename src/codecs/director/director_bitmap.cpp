@@ -192,6 +192,7 @@ int DecodeMember(BufferSlots& slots, ReadableFile& file, ByteOrder order,
                  const BitmapMemberRecord& record, ColourTableBuffer* colours,
                  MemberSource source) {
   FileWindow window(file);
+  window.Limit(record.containerEnd);
   uint32_t n = 0;
   const uint8_t* data = ReadBitmapData(slots, window, order, record.bitmapDataLocation, n);
   if (!data) return kMemberDataUnreadable;
@@ -203,8 +204,11 @@ int DecodeMember(BufferSlots& slots, ReadableFile& file, ByteOrder order,
   if (!plan) return kMemberTooLarge;
   uint8_t* block = slots.GetSlot(SlotId::Picture, plan->totalBytes);
   if (!block) return kMemberTooLarge;
-  if (colours && record.colourTableLocation != 0) {
-    LoadColourTable(window, order, record.colourTableLocation, *colours);
+  // A table whose header cannot be read would leave an earlier file's colours in the buffer:
+  // the built-in palette is used instead.
+  if (colours && record.colourTableLocation != 0 &&
+      !LoadColourTable(window, order, record.colourTableLocation, *colours)) {
+    colours = nullptr;
   }
 
   std::memset(block, 0, plan->totalBytes);

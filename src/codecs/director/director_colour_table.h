@@ -23,9 +23,9 @@ struct ColourTableBuffer {
 
 // Loads the "CLUT" chunk at offset: its header, then as many entry bytes as its length says
 // (up to 1536; the length in the file's byte order). Entries the chunk does not reach are made
-// black, so no colour of an earlier table lingers; when even the header cannot be read the
-// buffer is left as it was.
-void LoadColourTable(FileWindow& window, ByteOrder order, uint64_t offset,
+// black, so no colour of an earlier table lingers. False when even the header cannot be read:
+// the buffer then holds nothing of this table and must not be used for it.
+bool LoadColourTable(FileWindow& window, ByteOrder order, uint64_t offset,
                      ColourTableBuffer& table);
 
 }  // namespace lumio

@@ -78,20 +78,26 @@ int LoadLinkedColourTable(Platform& platform, ReadableFile& current,
     name = std::string(LastComponent(name));
     if (name.empty()) return kLibraryNameMissing;
   }
-  std::string path(FolderOf(currentPath));
-  path += name;
-  path = ExistingFile(platform, std::move(path), name.size());
-  if (path.empty()) return kLinkedFileMissing;
-
-  if (EqualsIgnoringCase(path, cache.path) && cache.library == record.paletteLibrary &&
-      cache.paletteId == record.paletteId) {
+  const std::string_view folder = FolderOf(currentPath);
+  // The cache answers before any path is built or probed, so a member whose palette is already
+  // loaded costs no file system calls.
+  if (cache.wanted.size() == folder.size() + name.size() &&
+      EqualsIgnoringCase(std::string_view(cache.wanted).substr(0, folder.size()), folder) &&
+      EqualsIgnoringCase(std::string_view(cache.wanted).substr(folder.size()), name) &&
+      cache.library == record.paletteLibrary && cache.paletteId == record.paletteId) {
     return kLinkedLoaded;
   }
+  cache.wanted.clear();
   cache.path.clear();
   cache.library = -1;
   cache.paletteId = 0;
+  std::string wanted(folder);
+  wanted += name;
+  const std::string path = ExistingFile(platform, wanted, name.size());
+  if (path.empty()) return kLinkedFileMissing;
   const int result = ReadLinkedPalette(platform, path, offsetSetting, record.paletteId, cache.table);
   if (result == kLinkedLoaded) {
+    cache.wanted = std::move(wanted);
     cache.path = path;
     cache.library = record.paletteLibrary;
     cache.paletteId = record.paletteId;
@@ -125,8 +131,9 @@ int ReadLinkedPalette(Platform& platform, std::string_view path, std::string_vie
   PaletteMember palette;
   switch (palettes.Find(c, slot, palette)) {
     case PaletteSearch::Found:
-      LoadColourTable(c.window, c.order, palette.colourTableLocation, table);
-      return kLinkedLoaded;
+      return LoadColourTable(c.window, c.order, palette.colourTableLocation, table)
+                 ? kLinkedLoaded
+                 : kLinkedColourTableUnreadable;
     case PaletteSearch::CastListUnreadable:
       return kLinkedCastListUnreadable;
     case PaletteSearch::NotFound:

@@ -29,18 +29,22 @@ inline constexpr int kLibraryUnknown = 34;  // the name begins with "Unknown"
 // No cast list of the linked file holds the palette member with a colour table, so the
 // built-in palette applies instead of a table never loaded.
 inline constexpr int kLinkedPaletteNotFound = 35;
+// The palette member's "CLUT" chunk header cannot be read.
+inline constexpr int kLinkedColourTableUnreadable = 36;
 // Neither the file nor an alternative extension exists, or its path does not fit 259 characters.
 inline constexpr int kLinkedFileMissing = 41;
 
 struct LinkedColourTableCache {
-  std::string path;  // the linked file last loaded; empty at start
+  std::string wanted;  // the path asked for, before the extension alternatives; empty at start
+  std::string path;    // the linked file last loaded (wanted or an alternative)
   int32_t library = -1;
   int32_t paletteId = 0;
   ColourTableBuffer table;
 };
 
 // Loads the colour table of record's palette from the linked file into cache.table, or finds
-// it there already (same path, compared without regard to case, library and palette id).
+// it there already (same path asked for, compared without regard to case, library and palette
+// id; a file found through an alternative extension stays the answer while it is cached).
 // order is the current file's byte order; currentPath its path, whose folder the linked file
 // is looked for in.
 int LoadLinkedColourTable(Platform& platform, ReadableFile& current,

@@ -136,6 +136,7 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
       record.depth = m.depth;
       record.paletteLibrary = m.paletteLibrary;
       record.paletteId = m.paletteId;
+      record.containerEnd = c.window.End();
       if (m.hasPaletteData && record.paletteLibrary <= 0 && record.paletteId >= firstMember) {
         if (!palettes.Built() && !palettes.Build(c, lists.get(), listCount)) {
           return kDirectorTableTooLarge;

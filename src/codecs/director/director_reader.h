@@ -31,6 +31,7 @@ struct BitmapMemberRecord {
   // -1: no palette data; 0: the palette is in this file; above 0: a cast library of its own.
   int32_t paletteLibrary = 0;
   uint32_t libraryListLocation = 0;    // the "ccl " chunk of the member's cast list, or 0
+  uint32_t containerEnd = 0;           // the end of the container (or file), for the decoder
 };
 
 // Reads a movie ("MV93") or cast ("MC95") into the bitmap member table and answers a result
