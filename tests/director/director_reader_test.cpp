@@ -211,6 +211,24 @@ TEST_F(DirectorReaderTest, MovedContainerIsFoundBySearchAndShiftedBack) {
   EXPECT_EQ(Read(WriteDirectorFile(layout).bytes, true, "dat").result, kDirectorMapNotRecorded);
 }
 
+// The search walks chunks with their pad bytes: a chunk of odd length before the map is
+// followed by one pad byte, and the map (with entry 1 moved as far as the map) lies after it.
+TEST_F(DirectorReaderTest, MapSearchStepsOverThePadByteOfAnOddChunk) {
+  const WrittenFile file = WriteDirectorFile(OneList({FlatMember(2, 2)}));
+  constexpr uint32_t kInserted = 12;  // "free", length 3, three bytes and the pad byte
+  std::string bytes = file.bytes;
+  Put32(bytes, EntryOffset(1), 12 - kInserted);
+  Put32(bytes, kContainerLength,
+        LoadBe32(reinterpret_cast<const uint8_t*>(bytes.data()) + kContainerLength) + kInserted);
+  bytes.insert(44, std::string("free\0\0\0\3abc\0", kInserted));
+  EXPECT_EQ(Read(bytes).result, kDirectorMapNotRecorded);
+  const ReadResult r = Read(bytes, true, "data");
+  ASSERT_EQ(r.result, kDirectorOk);
+  ASSERT_EQ(r.count, 1);
+  EXPECT_EQ(r.records[0].bitmapDataLocation,
+            file.sectionOffsets[file.memberSections[0] + 1] + kInserted);
+}
+
 TEST_F(DirectorReaderTest, ScoreOrderGivesTheFirstMemberNumber) {
   struct Case {
     std::vector<uint32_t> entries;
