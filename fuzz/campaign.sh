@@ -42,6 +42,9 @@ for target in "$@"; do
   seeds=tests/fixtures/$target
   [ -d "$seeds" ] || seeds=tests/fixtures/${target%%_*}  # a family's shared fixtures
   [ -d "$seeds" ] && cp -rn "$seeds/." "$corpus/" 2>/dev/null || true
+  kept=fuzz/corpus/$target
+  [ -d "$kept" ] || kept=fuzz/corpus/${target%%_*}
+  [ -d "$kept" ] && cp -rn "$kept/." "$corpus/" 2>/dev/null || true
   flags=(-max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2560
          -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/$target-")
   [ -f "fuzz/dict/$target.dict" ] && flags+=(-dict="fuzz/dict/$target.dict")
