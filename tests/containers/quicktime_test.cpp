@@ -186,16 +186,6 @@ TEST(QuickTime, EveryRefusalOfTheProbe) {
       {"depth 8", kQuickTimeBadDepth, [](Bytes& b) { SetDescriptionField(b, 82, 8); }},
       {"codec mp4v", kQuickTimeBadCodec,
        [](Bytes& b) { std::memcpy(&b[Find(b, "rle ")], "mp4v", 4); }},
-      {"six million frames of constant size", kQuickTimeOk,
-       [](Bytes& b) {
-         SetBe32(b, Find(b, "stsz") + 8, 100);
-         SetBe32(b, Find(b, "stsz") + 12, 6000000);
-       }},
-      {"a billion frames", kQuickTimeTableTooLarge,
-       [](Bytes& b) {
-         SetBe32(b, Find(b, "stsz") + 8, 100);
-         SetBe32(b, Find(b, "stsz") + 12, 1000000000);
-       }},
   };
   const Bytes movie = Fixture("quicktime/rle24.mov");
   for (const ProbeCase& c : cases) {
@@ -205,6 +195,75 @@ TEST(QuickTime, EveryRefusalOfTheProbe) {
   }
   EXPECT_EQ(Probe(Fixture("quicktime/ftyp_first.mov")), kQuickTimeForeignAtom);
   EXPECT_EQ(Probe(Bytes(7, 0)), kQuickTimeIncomplete);
+}
+
+// Frame counts that no chunk, offset or size entry backs are not frames: the count ends at the
+// last frame with data in the file.
+TEST(QuickTime, TheFrameCountIsBoundedByTheFramesTheTablesPlaceInTheFile) {
+  struct CountCase {
+    const char* what;
+    const char* fixture;
+    int expected;  // frames, or -refusal
+    void (*patch)(Bytes&);
+  };
+  constexpr uint32_t kRawSize = 3 * kWidth * kHeight;
+  const CountCase cases[] = {
+      {"19 million samples, 6 sizes", "quicktime/malformed/sample_count_19000000_with_6_sizes.mov",
+       6, [](Bytes&) {}},
+      {"19 million samples of one size, one chunk of 6", "quicktime/raw24.mov", 6,
+       [](Bytes& b) { SetBe32(b, Find(b, "stsz") + 12, 19000000); }},
+      {"19 million samples of one size in one chunk: those starting in the file",
+       "quicktime/raw24.mov", int((22314 - 8 + kRawSize - 1) / kRawSize),
+       [](Bytes& b) {
+         SetBe32(b, Find(b, "stsz") + 12, 19000000);
+         SetBe32(b, Find(b, "stsc") + 16, 19000000);
+       }},
+      {"stco counts 1 of its 2 chunks", "quicktime/raw24_chunk3.mov", 3,
+       [](Bytes& b) { SetBe32(b, Find(b, "stco") + 8, 1); }},
+      {"stco counts 5 chunks, holds 2", "quicktime/raw24_chunk3.mov", 6,
+       [](Bytes& b) { SetBe32(b, Find(b, "stco") + 8, 5); }},
+      {"the last chunk past the end of the file", "quicktime/jpeg6_chunk1.mov", 5,
+       [](Bytes& b) { SetBe32(b, Find(b, "stco") + 12 + 4 * 5, uint32_t(b.size())); }},
+      {"every chunk past the end of the file", "quicktime/raw24_chunk3.mov", -kQuickTimeNoTables,
+       [](Bytes& b) {
+         SetBe32(b, Find(b, "stco") + 12, 0xFFFF0000u);
+         SetBe32(b, Find(b, "stco") + 16, 0xFFFF0000u);
+       }},
+      {"a billion samples of 1 byte in 20 MB", "quicktime/rle24.mov", -kQuickTimeTableTooLarge,
+       [](Bytes& b) {
+         SetBe32(b, Find(b, "stsz") + 8, 1);
+         SetBe32(b, Find(b, "stsz") + 12, 1000000000);
+         SetBe32(b, Find(b, "stsc") + 16, 1000000000);
+         b.resize(20000000);
+       }},
+  };
+  for (const CountCase& c : cases) {
+    Bytes b = Fixture(c.fixture);
+    c.patch(b);
+    BufferSlots slots;
+    HeldFile file(b);
+    const Movie m = Open(slots, file);
+    EXPECT_EQ(m.result == kQuickTimeOk ? m.frameCount : -m.result, c.expected) << c.what;
+  }
+}
+
+TEST(QuickTimeFrames, AFrameWithoutDataIsUnavailableNotBlack) {
+  // Chunk 3 of six one-frame chunks moved past the end of the file: frame 3 keeps its place.
+  Bytes b = Fixture("quicktime/jpeg6_chunk1.mov");
+  SetBe32(b, Find(b, "stco") + 12 + 4 * 2, uint32_t(b.size()));
+  BufferSlots slots;
+  HeldFile file(b);
+  const Movie m = Open(slots, file);
+  ASSERT_EQ(m.frameCount, kFrames);
+  EXPECT_EQ(m.frames[2].size, 0u);
+  auto decoder = std::make_unique<JpegDecoder>();
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 2, *decoder, false),
+            kQuickTimeJpegFrame);
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 3, *decoder, true),
+            kQuickTimeFrameUnavailable);
+  *decoder = JpegDecoder{};
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, m.frames.data(), 4, *decoder, false),
+            kQuickTimeJpegFrame);
 }
 
 TEST(QuickTime, TheLastSampleTablesCount) {
@@ -376,7 +435,11 @@ TEST(QuickTimeFrames, FramesWithoutDataOrSizeAreSafe) {
   HeldFile file(Fixture("quicktime/rle24.mov"));
   auto decoder = std::make_unique<JpegDecoder>();
   QuickTimeFrame beyond{kWidth, kHeight, 24, -1, kCodecRle, 0xFFFFFF00u, 0xFFu};
-  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &beyond, 1, *decoder, false), kQuickTimeRasterFrame);
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &beyond, 1, *decoder, false),
+            kQuickTimeFrameUnavailable);
+  QuickTimeFrame empty{kWidth, kHeight, 24, -1, kCodecRle, 8, 0};
+  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &empty, 1, *decoder, false),
+            kQuickTimeFrameUnavailable);
   QuickTimeFrame negative{-4, kHeight, 24, -1, kCodecRaw, 0, 10};
   EXPECT_EQ(ReadQuickTimeFrame(slots, file, &negative, 1, *decoder, false),
             kQuickTimeFrameUnavailable);

@@ -30,7 +30,7 @@ inline constexpr int kQuickTimeTableTooLarge = 19;   // the frame table does not
 inline constexpr int kQuickTimeJpegFrame = -1;        // handed to the JPEG decoder
 inline constexpr int kQuickTimeRasterFrame = 0;       // a raw or rle frame was decoded
 inline constexpr int kQuickTimeOtherCodec = 1;        // sized and headed, pixels not decoded
-inline constexpr int kQuickTimeFrameUnavailable = 20;  // no picture of the frame's size
+inline constexpr int kQuickTimeFrameUnavailable = 20;  // no picture of its size, or no data
 
 inline constexpr uint32_t kCodecJpeg = FourCc("jpeg");
 inline constexpr uint32_t kCodecRaw = FourCc("raw ");

@@ -132,11 +132,7 @@ int OpenQuickTimeMovie(BufferSlots& slots, ReadableFile& file, int& frameCount) 
   if (const int result = CheckFirstChunkDescriptions(tables); result != kQuickTimeOk) {
     return result;
   }
-  if (const int result = BuildQuickTimeFrames(slots, tables, samples); result != kQuickTimeOk) {
-    return result;
-  }
-  frameCount = static_cast<int>(samples);
-  return kQuickTimeOk;
+  return BuildQuickTimeFrames(slots, tables, file.Size(), frameCount);
 }
 
 }  // namespace lumio

@@ -27,6 +27,9 @@ int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFr
   // only ever decodes to black here.
   const std::optional<PictureLayout> layout = PlanPicture(f.width, f.height, 24);
   if (!layout) return kQuickTimeFrameUnavailable;
+  // A frame the table gives no data (or whose bytes the file lacks) has no picture of its own.
+  const std::span<uint8_t> data = ReadFileRange(slots, file, f.offset, f.size);
+  if (data.empty()) return kQuickTimeFrameUnavailable;
   // A slot that has to grow loses its content.
   const bool slotKept = slots.Capacity(SlotId::Picture) >= layout->totalBytes;
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
@@ -38,7 +41,6 @@ int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFr
     std::memset(picture + layout->pixelOffset, 0, layout->totalBytes - layout->pixelOffset);
   }
 
-  const std::span<uint8_t> data = ReadFileRange(slots, file, f.offset, f.size);
   if (f.codec == kCodecRaw || f.codec == kCodecRle) {
     DecodeQuickTimeRaster(data.data(), data.size(), picture, layout->pixelOffset, f.colourTableId,
                           f.codec, f.depth, f.width, f.height, layout->stride);

@@ -28,21 +28,38 @@ class EntryTable {
   uint64_t start_;
 };
 
+constexpr uint64_t kMaxFrames = kMaxPictureBytes / sizeof(QuickTimeFrame);
+
+// Walks the chunks as the sample-to-chunk entries lay them out and places their frames. Without
+// a frame table it only counts: the last frame whose data lies in the file, so that sample
+// counts no chunk or size entry backs never become frames.
 class FrameTableBuilder {
  public:
-  FrameTableBuilder(const SampleTables& tables, QuickTimeFrame* frames, uint32_t frameCount)
+  FrameTableBuilder(const SampleTables& tables, uint64_t fileSize, uint64_t frameLimit,
+                    QuickTimeFrame* frames)
       : tables_(tables),
+        fileSize_(fileSize),
+        frameLimit_(frameLimit),
         frames_(frames),
-        frameCount_(frameCount),
         offsets_(tables.Reader(tables.stco), 16),
         sizes_(tables.Reader(tables.stsz), 20),
-        chunkCount_(tables.Reader(tables.stco).U32BeAt(12)),
+        chunksPresent_(EntriesPresent(tables.Reader(tables.stco), 12, 16)),
         constantSize_(tables.Reader(tables.stsz).U32BeAt(12)) {}
 
-  bool Done() const { return next_ > frameCount_; }
+  // The count field at countAt, bounded by the 32-bit entries the atom holds from start.
+  static uint64_t EntriesPresent(const ByteReader& atom, uint64_t countAt, uint64_t start) {
+    const uint64_t held = atom.Size() > start ? (atom.Size() - start) / 4 : 0;
+    return std::min<uint64_t>(atom.U32BeAt(countAt), held);
+  }
 
-  // Places the frames of `chunks` chunks of one sample-to-chunk entry, or of as many chunks
-  // as the frames not yet placed need (untilDone, the last entry).
+  // No further frame can be placed once the listed chunks or the frames run out.
+  bool Done() const {
+    return next_ > frameLimit_ || chunk_ > chunksPresent_ || lastWithData_ > kMaxFrames;
+  }
+  uint64_t LastWithData() const { return lastWithData_; }
+
+  // Places the frames of `chunks` chunks of one sample-to-chunk entry, or of every chunk left
+  // (untilDone, the last entry).
   void PlaceChunks(const ChunkEntry& entry, uint64_t chunks, bool untilDone) {
     if (entry.samplesPerChunk == 0) {
       chunk_ += chunks;
@@ -55,59 +72,54 @@ class FrameTableBuilder {
   }
 
  private:
-  uint32_t SizeOf(uint64_t frame) {
+  uint32_t SizeOf(uint64_t frame) const {
     if (constantSize_ != 0) return constantSize_;
     return sizes_.Has32(frame) ? sizes_.Get32(frame) : 0;
   }
 
   void PlaceChunk(uint32_t samples, const SampleDescription& d) {
-    const bool present = chunk_ <= chunkCount_ && offsets_.Has32(chunk_);
-    uint64_t offset = present ? offsets_.Get32(chunk_) : 0;
-    const uint64_t last = std::min<uint64_t>(frameCount_, uint64_t{next_} + samples - 1);
-    for (; next_ <= last; ++next_) {
+    uint64_t offset = offsets_.Get32(chunk_);
+    const uint64_t last = std::min<uint64_t>(frameLimit_, next_ + samples - 1);
+    for (; next_ <= last && lastWithData_ <= kMaxFrames; ++next_) {
+      // Frames of one size that start past the end of the file: the rest of the chunk too.
+      if (!frames_ && constantSize_ != 0 && offset >= fileSize_) {
+        next_ = last + 1;
+        return;
+      }
       const uint32_t size = SizeOf(next_);
-      QuickTimeFrame& f = frames_[next_ - 1];
-      f = QuickTimeFrame{d.width, d.height, d.depth, d.colourTableId, d.codec, 0, 0};
-      // A frame of a chunk the offset table does not list, or beyond 4 GiB, has no data.
-      if (present && offset + size <= UINT32_MAX) {
-        f.offset = static_cast<uint32_t>(offset);
-        f.size = size;
+      // A frame of no bytes, or starting past the end of the file or beyond 4 GiB, has no data.
+      const bool hasData = size != 0 && offset < fileSize_ && offset + size <= UINT32_MAX;
+      if (hasData) lastWithData_ = next_;
+      if (frames_) {
+        QuickTimeFrame& f = frames_[next_ - 1];
+        f = QuickTimeFrame{d.width, d.height, d.depth, d.colourTableId, d.codec, 0, 0};
+        if (hasData) {
+          f.offset = static_cast<uint32_t>(offset);
+          f.size = size;
+        }
       }
       offset += size;
     }
   }
 
   const SampleTables& tables_;
+  uint64_t fileSize_;
+  uint64_t frameLimit_;
   QuickTimeFrame* frames_;
-  uint32_t frameCount_;
   EntryTable offsets_;
   EntryTable sizes_;
-  uint32_t chunkCount_;
+  uint64_t chunksPresent_;
   uint32_t constantSize_;
   uint64_t next_ = 1;   // the next frame to place
   uint64_t chunk_ = 1;  // the running chunk number
+  uint64_t lastWithData_ = 0;
 };
 
-}  // namespace
-
-int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint32_t frameCount) {
-  const ByteReader stsc = tables.Reader(tables.stsc);
-  const uint64_t entries =
-      std::min<uint64_t>(stsc.U32BeAt(12), stsc.Size() > 16 ? (stsc.Size() - 16) / 12 : 0);
-  if (entries == 0) return kQuickTimeNoTables;
+void PlaceAllChunks(const ByteReader& stsc, uint64_t entries, FrameTableBuilder& builder) {
   auto entryAt = [&](uint64_t j) {
     const uint64_t at = 16 + 12 * j;
     return ChunkEntry{stsc.U32BeAt(at), stsc.U32BeAt(at + 4), stsc.U32BeAt(at + 8)};
   };
-  // The last entry covers chunks until every frame is placed; without samples it never would.
-  if (entryAt(entries - 1).samplesPerChunk == 0) return kQuickTimeNoTables;
-
-  const uint64_t bytes = uint64_t{frameCount} * sizeof(QuickTimeFrame);
-  if (bytes > kMaxPictureBytes) return kQuickTimeTableTooLarge;
-  auto* frames = reinterpret_cast<QuickTimeFrame*>(slots.GetSlot(SlotId::Table, bytes));
-  if (!frames) return kQuickTimeTableTooLarge;
-
-  FrameTableBuilder builder(tables, frames, frameCount);
   for (uint64_t j = 0; j < entries && !builder.Done(); ++j) {
     const ChunkEntry entry = entryAt(j);
     if (j + 1 == entries) {
@@ -117,6 +129,37 @@ int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint32_
       builder.PlaceChunks(entry, next > entry.firstChunk ? next - entry.firstChunk : 0, false);
     }
   }
+}
+
+}  // namespace
+
+int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint64_t fileSize,
+                         int& frameCount) {
+  frameCount = 0;
+  const ByteReader stsc = tables.Reader(tables.stsc);
+  const uint64_t entries =
+      std::min<uint64_t>(stsc.U32BeAt(12), stsc.Size() > 16 ? (stsc.Size() - 16) / 12 : 0);
+  if (entries == 0) return kQuickTimeNoTables;
+  // The last entry covers chunks until every frame is placed; without samples it never would.
+  if (stsc.U32BeAt(16 + 12 * (entries - 1) + 4) == 0) return kQuickTimeNoTables;
+
+  // Sizes that vary are one entry a frame: frames without an entry have no size.
+  const ByteReader stsz = tables.Reader(tables.stsz);
+  const uint64_t samples = stsz.U32BeAt(12) == 0
+                               ? FrameTableBuilder::EntriesPresent(stsz, 16, 20)
+                               : stsz.U32BeAt(16);
+  FrameTableBuilder counter(tables, fileSize, samples, nullptr);
+  PlaceAllChunks(stsc, entries, counter);
+  const uint64_t count = counter.LastWithData();
+  if (count == 0) return kQuickTimeNoTables;
+  if (count > kMaxFrames) return kQuickTimeTableTooLarge;
+
+  auto* frames = reinterpret_cast<QuickTimeFrame*>(
+      slots.GetSlot(SlotId::Table, count * sizeof(QuickTimeFrame)));
+  if (!frames) return kQuickTimeTableTooLarge;
+  FrameTableBuilder builder(tables, fileSize, count, frames);
+  PlaceAllChunks(stsc, entries, builder);
+  frameCount = static_cast<int>(count);
   return kQuickTimeOk;
 }
 

@@ -39,9 +39,13 @@ struct SampleDescription {
 // Description id (from 1) of "stsd"; an id outside the atom reads as all zero.
 SampleDescription DescriptionOf(const SampleTables& tables, uint32_t id);
 
-// Fills frameCount frame records at the start of the table slot by the chunk search over
-// "stsc", "stco" and "stsz". kQuickTimeNoTables when "stsc" has no entries or its last entry
-// has no samples per chunk; kQuickTimeTableTooLarge when the slot cannot hold the records.
-int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint32_t frameCount);
+// Fills frame records at the start of the table slot by the chunk search over "stsc", "stco"
+// and "stsz" and sets frameCount. The frames end at the last one with data in a file of
+// fileSize bytes: frames past the chunks "stco" lists or the sizes "stsz" holds are dropped, a
+// frame without data before that keeps offset 0, size 0. kQuickTimeNoTables when "stsc" has no
+// entries, its last entry has no samples per chunk or no frame has data;
+// kQuickTimeTableTooLarge when the slot cannot hold the records.
+int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint64_t fileSize,
+                         int& frameCount);
 
 }  // namespace lumio
