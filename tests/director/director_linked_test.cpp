@@ -151,28 +151,6 @@ TEST_F(DirectorLinkedTest, CacheKeepsAFileFoundThroughAnAlternative) {
   EXPECT_EQ(cache_.table.Rgb(0), 0x445566u);
 }
 
-// The palette member's colour table lies past the linked file: nothing is loaded, and the
-// cache keeps no key, so the built-in palette applies.
-TEST_F(DirectorLinkedTest, LinkedColourTableUnreadable) {
-  WrittenFile lib;
-  {
-    DirectorFileLayout layout;
-    layout.movie = false;
-    WrittenMember palette = FlatMember(1, 1);
-    palette.colours = std::vector<uint32_t>{0x123123};
-    layout.members = {palette};
-    layout.lists.push_back({{0}, std::nullopt});
-    lib = WriteDirectorFile(layout);
-  }
-  const uint32_t clut = lib.memberSections[0] + 2;
-  lib.bytes.replace(76 + 20 * clut + 8, 4, U32Bytes(static_cast<uint32_t>(lib.bytes.size()) - 4, false));
-  folder_.Write("movies/lib.cst", lib.bytes);
-  movie_ = LinkingMovie({1}, std::vector<std::string>{"lib.cst"});
-  EXPECT_EQ(Load("movies/m.dir"), kLinkedColourTableUnreadable);
-  EXPECT_TRUE(cache_.path.empty());
-  EXPECT_TRUE(cache_.wanted.empty());
-}
-
 TEST_F(DirectorLinkedTest, ResultCodes) {
   folder_.Write("movies/lib.cst", PaletteCast(1, {{0, 0x111111}, {2, 0x333333}}));
   folder_.Write("movies/plain.cst", std::string(64, 'x'));
@@ -247,20 +225,31 @@ TEST_F(DirectorLinkedTest, NamesStayInTheMoviesFolder) {
   EXPECT_EQ(cache_.table.Rgb(0), 0x0000AAu);
 }
 
-// The linked file's own cast list that cannot be read.
-TEST_F(DirectorLinkedTest, LinkedCastListUnreadable) {
+// A linked cast whose own cast list, or its palette's colour table, lies past the file: nothing
+// is loaded and the cache keeps no key, so the built-in palette applies.
+TEST_F(DirectorLinkedTest, LinkedFileDamagedInOnePlace) {
   DirectorFileLayout layout;
   layout.movie = false;
   WrittenMember palette = FlatMember(1, 1);
   palette.colours = std::vector<uint32_t>{0x123123};
   layout.members = {palette};
   layout.lists.push_back({{0}, std::nullopt});
-  WrittenFile lib = WriteDirectorFile(layout);
-  lib.bytes.replace(76 + 20 * lib.firstListSection + 8, 4,
-                    U32Bytes(static_cast<uint32_t>(lib.bytes.size()) - 2, false));
-  folder_.Write("movies/lib.cst", lib.bytes);
-  movie_ = LinkingMovie({1}, std::vector<std::string>{"lib.cst"});
-  EXPECT_EQ(Load("movies/m.dir"), kLinkedCastListUnreadable);
+  const WrittenFile lib = WriteDirectorFile(layout);
+  const struct {
+    uint32_t section;
+    int expected;
+  } cases[] = {{lib.firstListSection, kLinkedCastListUnreadable},
+               {lib.memberSections[0] + 2, kLinkedColourTableUnreadable}};
+  for (const auto& c : cases) {
+    std::string bytes = lib.bytes;
+    bytes.replace(76 + 20 * c.section + 8, 4,
+                  U32Bytes(static_cast<uint32_t>(bytes.size()) - 2, false));
+    folder_.Write("movies/lib.cst", bytes);
+    movie_ = LinkingMovie({1}, std::vector<std::string>{"lib.cst"});
+    EXPECT_EQ(Load("movies/m.dir"), c.expected);
+    EXPECT_TRUE(cache_.path.empty());
+    EXPECT_TRUE(cache_.wanted.empty());
+  }
 }
 
 }  // namespace
