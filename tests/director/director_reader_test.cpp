@@ -417,6 +417,27 @@ TEST_F(DirectorReaderTest, ManyMembersWithPalettesAreReadInBoundedWork) {
   EXPECT_EQ(MemberRecord(slots_, lastList + 3).colourTableLocation, 0u);  // a palette itself
 }
 
+// Slots that name one large member again and again cannot make the reading take more than a
+// few times the file: past that the member counts as unreadable.
+TEST_F(DirectorReaderTest, SlotsRepeatingALargeMemberAreReadInBoundedWork) {
+  WrittenMember large = FlatMember(1, 1);
+  large.infoLength = 30000;
+  DirectorFileLayout layout = OneList({large});
+  layout.lists[0].slots.assign(3000, 0);
+  const WrittenFile file = WriteDirectorFile(layout);
+  CountingFile counted(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
+  ByteOrder order;
+  int count = 0;
+  EXPECT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorMemberUnreadable);
+  EXPECT_GT(count, 1);
+  EXPECT_LE(counted.bytesRead, 5 * file.bytes.size());
+  // A few repeats stay within the bound and are read as members of their own.
+  layout.lists[0].slots.assign(3, 0);
+  const ReadResult r = Read(WriteDirectorFile(layout).bytes);
+  EXPECT_EQ(r.result, kDirectorOk);
+  EXPECT_EQ(r.count, 3);
+}
+
 TEST_F(DirectorReaderTest, EmptyBitmapChunkGivesWayToTheNextOne) {
   WrittenMember m = FlatMember(2, 2);
   m.emptyBitmapFirst = true;

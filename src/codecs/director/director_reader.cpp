@@ -12,6 +12,11 @@ namespace {
 constexpr uint32_t kSpareRecords = 10;
 constexpr uint32_t kNewLayoutBitmapStart = 12;
 constexpr uint32_t kBitmapPartWithPalette = 28;
+// In a sound file every member chunk is read once, so the member chunks read add up to less
+// than the container. Cast list slots that name the same (or overlapping) chunks again may not
+// make the reading take more than this many times the container's bytes: past that the member
+// counts as unreadable.
+constexpr uint64_t kMemberBytesPerContainerByte = 4;
 
 // What a member chunk's layout says about its bitmap.
 struct MemberFields {
@@ -105,6 +110,7 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
 
   Chunk list, member;
   PaletteMembers palettes;  // built when the first record names a palette member
+  uint64_t memberBytesLeft = kMemberBytesPerContainerByte * c.window.End();
   for (uint32_t li = 0; li < listCount; ++li) {
     if (!ReadCastList(c, lists[li].section, list)) return kDirectorCastListUnreadable;
     const uint32_t slotCount = list.Length() / 4;
@@ -115,9 +121,11 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
       if (section == 0 || !c.Entry(section, memberEntry) || memberEntry.tag != kTagMember) {
         continue;
       }
-      if (c.ReadChunk(member, memberEntry.offset) != 0 || member.Tag() != kTagMember) {
+      if (c.ReadChunk(member, memberEntry.offset) != 0 || member.Tag() != kTagMember ||
+          member.Length() > memberBytesLeft) {
         return kDirectorMemberUnreadable;
       }
+      memberBytesLeft -= member.Length();
       MemberFields m;
       MapEntry bitmap;
       if (static_cast<uint64_t>(recordCount) >= room || !ParseMember(member, movie, m) ||
