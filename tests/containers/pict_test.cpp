@@ -42,7 +42,8 @@ TEST(Pict, PackBitsPicturesMatchImageMagickExactly) {
   const Case cases[] = {
       {"im8_200", 8, 200},     {"im8_252", 8, 252},   {"im8_300_256", 8, 300},
       {"im8_300_16c", 8, 300}, {"pp8_252", 8, 252},   {"im8_5_unpacked", 8, 5},
-      {"im32_50", 32, 50},     {"im32_320", 32, 320},
+      {"im8_250", 8, 250},     {"im8_251", 8, 251},   {"im32_50", 32, 50},
+      {"im32_320", 32, 320},   {"im32_alpha_20", 32, 20},
   };
   for (const Case& c : cases) {
     const std::string stem = std::string("pict/") + c.name;
@@ -115,14 +116,16 @@ Bytes PictHeader(int width, int height) {
   return b;
 }
 
-Bytes Clip(int width, int height) {
+// A clip region: rectangular, or with `lines` bytes of scan lines after its bounding box.
+Bytes Clip(int width, int height, size_t lines = 0) {
   Bytes b;
   PutBe16(b, 0x0001);
-  PutBe16(b, 10);
+  PutBe16(b, static_cast<uint16_t>(10 + lines));
   PutBe16(b, 0);
   PutBe16(b, 0);
   PutBe16(b, static_cast<uint16_t>(height));
   PutBe16(b, static_cast<uint16_t>(width));
+  b.resize(b.size() + lines, 0x7F);
   return b;
 }
 
@@ -303,6 +306,14 @@ TEST(Pict, TheOpcodeWalk) {
   EXPECT_EQ(info.offset, 552u + all.size());
   EXPECT_EQ(info.remaining, file.size() - info.offset);
   EXPECT_EQ(info.height, 2);  // the opcode's bounds replace the clip region's
+  // A region that is no rectangle is passed over by its own size; a size below 10 counts 10.
+  for (const size_t lines : {size_t{18}, size_t{0}}) {
+    Bytes region = Clip(50, 40, lines);
+    if (lines == 0) SetBe16(region, 2, 4);
+    file = with(region);
+    EXPECT_EQ(ParsePict(file.data(), file.size(), info), kPictOk) << lines;
+    EXPECT_EQ(info.offset, 552u + region.size()) << lines;
+  }
 }
 
 TEST(Pict, EveryRefusalOfTheParser) {

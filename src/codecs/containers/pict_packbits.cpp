@@ -1,5 +1,5 @@
 // PackBits pixel maps of a PICT picture: 8-bit palette indices, 16-bit 5-5-5 pixels, and 32-bit
-// rows stored as a red, a green and a blue plane.
+// rows stored as a red, a green and a blue plane (after an alpha plane with four components).
 #include <algorithm>
 #include <cstring>
 
@@ -15,6 +15,7 @@ constexpr size_t kColourTableAt = 56;     // entries of 8 bytes: value, red, gre
 constexpr size_t kColourCountAt = 54;     // ctSize: the table holds ctSize + 1 entries
 constexpr size_t kAfterColourTable = 18;  // source and destination rectangles, transfer mode
 constexpr size_t kDirectRowsAt = 70;
+constexpr size_t kComponentCountAt = 36;  // cmpCount of a DirectBitsRect pixel map
 constexpr uint32_t kPaletteEntries = 256;
 
 // How each packed row is stored, by the pixel map's row bytes: below 8 the rows are not
@@ -71,21 +72,23 @@ class Rgb555Rows : public IndexRows {
   }
 };
 
-// A picture row is its red, green and blue planes of width bytes each; the next picture row
-// begins with the first packed row after its blue plane is complete, and bytes after the blue
-// plane are dropped.
+// A picture row is its red, green and blue planes of width bytes each, after an alpha plane
+// when the map has four components; the next picture row begins with the first packed row
+// after its blue plane is complete, and bytes after the blue plane are dropped.
 class PlaneRows : public IndexRows {
  public:
-  using IndexRows::IndexRows;
+  PlaneRows(uint8_t* pixels, int width, int height, uint32_t stride, int planes)
+      : IndexRows(pixels, width, height, stride), planes_(planes), plane_(planes) {}
   bool StartPackedRow() {
-    if (plane_ < 3) return row_ < height_;
+    if (plane_ < planes_) return row_ < height_;
     plane_ = 0;
     column_ = 0;
     return ++row_ < height_;
   }
   void Put(const uint8_t* unit) {
-    if (plane_ >= 3) return;
-    Line()[3 * static_cast<size_t>(column_) + 2 - plane_] = *unit;
+    if (plane_ >= planes_) return;
+    const int colour = plane_ - (planes_ - 3);  // 0 red, 1 green, 2 blue; below 0 alpha
+    if (colour >= 0) Line()[3 * static_cast<size_t>(column_) + 2 - colour] = *unit;
     if (++column_ == width_) {
       column_ = 0;
       ++plane_;
@@ -93,7 +96,8 @@ class PlaneRows : public IndexRows {
   }
 
  private:
-  int plane_ = 3;
+  int planes_;
+  int plane_;
 };
 
 // One packed row: a flag n of 0 to 127 is followed by n + 1 literal units, a flag of -128 to -1
@@ -172,8 +176,9 @@ void DecodePackBitsPict(const uint8_t* opcode, size_t remaining, uint8_t* output
     r.Seek(kDirectRowsAt);
     UnpackRows(r, storage, Rgb555Rows(pixels, width, height, stride));
   } else {
+    const int planes = r.U16BeAt(kComponentCountAt) == 4 ? 4 : 3;
     r.Seek(kDirectRowsAt);
-    UnpackRows(r, storage, PlaneRows(pixels, width, height, stride));
+    UnpackRows(r, storage, PlaneRows(pixels, width, height, stride, planes));
   }
 }
 

@@ -1,4 +1,6 @@
 // The header check and the opcode walk of a PICT picture.
+#include <algorithm>
+
 #include "base/byte_reader.h"
 #include "base/picture.h"
 #include "codecs/containers/pict.h"
@@ -12,6 +14,7 @@ constexpr size_t kPictureFrameAt = 514;  // top, left, bottom, right of the whol
 constexpr uint16_t kOpDefHilite = 0x001E;
 constexpr uint16_t kOpLongComment = 0x00A1;
 constexpr uint16_t kOpClipRegion = 0x0001;
+constexpr size_t kRectangularRegion = 10;  // size field and bounding box
 
 bool AcceptedVersion(uint16_t v) {
   return v == 0xFFFF || v == 0xFFFE || v == 0x0001 || v == 0x0002 || v == 0x0000;
@@ -47,8 +50,10 @@ int ParsePict(const uint8_t* data, size_t size, PictInfo& info) {
     if (op == kOpDefHilite) offset += 2;
     if (r.U16BeAt(offset) == kOpLongComment) offset += 6 + size_t{r.U16BeAt(offset + 4)};
     if (r.U16BeAt(offset) == kOpClipRegion) {
+      // A region is its size (counting itself), its bounding box, then the scan lines of a
+      // region that is no rectangle; a size below the first two is taken as theirs.
       ReadRectangle(r, offset + 4, info);
-      offset += 12;
+      offset += 2 + std::max<size_t>(kRectangularRegion, r.U16BeAt(offset + 2));
     }
   }
 
