@@ -279,6 +279,38 @@ TEST(QuickTime, TheLastSampleTablesCount) {
   EXPECT_EQ(Probe(b), kQuickTimeNoTables);
 }
 
+TEST(QuickTime, SampleDescriptionsAreFoundByTheirOwnSizes) {
+  // ffmpeg's description carries extension atoms after its 86 bytes of fields; a second
+  // description after it, the same fields with depth 32, is the one the movie's chunk uses.
+  Bytes b = Fixture("quicktime/rle24.mov");
+  const size_t stsd = Find(b, "stsd") - 4;
+  ASSERT_EQ(Find(b, "trak", stsd), std::string::npos);  // one track: its atoms enclose stsd
+  const size_t first = stsd + 16;
+  const uint32_t firstSize = LoadBe32(&b[first]);
+  ASSERT_GT(firstSize, 86u);
+  Bytes added(b.begin() + first, b.begin() + first + 86);
+  SetBe32(added, 0, 86);
+  SetBe16(added, 82, 32);
+  b.insert(b.begin() + first + firstSize, added.begin(), added.end());
+  SetBe32(b, stsd + 12, 2);
+  for (const char* atom : {"moov", "trak", "mdia", "minf", "stbl", "stsd"}) {
+    const size_t at = Find(b, atom) - 4;
+    SetBe32(b, at, LoadBe32(&b[at]) + uint32_t(added.size()));
+  }
+  SetBe32(b, Find(b, "stsc") + 20, 2);
+  BufferSlots slots;
+  HeldFile file(b);
+  const Movie m = Open(slots, file);
+  ASSERT_EQ(m.result, kQuickTimeOk);
+  EXPECT_EQ(m.frames[0].depth, 32);
+  EXPECT_EQ(m.frames[0].codec, kCodecRle);
+  EXPECT_EQ(m.frames[0].width, kWidth);
+  // A description of size 0 ends the walk: description 2 then reads as all zero.
+  SetBe32(b, first, 0);
+  HeldFile stalled(b);
+  EXPECT_EQ(Open(slots, stalled).result, kQuickTimeColourTable);  // colour table id 0
+}
+
 // A 24-bit picture block of exactly its size, every pixel filled with one value, so that
 // AddressSanitizer sees any write outside it.
 struct Canvas {

@@ -101,11 +101,19 @@ int CheckFirstChunkDescriptions(const SampleTables& tables) {
 }  // namespace
 
 SampleDescription DescriptionOf(const SampleTables& tables, uint32_t id) {
-  constexpr uint64_t kFirst = 16, kDescriptionSize = 86;
+  constexpr uint64_t kFirst = 16, kFields = 86, kSizeAndCodec = 8;
   SampleDescription d;
   if (id == 0) return d;
-  const ByteReader r =
-      tables.Reader(tables.stsd).View(kFirst + kDescriptionSize * (id - 1), kDescriptionSize);
+  // Each description starts with its own size: extension atoms after the fields make it
+  // longer than the fields. A size too small to pass over stops the walk.
+  const ByteReader stsd = tables.Reader(tables.stsd);
+  uint64_t at = kFirst;
+  for (uint32_t i = 1; i < id; ++i) {
+    const uint32_t size = stsd.U32BeAt(at);
+    if (size < kSizeAndCodec || !stsd.Holds(at + size, kFields)) return d;
+    at += size;
+  }
+  const ByteReader r = stsd.View(at, kFields);
   if (r.Empty()) return d;
   d.codec = r.U32BeAt(4);
   d.width = static_cast<int16_t>(r.U16BeAt(32));

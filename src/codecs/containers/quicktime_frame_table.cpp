@@ -65,13 +65,19 @@ class FrameTableBuilder {
       chunk_ += chunks;
       return;
     }
-    const SampleDescription d = DescriptionOf(tables_, entry.descriptionId);
+    const SampleDescription d = frames_ ? Description(entry.descriptionId) : SampleDescription{};
     for (uint64_t c = 0; (untilDone || c < chunks) && !Done(); ++c, ++chunk_) {
       PlaceChunk(entry.samplesPerChunk, d);
     }
   }
 
  private:
+  // Consecutive entries mostly name the same description; it is looked up once.
+  const SampleDescription& Description(uint32_t id) {
+    if (id != descriptionId_) description_ = DescriptionOf(tables_, descriptionId_ = id);
+    return description_;
+  }
+
   uint32_t SizeOf(uint64_t frame) const {
     if (constantSize_ != 0) return constantSize_;
     return sizes_.Has32(frame) ? sizes_.Get32(frame) : 0;
@@ -113,6 +119,8 @@ class FrameTableBuilder {
   uint64_t next_ = 1;   // the next frame to place
   uint64_t chunk_ = 1;  // the running chunk number
   uint64_t lastWithData_ = 0;
+  uint32_t descriptionId_ = 0;  // id 0 is all zero, as DescriptionOf answers
+  SampleDescription description_;
 };
 
 void PlaceAllChunks(const ByteReader& stsc, uint64_t entries, FrameTableBuilder& builder) {

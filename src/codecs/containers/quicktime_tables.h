@@ -36,7 +36,8 @@ struct SampleDescription {
   uint32_t codec = 0;
 };
 
-// Description id (from 1) of "stsd"; an id outside the atom reads as all zero.
+// Description id (from 1) of "stsd", found by the descriptions' own sizes; an id outside the
+// atom reads as all zero.
 SampleDescription DescriptionOf(const SampleTables& tables, uint32_t id);
 
 // Fills frame records at the start of the table slot by the chunk search over "stsc", "stco"
