@@ -13,7 +13,7 @@ start_environment() {
   pics=$work/pics
   mkdir -p "$shots" "$pics"
   export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  if ! start_xvfb "${E2E_DISPLAY:-:51}" 24; then
+  if ! start_xvfb "${E2E_DISPLAY:-$(free_display)}" 24; then
     rm -rf "$work"
     echo "0 passed, 1 failed"
     exit 2
@@ -38,6 +38,14 @@ start_environment() {
   ini=$user_ini_dir/Lumio.ini
   # The fixtures' folder as the module sees it: Wine maps / to Z:.
   pics_win="Z:${pics//\//\\}"
+}
+
+# The first display from :51 up that no X server holds, so that runs side by side (and other
+# test suites' servers) never share a screen.
+free_display() {
+  local n=51
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  echo ":$n"
 }
 
 # start_xvfb <display> <depth>: an X server of the screen's size and that many bits per pixel

@@ -4,7 +4,8 @@
 #
 #   tests/e2e/run.sh <path-to-Lumio.scr>
 #
-# Environment: E2E_DISPLAY (default :51) is the X display it starts its own Xvfb on;
+# Environment: E2E_DISPLAY (default: the first free display from :51) is the X display it
+# starts its own Xvfb on;
 # E2E_ONLY=<prefix> runs only the cases/<prefix>*.sh files; E2E_KEEP=1 keeps the work folder (screenshots in shots/) for a look afterwards.
 # Needs wine, Xvfb, xdotool, xwd (x11-apps), xwininfo (x11-utils) and ImageMagick.
 # Prints "N passed, M failed" last and exits non-zero when a check failed.
