@@ -22,8 +22,8 @@ inline constexpr int kMemberTooLarge = 12;        // the picture does not fit th
 // colours: null for a built-in palette. Otherwise, when the record has a colour table location
 // that table is loaded into the buffer first (the built-in palette applies when its header
 // cannot be read); without one the buffer is used as it is (a table from a linked cast).
-// Reads stop at the record's container end. Only when the result is kMemberDataUnreadable is the picture slot as it
-// was; after kMemberTooLarge it is empty.
+// Reads stop at the record's container end. Only when the result is kMemberDataUnreadable is
+// the picture slot as it was; after kMemberTooLarge it is empty.
 int DecodeMember(BufferSlots& slots, ReadableFile& file, ByteOrder order,
                  const BitmapMemberRecord& record, ColourTableBuffer* colours,
                  MemberSource source);

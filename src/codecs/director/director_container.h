@@ -145,8 +145,8 @@ int OpenDirectorContainer(DirectorContainer& c, std::span<const uint32_t> forms,
 uint32_t CountMapEntries(const DirectorContainer& c, uint32_t tag);
 
 // The first member number from the first "Sord" chunk: its smallest entry (2-byte entries
-// signed, 4-byte ones unsigned and then taken by their low half). required: the movie rules (23 when it
-// is missing, 25 when it holds 20 bytes or fewer); otherwise such a chunk means 1.
+// signed, 4-byte ones unsigned and then taken by their low half). required: the movie rules
+// (23 when it is missing, 25 when it holds 20 bytes or fewer); otherwise such a chunk means 1.
 int ReadFirstMemberNumber(DirectorContainer& c, bool required, int32_t& firstMember);
 
 // The cast lists in key table order, at most room of them; 22 when there is none.
@@ -156,7 +156,7 @@ int ReadCastLists(const DirectorContainer& c, CastList* lists, uint32_t room, ui
 // exist.
 bool CastListSlot(const Chunk& list, uint64_t slot, uint32_t& section);
 
-// Read a cast list chunk: the map entry of section and the chunk read must both be "CAS*".
+// Reads a cast list chunk: the map entry of section and the chunk read must both be "CAS*".
 // False when the section is not in the map, the chunk cannot be read or is no cast list.
 bool ReadCastList(DirectorContainer& c, uint32_t section, Chunk& list);
 
@@ -177,6 +177,7 @@ class PaletteMembers {
   // False when the table cannot be allocated.
   bool Build(DirectorContainer& c, const CastList* lists, uint32_t listCount);
   bool Built() const { return sections_ != nullptr; }
+  // After a successful Build only.
   PaletteSearch Find(const DirectorContainer& c, uint64_t slot, PaletteMember& found) const;
 
  private:

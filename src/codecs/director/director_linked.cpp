@@ -95,7 +95,8 @@ int LoadLinkedColourTable(Platform& platform, ReadableFile& current,
   wanted += name;
   const std::string path = ExistingFile(platform, wanted, name.size());
   if (path.empty()) return kLinkedFileMissing;
-  const int result = ReadLinkedPalette(platform, path, offsetSetting, record.paletteId, cache.table);
+  const int result =
+      ReadLinkedPalette(platform, path, offsetSetting, record.paletteId, cache.table);
   if (result == kLinkedLoaded) {
     cache.wanted = std::move(wanted);
     cache.path = path;
