@@ -6,6 +6,7 @@
 #include "base/byte_order.h"
 #include "base/byte_reader.h"
 #include "base/picture.h"
+#include "base/rgb555.h"
 #include "codecs/containers/pict.h"
 
 namespace lumio {
@@ -55,18 +56,13 @@ class IndexRows {
   int column_ = 0;
 };
 
-// Pixels keep the five bits of each colour in the top of its byte.
 class Rgb555Rows : public IndexRows {
  public:
   static constexpr size_t kUnit = 2;
   using IndexRows::IndexRows;
   void Put(const uint8_t* unit) {
     if (column_ < width_) {
-      const uint32_t v = LoadBe16(unit);
-      uint8_t* p = Line() + 3 * static_cast<size_t>(column_);
-      p[0] = static_cast<uint8_t>((v * 8) & 255);
-      p[1] = static_cast<uint8_t>((v >> 2) & 248);
-      p[2] = static_cast<uint8_t>((v >> 7) & 248);
+      PutRgb555AsBgr(LoadBe16(unit), Line() + 3 * static_cast<size_t>(column_));
     }
     ++column_;
   }

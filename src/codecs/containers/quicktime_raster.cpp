@@ -7,14 +7,14 @@
 #include "base/byte_reader.h"
 #include "base/cpu_features.h"
 #include "base/picture.h"
+#include "base/rgb555.h"
 #include "codecs/containers/quicktime.h"
 #include "codecs/containers/quicktime_pixels.h"
 
 namespace lumio {
 namespace {
 
-// The source pixel forms: Put converts one pixel, PutRun count pixels in a row. A 16-bit pixel
-// keeps its five bits in the top of each byte.
+// The source pixel forms: Put converts one pixel, PutRun count pixels in a row.
 template <class P>
 struct PixelRun {
   static void PutRun(const uint8_t* s, uint8_t* d, size_t count) {
@@ -23,12 +23,7 @@ struct PixelRun {
 };
 struct Pixel16 : PixelRun<Pixel16> {
   static constexpr size_t kBytes = 2;
-  static void Put(const uint8_t* s, uint8_t* d) {
-    const uint32_t v = LoadBe16(s);
-    d[0] = static_cast<uint8_t>((v * 8) & 255);
-    d[1] = static_cast<uint8_t>((v >> 2) & 248);
-    d[2] = static_cast<uint8_t>((v >> 7) & 248);
-  }
+  static void Put(const uint8_t* s, uint8_t* d) { PutRgb555AsBgr(LoadBe16(s), d); }
 };
 struct Pixel24 {
   static constexpr size_t kBytes = 3;
