@@ -47,31 +47,33 @@ int ProbePhotoCdFile(SaverContext& ctx) {
   return result;
 }
 
-// Opens the movie and lists its frames; the file stays open for the driver when accepted.
-int ProbeQuickTime(SaverContext& ctx) {
-  QuickTimeMovie& movie = ctx.dispatch.quickTime;
-  movie = QuickTimeMovie{};
+// Opens the movie and lists its frames through open(file, frameCount); the file stays open
+// for the driver when open answers accepted.
+template <class Movie, class Open>
+int ProbeMovie(SaverContext& ctx, Movie& movie, int accepted, Open open) {
+  movie = Movie{};
   std::unique_ptr<ReadableFile> file = ctx.platform.OpenForReading(ctx.walk.currentFile);
   if (!file) return kPictureUnreadable;
   int frameCount = 0;
-  const int result = OpenQuickTimeMovie(ctx.slots, *file, frameCount);
-  if (result != kQuickTimeOk) return result;
+  const int result = open(*file, frameCount);
+  if (result != accepted) return result;
   movie.file = std::move(file);
   movie.frames.count = frameCount;
   return 0;
 }
 
+int ProbeQuickTime(SaverContext& ctx) {
+  return ProbeMovie(ctx, ctx.dispatch.quickTime, kQuickTimeOk,
+                    [&](ReadableFile& file, int& frameCount) {
+                      return OpenQuickTimeMovie(ctx.slots, file, frameCount);
+                    });
+}
+
 int ProbeAvi(SaverContext& ctx) {
   AviMovie& movie = ctx.dispatch.avi;
-  movie = AviMovie{};
-  std::unique_ptr<ReadableFile> file = ctx.platform.OpenForReading(ctx.walk.currentFile);
-  if (!file) return kPictureUnreadable;
-  int frameCount = 0;
-  const int result = OpenAviMovie(ctx.slots, *file, frameCount, movie.width, movie.height);
-  if (result != kAviOk) return result;
-  movie.file = std::move(file);
-  movie.frames.count = frameCount;
-  return 0;
+  return ProbeMovie(ctx, movie, kAviOk, [&](ReadableFile& file, int& frameCount) {
+    return OpenAviMovie(ctx.slots, file, frameCount, movie.width, movie.height);
+  });
 }
 
 // Opens the file and reads its bitmap member table; the file stays open for the driver only
