@@ -83,11 +83,13 @@ int CheckFirstChunkDescriptions(const SampleTables& tables) {
   ByteReader stsc = tables.Reader(tables.stsc);
   stsc.Seek(12);
   const uint32_t entries = stsc.U32Be();
+  uint32_t checked = 0;  // id 0 is all zero and refused like any other
   for (uint32_t j = 0; j < entries && stsc.Has(12); ++j) {
     const uint32_t firstChunk = stsc.U32Be();
     stsc.Skip(4);
     const uint32_t id = stsc.U32Be();
-    if (firstChunk > 1) continue;
+    if (firstChunk > 1 || (j > 0 && id == checked)) continue;
+    checked = id;
     const SampleDescription d = DescriptionOf(tables, id);
     if (d.colourTableId != kNoColourTable) return kQuickTimeColourTable;
     if (d.depth != 16 && d.depth != 24 && d.depth != 32) return kQuickTimeBadDepth;
@@ -101,16 +103,16 @@ int CheckFirstChunkDescriptions(const SampleTables& tables) {
 }  // namespace
 
 SampleDescription DescriptionOf(const SampleTables& tables, uint32_t id) {
-  constexpr uint64_t kFirst = 16, kFields = 86, kSizeAndCodec = 8;
+  constexpr uint64_t kFirst = 16, kFields = 86;
   SampleDescription d;
   if (id == 0) return d;
   // Each description starts with its own size: extension atoms after the fields make it
-  // longer than the fields. A size too small to pass over stops the walk.
+  // longer than the fields. A size smaller than the fields stops the walk.
   const ByteReader stsd = tables.Reader(tables.stsd);
   uint64_t at = kFirst;
   for (uint32_t i = 1; i < id; ++i) {
     const uint32_t size = stsd.U32BeAt(at);
-    if (size < kSizeAndCodec || !stsd.Holds(at + size, kFields)) return d;
+    if (size < kFields || !stsd.Holds(at + size, kFields)) return d;
     at += size;
   }
   const ByteReader r = stsd.View(at, kFields);

@@ -65,9 +65,8 @@ class FrameTableBuilder {
       chunk_ += chunks;
       return;
     }
-    const SampleDescription d = frames_ ? Description(entry.descriptionId) : SampleDescription{};
     for (uint64_t c = 0; (untilDone || c < chunks) && !Done(); ++c, ++chunk_) {
-      PlaceChunk(entry.samplesPerChunk, d);
+      PlaceChunk(entry.samplesPerChunk, entry.descriptionId);
     }
   }
 
@@ -83,7 +82,8 @@ class FrameTableBuilder {
     return sizes_.Has32(frame) ? sizes_.Get32(frame) : 0;
   }
 
-  void PlaceChunk(uint32_t samples, const SampleDescription& d) {
+  void PlaceChunk(uint32_t samples, uint32_t descriptionId) {
+    const SampleDescription d = frames_ ? Description(descriptionId) : SampleDescription{};
     uint64_t offset = offsets_.Get32(chunk_);
     const uint64_t last = std::min<uint64_t>(frameLimit_, next_ + samples - 1);
     for (; next_ <= last && lastWithData_ <= kMaxFrames; ++next_) {
