@@ -2,7 +2,7 @@
 // working image and zoom, frame after frame on the same slots as the dispatch runs them (GIF
 // images and movie frames in sequence). The file's type, the screen size and the pipeline
 // settings come from the input, the file's bytes are the rest. Slot requests are kept to
-// 16 MiB so that no single run spends seconds filling a huge declared picture; pictures up to
+// 4 MiB so that no single run spends seconds filling a huge declared picture; pictures up to
 // the real cap are replayed separately in the Release build.
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kExtensions[] = {".jpg", ".gif", ".bmp", ".rle", ".tif", ".mag", ".pcd",
                                        ".mov", ".avi", ".pct", ".dir", ".cst"};
-constexpr uint64_t kFuzzRequestCap = 16ull << 20;
+constexpr uint64_t kFuzzRequestCap = 4ull << 20;
 constexpr int kMaxFrames = 16;
 
 }  // namespace
