@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds both flavours and runs every test: the native suites, the corpus replays, the Windows
-# build of the suites under Wine, and the end-to-end tests of Lumio.scr under Wine on Xvfb.
+# Builds every flavour and runs every test: the native suites and corpus replays, the lumio-x11
+# end-to-end run on Xvfb, the same suites and replays under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows build of the suites under Wine, and the end-to-end tests
+# of Lumio.scr under Wine on Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
