@@ -78,11 +78,12 @@ uint32_t WidenAt(uint32_t width) { return width < 12 ? (1u << width) - 1 : kTabl
 // The strip's codes, most significant bit first.
 class CodeReader {
  public:
-  CodeReader(const uint8_t* strip, size_t size) : in_(strip), end_(strip + size) {}
+  CodeReader(const uint8_t* strip, size_t size)
+      : in_(strip), wideEnd_(strip + (size >= 8 ? size - 7 : 0)), end_(strip + size) {}
 
   // Reads the next code of width bits; false when the strip has run out.
   bool Next(uint32_t width, uint32_t& code) {
-    if (end_ - in_ >= 8) [[likely]] {
+    if (in_ < wideEnd_) [[likely]] {
       // Topped up before every code, without a branch: at least 56 bits afterwards.
       bits_ |= LoadBe64(in_) >> count_;
       in_ += (63 - count_) / 8;
@@ -106,6 +107,7 @@ class CodeReader {
   uint64_t bits_ = 0;
   uint32_t count_ = 0;
   const uint8_t* in_;
+  const uint8_t* wideEnd_;  // reads of 8 bytes from before here stay inside the strip
   const uint8_t* end_;
 };
 
@@ -122,55 +124,60 @@ void CopyInChunks(uint8_t* to, const uint8_t* from, size_t length) {
 }
 
 // The current row's free bytes, held in locals while a strip decodes: byte stores into the
-// picture could alias the row writer's fields, which would force them to be reloaded.
+// picture could alias the row writer's fields, which would force them to be reloaded. The
+// cursor is kept as an offset from where the strip started, the same measure as the copy
+// sources of the table, so a string's place costs nothing to answer.
 class RowCursor {
  public:
   explicit RowCursor(TiffRowWriter& rows) : rows_(rows) {
+    if (rows.Full()) return;
+    anchor_ = rows.Cursor();
+    reach_ = rows.End() - anchor_;
     Load();
-    anchor_ = out_;
-    if (out_ != nullptr) reach_ = rows.End() - anchor_;
   }
   // The row after the last string may hold bytes copied past its end; they go back to zero.
   ~RowCursor() {
-    if (out_ != nullptr) std::memset(out_, 0, space_ < kChunk ? space_ : kChunk);
+    if (!full_) std::memset(anchor_ + at_, 0, Space() < kChunk ? Space() : kChunk);
     Sync();
   }
 
-  bool Full() const { return out_ == nullptr; }
+  bool Full() const { return full_; }
 
   // Writes the string of code. Answers where it starts when it went into the current row in
   // one piece and the row goes on after it (so the next byte follows it in memory), else
   // kNoCopy.
   int32_t WriteString(const LzwTable& table, uint32_t code, const LzwEntry& entry) {
     const size_t length = entry.length;
-    uint8_t* at = out_;
+    const ptrdiff_t start = at_;
+    uint8_t* to = anchor_ + start;
     const bool copies = entry.copyFrom != kNoCopy;
-    if (length <= kHeadBytes && space_ > kHeadBytes) {
-      std::memcpy(at, &entry.head, kHeadBytes);
-    } else if (copies && length + kChunk <= space_ &&
+    if (length <= kHeadBytes && start < headLimit_) {
+      std::memcpy(to, &entry.head, kHeadBytes);
+    } else if (copies && length + kChunk <= Space() &&
                reach_ - entry.copyFrom >= static_cast<ptrdiff_t>(length + kChunk)) {
       // An entry defined by the code that uses it overlaps its source by its last byte, the
       // first byte of this very copy: the head store has written it before the chunks read it.
-      std::memcpy(at, &entry.head, kHeadBytes);
-      CopyInChunks(at + kHeadBytes, anchor_ + entry.copyFrom + kHeadBytes, length - kHeadBytes);
-    } else if (length >= space_) {
+      std::memcpy(to, &entry.head, kHeadBytes);
+      CopyInChunks(to + kHeadBytes, anchor_ + entry.copyFrom + kHeadBytes, length - kHeadBytes);
+    } else if (length >= Space()) {
       uint8_t work[kTableSize];
       table.Unwind(code, work + length);
       return WriteAtRowEnd(work, length);
     } else if (!copies) {
-      table.Unwind(code, at + length);
+      table.Unwind(code, to + length);
     } else {
       // Close to the row's end or to the top of the rows: no room for whole chunks. Byte by
       // byte also repeats the last byte of an entry that overlaps its source.
       const uint8_t* from = anchor_ + entry.copyFrom;
-      for (size_t i = 0; i < length; ++i) at[i] = from[i];
+      for (size_t i = 0; i < length; ++i) to[i] = from[i];
     }
-    out_ += length;
-    space_ -= length;
-    return static_cast<int32_t>(at - anchor_);
+    at_ += static_cast<ptrdiff_t>(length);
+    return static_cast<int32_t>(start);
   }
 
  private:
+  size_t Space() const { return static_cast<size_t>(rowEnd_ - at_); }
+
   int32_t WriteAtRowEnd(const uint8_t* bytes, size_t length) {
     Sync();
     rows_.Write(bytes, length);
@@ -178,19 +185,24 @@ class RowCursor {
     return kNoCopy;
   }
   void Load() {
-    out_ = rows_.Full() ? nullptr : rows_.Cursor();
-    space_ = rows_.Full() ? 0 : rows_.RowSpace();
+    full_ = rows_.Full();
+    if (full_) return;
+    at_ = rows_.Cursor() - anchor_;
+    rowEnd_ = at_ + static_cast<ptrdiff_t>(rows_.RowSpace());
+    headLimit_ = rowEnd_ - static_cast<ptrdiff_t>(kHeadBytes);
   }
   void Sync() {
-    if (out_ != nullptr) rows_.Advance(static_cast<size_t>(out_ - rows_.Cursor()));
-    out_ = nullptr;
+    if (!full_) rows_.Advance(static_cast<size_t>(anchor_ + at_ - rows_.Cursor()));
+    full_ = true;
   }
 
   TiffRowWriter& rows_;
-  uint8_t* out_ = nullptr;
-  size_t space_ = 0;
-  const uint8_t* anchor_ = nullptr;
-  ptrdiff_t reach_ = 0;  // from anchor_ to the end of the rows
+  uint8_t* anchor_ = nullptr;  // where the strip started
+  ptrdiff_t at_ = 0;           // the cursor, from anchor_
+  ptrdiff_t rowEnd_ = 0;       // the end of the current row, from anchor_
+  ptrdiff_t headLimit_ = 0;    // a whole head fits in the row from before here
+  ptrdiff_t reach_ = 0;        // from anchor_ to the end of the rows
+  bool full_ = true;
 };
 
 }  // namespace
