@@ -41,7 +41,10 @@ for target in "$@"; do
   mkdir -p "$corpus"
   seeds=tests/fixtures/$target
   [ -d "$seeds" ] || seeds=tests/fixtures/${target%%_*}  # a family's shared fixtures
-  [ -d "$seeds" ] && cp -rn "$seeds/." "$corpus/" 2>/dev/null || true
+  # The seeds, but not malformed/: the replays run those, and some (the stacked JPEG pieces)
+  # are slow enough to hold a campaign back.
+  [ -d "$seeds" ] && find "$seeds" -type f -not -path '*/malformed/*' -exec cp -n {} "$corpus/" \; \
+    2>/dev/null || true
   kept=fuzz/corpus/$target
   [ -d "$kept" ] || kept=fuzz/corpus/${target%%_*}
   [ -d "$kept" ] && cp -rn "$kept/." "$corpus/" 2>/dev/null || true
