@@ -4,8 +4,7 @@
 convert=/usr/bin/convert
 screen_w=1024
 screen_h=768
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 start_environment() {
   work=$(mktemp -d /tmp/lumio-e2e.XXXXXX)
@@ -94,18 +93,6 @@ stop_environment() {
   fi
 }
 
-# check <description> <command...>: one check, counted.
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok    $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL  $what"
-  fi
-}
 
 # write_ini_file <file> <key=value>...: a settings file with the system's line ends.
 write_ini_file() {

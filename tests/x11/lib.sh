@@ -1,8 +1,7 @@
 # Helpers of the lumio-x11 end-to-end scripts (run.sh, xscreensaver.sh): checks, a private
 # Xvfb, the two fixture pictures, screenshots and what they show. Sourced; expects $work.
 convert=/usr/bin/convert
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # start_xvfb WIDTH HEIGHT: a private server on a free display; sets DISPLAY and xvfb_pid.
 start_xvfb() {
@@ -24,17 +23,6 @@ make_pictures() {
   $convert -size 320x200 xc:'#0000ff' -quality 95 "$1/blue.jpg"
 }
 
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok    $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL  $what"
-  fi
-}
 
 shot() { xwd -root -silent | $convert xwd:- "$work/$1.png"; }
 # pixel SHOT X Y: the colour at (X, Y): red, blue, black, white or other (JPEG's colours are
