@@ -83,17 +83,20 @@ class CodeReader {
 
   // Reads the next code of width bits; false when the strip has run out.
   bool Next(uint32_t width, uint32_t& code) {
-    if (in_ < wideEnd_) [[likely]] {
-      // Topped up before every code, without a branch: at least 56 bits afterwards.
-      bits_ |= LoadBe64(in_) >> count_;
-      in_ += (63 - count_) / 8;
-      count_ |= 56;
-    } else if (count_ < width) {
-      while (count_ <= 56 && in_ < end_) {
-        bits_ |= uint64_t{*in_++} << (56 - count_);
-        count_ += 8;
+    if (count_ < width) {
+      if (in_ < wideEnd_) [[likely]] {
+        // Topped up by one 8-byte load to at least 56 bits, enough for four codes or more
+        // before the next top-up.
+        bits_ |= LoadBe64(in_) >> count_;
+        in_ += (63 - count_) / 8;
+        count_ |= 56;
+      } else {
+        while (count_ <= 56 && in_ < end_) {
+          bits_ |= uint64_t{*in_++} << (56 - count_);
+          count_ += 8;
+        }
+        if (count_ < width) return false;
       }
-      if (count_ < width) return false;
     }
     code = static_cast<uint32_t>(bits_ >> (64 - width));
     bits_ <<= width;
