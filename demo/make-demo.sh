@@ -109,6 +109,11 @@ data[4610] = 0
 open(sys.argv[2], "wb").write(data)
 PY
 
+# --- Macintosh PICT: ImageMagick writes version 2 pictures, PackBits rows of a 32-bit direct
+# pixel map, or of an 8-bit colour table picture when the picture has few colours.
+$convert "$work/sunrise.ppm" PICT:"$p/sunrise.pct"
+$convert "$work/plasma.ppm" -colors 200 -type Palette PICT:"$p/plasma-palette.pct"
+
 # --- GIF and TIFF -------------------------------------------------------------------------
 d=$pictures/drawings
 $convert "$work/shapes.ppm" -colors 64 "$d/shapes.gif"

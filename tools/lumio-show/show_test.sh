@@ -12,7 +12,7 @@ mkdir -p "$work"
 "$make_demo" "$work/demo" >/dev/null
 
 pictures=$(find "$work/demo/pictures" -type f \( -name '*.bmp' -o -name '*.jpg' -o -name '*.gif' \
-  -o -name '*.tif' -o -name '*.pcd' \) | wc -l)
+  -o -name '*.tif' -o -name '*.pcd' -o -name '*.pct' \) | wc -l)
 "$show" --size 640x480 --out "$work/frames" "$work/demo/pictures" >"$work/lines.txt"
 
 frames=$(ls "$work/frames" | wc -l)
