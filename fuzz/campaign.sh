@@ -4,23 +4,29 @@
 # Each target's input limit is set so its large cases fit (stacked JPEG pieces, many GIF images,
 # long TIFF chains, whole folder trees), and fuzz/dict/<target>.dict is used where it exists.
 # Prints the executions, coverage and findings per target; findings land in build/fuzz/findings.
-#   fuzz/campaign.sh [-t SECONDS] [-w WORKERS] [TARGET...]
+# -l builds the targets without comparison tracing (build/fuzz-lean): tracing steers the search
+# to magic values, which the kept corpora already hold, and costs the picture targets two thirds
+# of their time in per-pixel compares; a long campaign of those gets three times the runs.
+#   fuzz/campaign.sh [-t SECONDS] [-w WORKERS] [-l] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=600
 workers=2
-while getopts "t:w:" option; do
+build=build/fuzz
+cmake_flags=()
+while getopts "t:w:l" option; do
   case $option in
     t) seconds=$OPTARG ;;
     w) workers=$OPTARG ;;
+    l) build=build/fuzz-lean; cmake_flags=(-DCMAKE_CXX_FLAGS=-fno-sanitize-coverage=trace-cmp) ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DLUMIO_BUILD_FUZZ=ON \
-  -DLUMIO_BUILD_TESTS=OFF -DLUMIO_BUILD_TOOLS=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)" >/dev/null
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DLUMIO_BUILD_FUZZ=ON \
+  -DLUMIO_BUILD_TESTS=OFF -DLUMIO_BUILD_TOOLS=OFF "${cmake_flags[@]}" >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
 
 max_len() {
   case $1 in
@@ -32,7 +38,7 @@ max_len() {
 }
 
 if [ $# -eq 0 ]; then
-  set -- $(ls build/fuzz/fuzz/ | sed -n 's/_fuzzer$//p')
+  set -- $(ls "$build"/fuzz/ | sed -n 's/_fuzzer$//p')
 fi
 findings=build/fuzz/findings
 mkdir -p "$findings"
@@ -55,7 +61,7 @@ for target in "$@"; do
   rm -rf "$logs"
   mkdir -p "$logs"
   for w in $(seq "$workers"); do
-    build/fuzz/fuzz/"${target}"_fuzzer "${flags[@]}" "$corpus" >"$logs/$w.log" 2>&1 &
+    "$build"/fuzz/"${target}"_fuzzer "${flags[@]}" "$corpus" >"$logs/$w.log" 2>&1 &
   done
 done
 wait

@@ -22,7 +22,9 @@ constexpr uint8_t kMarks[8] = {'P', 'C', 'D', '_', 'I', 'P', 'I', 0};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kHeader = 10;
   if (size <= kHeader) return 0;
-  std::vector<uint8_t> file(lumio::kPhotoCdMinFileSize, 0);
+  // Only the attribute byte, the marks and the Base image change between runs; the rest of the
+  // image pack stays zero.
+  static std::vector<uint8_t> file(lumio::kPhotoCdMinFileSize, 0);
   file[kAttributesAt] = data[0];
   std::memcpy(file.data() + kMarksAt, (data[1] & 1) ? data + 2 : kMarks, sizeof kMarks);
   const uint8_t* base = data + kHeader;
@@ -36,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lumio::kPhotoCdRecognised) {
     return 0;
   }
-  lumio::BufferSlots slots;
+  // Every decode asks for the same picture size, so the slot is kept between runs as the show
+  // keeps it between pictures: a run then costs the decode, not fresh pages.
+  static lumio::BufferSlots slots;
   lumio::DecodePhotoCdBase(slots, out, lumio::kPhotoCdBaseSize, probe.rotation, probe.width,
                            probe.height);
   return 0;

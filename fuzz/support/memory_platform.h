@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,14 @@ class MemoryPlatform : public Platform {
   std::string ReadProfileText(std::string_view section, std::string_view key,
                               std::string_view defaultValue, std::string_view,
                               size_t bufferSize) override {
-    std::string value = IniText(ini_).Get(section, key).value_or(std::string(defaultValue));
+    std::string value = Parsed().Get(section, key).value_or(std::string(defaultValue));
     if (bufferSize == 0) return {};
     if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
     return value;
   }
   int ReadProfileInt(std::string_view section, std::string_view key, int defaultValue,
                      std::string_view) override {
-    const auto stored = IniText(ini_).Get(section, key);
+    const auto stored = Parsed().Get(section, key);
     if (!stored || stored->empty()) return defaultValue;
     return ParseProfileInt(*stored);
   }
@@ -80,6 +81,16 @@ class MemoryPlatform : public Platform {
   uint32_t TickCount() override { return tick_ += 50; }
 
  private:
+  // The text parsed once for the reads that follow it (a settings load reads forty keys of an
+  // unchanged text). A write still parses the text it changes, as a save to disk would.
+  const IniText& Parsed() {
+    if (!parsed_ || parsedFrom_ != ini_) {
+      parsed_.emplace(ini_);
+      parsedFrom_ = ini_;
+    }
+    return *parsed_;
+  }
+
   class File : public ReadableFile {
    public:
     explicit File(const MemoryEntry& e) : entry_(e) {}
@@ -113,6 +124,8 @@ class MemoryPlatform : public Platform {
 
   std::map<std::string, MemoryEntry> entries_;
   std::string ini_;
+  std::optional<IniText> parsed_;
+  std::string parsedFrom_;
   uint32_t tick_ = 0;
 };
 
