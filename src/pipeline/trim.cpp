@@ -15,8 +15,14 @@ bool IsContent(uint8_t blue, uint8_t green, uint8_t red, int level) {
 }
 
 // Content test per pixel of one picture: a colour lookup for 8 bits, the colour itself for 24.
+// For 24 bits it also passes over groups of eight border pixels with three 8-byte words: when
+// every byte is within darkBits (the widest run of low bits not above level), each pixel's
+// blue | green | red is at most level; when every byte has its top two bits set, each pixel's
+// blue & green & red is at least 192. A group that fails both is tested pixel by pixel.
 class ContentTest {
  public:
+  static constexpr int32_t kGroup = 8;
+
   ContentTest(const PictureHeader& picture, int level)
       : bytesPerPixel_(picture.BitsPerPixel() / 8u), level_(level) {
     if (bytesPerPixel_ == 1) {
@@ -24,16 +30,35 @@ class ContentTest {
       for (int i = 0; i < 256; ++i)
         byIndex_[i] = IsContent(palette[4 * i], palette[4 * i + 1], palette[4 * i + 2], level);
     }
+    unsigned darkBits = 0;
+    while (darkBits < 255 && static_cast<int>(2 * darkBits + 1) <= level)
+      darkBits = 2 * darkBits + 1;
+    darkGroups_ = level >= 0;
+    notDark_ = ~darkBits & 0xffu;
+    notDark_ *= kEveryByte;
   }
   bool operator()(const uint8_t* row, int32_t x) const {
     if (bytesPerPixel_ == 1) return byIndex_[row[x]];
     const uint8_t* p = row + 3 * x;
     return IsContent(p[0], p[1], p[2], level_);
   }
+  // True when the kGroup pixels from x on are all border pixels (false is no answer: test them
+  // one by one).
+  bool BorderGroup(const uint8_t* row, int32_t x) const {
+    if (bytesPerPixel_ == 1) return false;
+    uint64_t w[3];
+    std::memcpy(w, row + 3 * x, sizeof w);
+    constexpr uint64_t kLight = 0xc0 * kEveryByte;
+    return (darkGroups_ && ((w[0] | w[1] | w[2]) & notDark_) == 0) ||
+           (w[0] & w[1] & w[2] & kLight) == kLight;
+  }
 
  private:
+  static constexpr uint64_t kEveryByte = 0x0101010101010101u;
   unsigned bytesPerPixel_;
   int level_;
+  bool darkGroups_;
+  uint64_t notDark_;
   std::array<bool, 256> byIndex_{};
 };
 
@@ -43,7 +68,7 @@ struct Box {
 
 // The bounding box of the content pixels, or left = -1 when there are none. Each row is scanned
 // from the left to its first content pixel and from the right to its last, so every pixel is
-// looked at most once.
+// looked at most once, border groups a word at a time.
 Box FindContent(const PictureHeader& picture, const ContentTest& isContent) {
   const int32_t width = picture.Width();
   const int32_t height = picture.Height();
@@ -52,10 +77,27 @@ Box FindContent(const PictureHeader& picture, const ContentTest& isContent) {
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* row = picture.Pixels() + static_cast<size_t>(y) * stride;
     int32_t left = 0;
-    while (left < width && !isContent(row, left)) ++left;
+    while (left < width) {
+      if (left + ContentTest::kGroup <= width && isContent.BorderGroup(row, left)) {
+        left += ContentTest::kGroup;
+      } else if (isContent(row, left)) {
+        break;
+      } else {
+        ++left;
+      }
+    }
     if (left == width) continue;
     int32_t right = width - 1;
-    while (right > left && !isContent(row, right)) --right;
+    while (right > left) {
+      const int32_t group = right - (ContentTest::kGroup - 1);
+      if (group > left && isContent.BorderGroup(row, group)) {
+        right -= ContentTest::kGroup;
+      } else if (isContent(row, right)) {
+        break;
+      } else {
+        --right;
+      }
+    }
     if (box.left < 0) {
       box = {left, right, y, y};
     } else {

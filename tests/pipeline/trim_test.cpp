@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+
 #include "picture_maker.h"
 
 namespace lumio {
@@ -121,6 +125,64 @@ TEST(TrimBorders, MovesTheContentRowsToTheStartAndZeroesTheirPadding) {
     for (int x = 0; x < 5; ++x)
       EXPECT_EQ(test::PixelAt(picture.data(), x, y), boxColour(x + 2, y + 1)) << x << "," << y;
     EXPECT_EQ(header.Pixels()[16 * y + 15], 0) << y;
+  }
+}
+
+// Wide rows of border pixels are passed over in groups; the crop must still follow the pixel
+// rule exactly, also for pixels whose values are each within the level but whose OR is not,
+// and for groups that mix light and dark pixels.
+TEST(TrimBorders, WideRowsCropExactlyToThePixelRule) {
+  const uint8_t nearDark[] = {0, 1, 2, 3, 4, 6, 7, 8, 15, 16, 31, 64, 100, 127};
+  const uint8_t light[] = {192, 193, 200, 224, 255};
+  const uint8_t nearLight[] = {128, 160, 191, 192, 255};  // light only without 128..191
+  std::mt19937 random(20261220);
+  for (const int level : {-1, 0, 1, 2, 3, 6, 7, 8, 16, 100, 127, 254, 255, 300}) {
+    const auto isContent = [level](const Colour& c) {
+      return (c.blue & c.green & c.red) < 192 && (c.blue | c.green | c.red) > level;
+    };
+    for (int trial = 0; trial < 80; ++trial) {
+      const int width = 1 + static_cast<int>(random() % 70);
+      const int height = 1 + static_cast<int>(random() % 4);
+      const auto contentOdds = 1 + random() % 400;  // out of 1000 pixels
+      // Runs of one kind of pixel, so that whole groups of each kind occur.
+      std::vector<Colour> colours(size_t(width) * height);
+      unsigned long kind = 0, run = 0;
+      for (Colour& c : colours) {
+        if (run-- == 0) kind = random() % 1000, run = random() % 24;
+        uint8_t v[3] = {0, 0, 0};  // kind % 4 == 3: black
+        for (uint8_t& b : v) {
+          if (kind < contentOdds) b = uint8_t(random());
+          else if (kind % 4 == 0) b = nearDark[random() % std::size(nearDark)];
+          else if (kind % 4 == 1) b = light[random() % std::size(light)];
+          else if (kind % 4 == 2) b = nearLight[random() % std::size(nearLight)];
+        }
+        c = {v[0], v[1], v[2]};
+      }
+      const auto at = [&](int x, int y) { return colours[size_t(y) * width + x]; };
+      int left = width, right = -1, first = height, last = -1;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (!isContent(at(x, y))) continue;
+          left = std::min(left, x), right = std::max(right, x);
+          first = std::min(first, y), last = std::max(last, y);
+        }
+      }
+      std::vector<uint8_t> picture = test::MakePicture24(width, height, at);
+      const int result = TrimBorders(picture.data(), level);
+      SCOPED_TRACE(testing::Message() << "level " << level << " trial " << trial);
+      const PictureHeader header(picture.data());
+      if (right < 0) {
+        EXPECT_EQ(result, kTrimNoContent);
+        EXPECT_EQ(header.Width(), width);
+        continue;
+      }
+      ASSERT_EQ(result, kTrimDone);
+      ASSERT_EQ(header.Width(), right - left + 1);
+      ASSERT_EQ(header.Height(), last - first + 1);
+      for (int y = first; y <= last; ++y)
+        for (int x = left; x <= right; ++x)
+          ASSERT_EQ(test::PixelAt(picture.data(), x - left, y - first), at(x, y));
+    }
   }
 }
 
