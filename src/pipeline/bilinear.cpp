@@ -53,18 +53,20 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
   uint32_t* left = at;
   uint32_t* right = left + targetWidth;
   uint32_t* weight = right + targetWidth;
-  int vectorColumns = 0;
+  uint32_t* sumWeights = weight + targetWidth;
   const uint64_t rowBytes = 3 * static_cast<uint64_t>(sourceWidth);
+  int windowColumns = 0;
   for (int x = 0; x < targetWidth; ++x) {
     const uint64_t position = static_cast<uint64_t>(sourceWidth - 1) * static_cast<uint64_t>(x);
     const auto index = static_cast<uint32_t>(position / nx);
     weight[x] = static_cast<uint32_t>(position % nx);
     left[x] = 3 * index;
     right[x] = 3 * (index + (weight[x] ? 1 : 0));
-    // Four-byte reads of the pixel stay inside the row.
-    if (uint64_t{right[x]} + 4 <= rowBytes) vectorColumns = x + 1;
+    for (int c = 0; c < 3; ++c) sumWeights[3 * x + c] = (nx - weight[x]) | weight[x] << 16;
+    if (uint64_t{left[x]} + 8 <= rowBytes) windowColumns = x + 1;
   }
-  return {left, right, weight, targetWidth, vectorColumns, nx};
+  const int blockColumns = nx <= 32767 ? windowColumns / 8 * 8 : 0;
+  return {left, right, weight, sumWeights, targetWidth, blockColumns, nx};
 }
 
 // Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each
@@ -95,9 +97,9 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
   }
 }
 
-// Scratch behind the picture: the column map's three arrays, then two rows of sums, 4-byte
-// aligned.
-size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 9 * static_cast<size_t>(tw); }
+// Scratch behind the picture: the column map's arrays (6 entries a column), then two rows of
+// sums, 4-byte aligned.
+size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 12 * static_cast<size_t>(tw); }
 
 }  // namespace
 
@@ -117,7 +119,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   uint8_t* scratch = pixels + stride * static_cast<size_t>(th);
   scratch += (4 - reinterpret_cast<uintptr_t>(scratch) % 4) % 4;
   auto* map = reinterpret_cast<uint32_t*>(scratch);
-  uint32_t* sums = map + 3 * static_cast<size_t>(tw);
+  uint32_t* sums = map + 6 * static_cast<size_t>(tw);
   const CpuLevel level = ActiveCpuLevel();
   Resampling job{picture + kWorkingPixelOffset,
                  WorkingStride(w),

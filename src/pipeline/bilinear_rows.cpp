@@ -72,26 +72,32 @@ void BlendDivideSse2(const uint32_t* lower, const uint32_t* upper, const BlendDi
   BlendDividePlain(lower + i, upper + i, k, out + i, n - i);
 }
 
-LUMIO_SCALER_AVX2 inline __m256i DivideAvx2(__m256i v, __m256i m, __m128i shift) {
-  const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(v, m), shift);
-  const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), m), shift);
-  return _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+// v div d in eight lanes: the high halves of the 64-bit products of the even and of the odd
+// lanes with m, shifted by s - 32 (s is 32 or more for every d but 1).
+LUMIO_SCALER_AVX2 inline __m256i DivideAvx2(__m256i v, __m256i m, __m128i highShift) {
+  const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(v, m), 32);
+  const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(v, 32), m);
+  return _mm256_srl_epi32(_mm256_blend_epi32(even, odd, 0xAA), highShift);
 }
 
 LUMIO_SCALER_AVX2 inline __m256i Bytes8Avx2(const uint32_t* lower, const uint32_t* upper, __m256i a,
-                                            __m256i b, __m256i m, __m128i shift) {
+                                            __m256i b, __m256i m, __m128i highShift) {
   const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower));
   const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper));
   const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(lo, a), _mm256_mullo_epi32(up, b));
-  return DivideAvx2(sum, m, shift);
+  return DivideAvx2(sum, m, highShift);
 }
 
 LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* upper,
                                        const BlendDivide& k, uint8_t* out, size_t n) {
+  if (k.shift < 32) {
+    BlendDivideSse2(lower, upper, k, out, n);
+    return;
+  }
   const __m256i a = _mm256_set1_epi32(static_cast<int32_t>(k.lowerWeight));
   const __m256i b = _mm256_set1_epi32(static_cast<int32_t>(k.upperWeight));
   const __m256i m = _mm256_set1_epi64x(static_cast<int64_t>(k.multiplier));
-  const __m128i shift = _mm_cvtsi32_si128(k.shift);
+  const __m128i shift = _mm_cvtsi32_si128(k.shift - 32);
   // Packs work within 128-bit halves; the permute puts the four 8-byte groups in order.
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   size_t i = 0;
@@ -108,68 +114,90 @@ LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* up
   BlendDivideSse2(lower + i, upper + i, k, out + i, n - i);
 }
 
-LUMIO_SCALER_AVX2 inline __m256i Channel(__m256i a, __m256i b, int shift, __m256i low,
-                                         __m256i leftWeight, __m256i rightWeight) {
-  const __m128i count = _mm_cvtsi32_si128(shift);
-  const __m256i ac = _mm256_and_si256(_mm256_srl_epi32(a, count), low);
-  const __m256i bc = _mm256_and_si256(_mm256_srl_epi32(b, count), low);
-  return _mm256_add_epi32(_mm256_mullo_epi32(ac, leftWeight), _mm256_mullo_epi32(bc, rightWeight));
+// Eight columns make 24 sums, six 4-sum chunks; chunk j holds sums 4 j .. 4 j + 3, which belong
+// to columns c = 4 j div 3 and c + 1, and reads the 8-byte windows at their left offsets side by
+// side. Its mask turns each sum's left and right bytes (at channel and channel + 3 of its
+// column's window) into 16-bit words; the pattern repeats every three chunks (four columns).
+struct ChunkMasks {
+  alignas(16) uint8_t bytes[3][16];
+};
+constexpr ChunkMasks MakeChunkMasks() {
+  ChunkMasks masks{};
+  for (int pattern = 0; pattern < 3; ++pattern) {
+    for (int lane = 0; lane < 4; ++lane) {
+      const int sum = 4 * pattern + lane;
+      const int window = sum / 3 - (4 * pattern) / 3;  // 0: the chunk's first column, 1: next
+      const int channel = sum % 3;
+      uint8_t* m = masks.bytes[pattern] + 4 * lane;
+      m[0] = static_cast<uint8_t>(8 * window + channel);
+      m[1] = 0x80;
+      m[2] = static_cast<uint8_t>(8 * window + channel + 3);
+      m[3] = 0x80;
+    }
+  }
+  return masks;
+}
+constexpr ChunkMasks kChunkMasks = MakeChunkMasks();
+
+// The windows of columns first and first + 1 side by side.
+inline __m128i Windows(const uint8_t* row, const uint32_t* left, int first) {
+  const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + left[first]));
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low),
+                                       reinterpret_cast<const double*>(row + left[first + 1])));
 }
 
-// Writes 24 sums in pixel order: each output vector is the three channel vectors permuted to
-// its lanes' pixels and blended by its lanes' channels.
-LUMIO_SCALER_AVX2 inline void Store3(uint32_t* s, __m256i blue, __m256i green, __m256i red,
-                                     const __m256i* pixelOf) {
-  const __m256i b0 = _mm256_permutevar8x32_epi32(blue, pixelOf[0]);
-  const __m256i g0 = _mm256_permutevar8x32_epi32(green, pixelOf[0]);
-  const __m256i r0 = _mm256_permutevar8x32_epi32(red, pixelOf[0]);
-  const __m256i b1 = _mm256_permutevar8x32_epi32(blue, pixelOf[1]);
-  const __m256i g1 = _mm256_permutevar8x32_epi32(green, pixelOf[1]);
-  const __m256i r1 = _mm256_permutevar8x32_epi32(red, pixelOf[1]);
-  const __m256i b2 = _mm256_permutevar8x32_epi32(blue, pixelOf[2]);
-  const __m256i g2 = _mm256_permutevar8x32_epi32(green, pixelOf[2]);
-  const __m256i r2 = _mm256_permutevar8x32_epi32(red, pixelOf[2]);
-  // Channels of lanes 0-7: vector 0 is 0 1 2 0 1 2 0 1, vector 1 is 2 0 1 2 0 1 2 0, vector 2
-  // is 1 2 0 1 2 0 1 2.
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(s),
-                      _mm256_blend_epi32(_mm256_blend_epi32(b0, g0, 0x92), r0, 0x24));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + 8),
-                      _mm256_blend_epi32(_mm256_blend_epi32(b1, g1, 0x24), r1, 0x49));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + 16),
-                      _mm256_blend_epi32(_mm256_blend_epi32(b2, g2, 0x49), r2, 0x92));
+inline __m128i MaskOf(int pattern) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(kChunkMasks.bytes[pattern]));
 }
 
-// The four bytes at each of eight offsets, by plain loads: vector gathers are slower on
-// processors whose microcode guards them.
-LUMIO_SCALER_AVX2 inline __m256i FourBytesAt(const uint8_t* row, const uint32_t* at) {
-  uint32_t v[8];
-  for (int i = 0; i < 8; ++i) std::memcpy(&v[i], row + at[i], 4);
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v));
+LUMIO_SCALER_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap& map,
+                                            uint32_t* sums) {
+  int x = 0;
+  for (; x < map.blockColumns; x += 8) {
+    for (int j = 0; j < 6; ++j) {
+      const size_t sum = 3 * static_cast<size_t>(x) + 4 * j;
+      const __m128i words = _mm_shuffle_epi8(Windows(row, map.left + x, 4 * j / 3), MaskOf(j % 3));
+      const __m128i weights =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.sumWeights + sum));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + sum), _mm_madd_epi16(words, weights));
+    }
+  }
+  HorizontalSumsFrom(row, map, sums, x);
 }
 
-// Eight columns at a time: each pixel's four bytes loaded at its left and right offsets, one
-// channel at a time taken out and weighted in 32-bit lanes, and the three channel vectors
-// interleaved back into pixel order: output vector k, lane p holds value 8 k + p, pixel
-// (8 k + p) / 3 of channel (8 k + p) mod 3.
+LUMIO_SCALER_AVX2 inline __m256i Window(const uint8_t* row, uint32_t at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, row + at, 8);
+  return _mm256_set1_epi64x(static_cast<int64_t>(bytes));
+}
+
+// Chunks j and j + 1 in one register, its four windows put together by broadcasts and blends
+// (which keep the shuffle units free for the byte shuffle).
+LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const uint32_t* left, int j,
+                                            const uint32_t* sumWeights, uint32_t* sums) {
+  const int first = 4 * j / 3, second = 4 * (j + 1) / 3;
+  __m256i windows = Window(row, left[first]);
+  windows = _mm256_blend_epi32(windows, Window(row, left[first + 1]), 0x0C);
+  windows = _mm256_blend_epi32(windows, Window(row, left[second]), 0x30);
+  windows = _mm256_blend_epi32(windows, Window(row, left[second + 1]), 0xC0);
+  const __m256i masks = _mm256_inserti128_si256(_mm256_castsi128_si256(MaskOf(j % 3)),
+                                                MaskOf((j + 1) % 3), 1);
+  const __m256i weights =
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sumWeights + 4 * j));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 4 * j),
+                      _mm256_madd_epi16(_mm256_shuffle_epi8(windows, masks), weights));
+}
+
 LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& map,
                                           uint32_t* sums) {
-  const __m256i span = _mm256_set1_epi32(static_cast<int32_t>(map.span));
-  const __m256i low = _mm256_set1_epi32(0xFF);
-  const __m256i pixelOf[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2),
-                              _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
-                              _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
   int x = 0;
-  for (; x + 8 <= map.vectorColumns; x += 8) {
-    const __m256i rightWeight =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map.weight + x));
-    const __m256i leftWeight = _mm256_sub_epi32(span, rightWeight);
-    const __m256i a = FourBytesAt(row, map.left + x);
-    const __m256i b = FourBytesAt(row, map.right + x);
-    const __m256i blue = Channel(a, b, 0, low, leftWeight, rightWeight);
-    const __m256i green = Channel(a, b, 8, low, leftWeight, rightWeight);
-    const __m256i red = Channel(a, b, 16, low, leftWeight, rightWeight);
+  for (; x < map.blockColumns; x += 8) {
+    const uint32_t* left = map.left + x;
+    const uint32_t* weights = map.sumWeights + 3 * static_cast<size_t>(x);
     uint32_t* s = sums + 3 * static_cast<size_t>(x);
-    Store3(s, blue, green, red, pixelOf);
+    ChunkPairAvx2(row, left, 0, weights, s);
+    ChunkPairAvx2(row, left, 2, weights, s);
+    ChunkPairAvx2(row, left, 4, weights, s);
   }
   HorizontalSumsFrom(row, map, sums, x);
 }
@@ -194,6 +222,7 @@ namespace lumio {
 HorizontalSumsRow HorizontalSumsRowFor(CpuLevel level) {
 #if LUMIO_SCALER_SIMD
   if (level >= CpuLevel::Avx2) return HorizontalSumsAvx2;
+  if (level >= CpuLevel::Ssse3) return HorizontalSumsSsse3;
 #else
   (void)level;
 #endif

@@ -23,16 +23,22 @@ using BlendDivideRow = void (*)(const uint32_t* lower, const uint32_t* upper, co
 
 BlendDivideRow BlendDivideRowFor(CpuLevel level);
 
-// Where each output column reads, in three arrays: the byte offsets of its left and right
-// source pixels (the same one when its weight is 0) and the right weight (the left one is
-// span minus it). The first vectorColumns columns may be read four bytes at a time: their
-// right pixel is not the row's last.
+// Where each output column reads, in arrays of count entries: the byte offsets of its left and
+// right source pixels (the same one when its weight is 0) and the right weight (the left one is
+// span minus it); and for each of its three sums both weights as 16-bit words, left in the low
+// half (3 count entries).
+//
+// The shuffle kernels take the first blockColumns columns (a multiple of 8) eight at a time:
+// each column's two pixels are the first six bytes of the 8-byte window at its left offset,
+// which these columns' windows keep inside the row, and one multiply-add of 16-bit word pairs
+// makes each sum, so blockColumns is 0 when the span does not fit a signed 16-bit word.
 struct ColumnMap {
   const uint32_t* left;
   const uint32_t* right;
   const uint32_t* weight;
+  const uint32_t* sumWeights;
   int count;
-  int vectorColumns;
+  int blockColumns;
   uint32_t span;
 };
 

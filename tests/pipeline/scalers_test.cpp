@@ -220,14 +220,19 @@ TEST(ResampleBilinear, MatchesTheDefinitionEnlargingAndReducing) {
 
 // Every vector route against the definition, on sizes whose rows end inside a vector (so the
 // tails run), with both divisions: the reciprocal one and the 64-bit one of targets whose
-// nx * ny reaches 2^31 / 255.
+// nx * ny reaches 2^31 / 255. The horizontal kernels take eight columns at a time from 8-byte
+// windows at each column's left pixel: reductions whose columns lie far apart, a source row
+// shorter than a window, and the widest span their 16-bit weights hold (32767) beside one
+// beyond it.
 TEST(ResampleBilinear, EveryVectorRouteMatchesTheDefinition) {
   struct Size {
     int w, h, tw, th;
     int rowStep;  // output rows checked: every rowStep-th and the last
   };
-  const Size sizes[] = {{37, 23, 101, 61, 1}, {200, 150, 64, 47, 1}, {13, 9, 11, 70000, 997},
-                        {5, 3, 4300, 2000, 97}, {641, 3, 9, 2, 1}};
+  const Size sizes[] = {{37, 23, 101, 61, 1},   {200, 150, 64, 47, 1},   {13, 9, 11, 70000, 997},
+                        {5, 3, 4300, 2000, 97}, {641, 3, 9, 2, 1},       {1000, 4, 37, 3, 1},
+                        {2, 5, 30, 4, 1},       {3, 2, 21, 3, 1},        {7, 2, 32768, 2, 1},
+                        {7, 2, 32769, 2, 1}};
   uint32_t noise = 11;
   for (const Size& s : sizes) {
     std::vector<uint8_t> picture = test::MakePicture24(s.w, s.h, [&](int, int) {
@@ -266,7 +271,7 @@ TEST(ResampleBilinear, ScratchThatTheSlotCannotGrantGivesNull) {
   BufferSlots tight, enough;
   tight.LimitRequests(pictureBytes);
   EXPECT_EQ(ResampleBilinear(tight, picture.data(), 64, 64, 1000, 10), nullptr);
-  enough.LimitRequests(pictureBytes + 64 * 1024);
+  enough.LimitRequests(pictureBytes + 128 * 1024);
   EXPECT_NE(ResampleBilinear(enough, picture.data(), 64, 64, 1000, 10), nullptr);
 }
 
