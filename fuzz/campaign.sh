@@ -32,7 +32,8 @@ max_len() {
   case $1 in
     jpeg | tiff | gif | walk | pcd) echo 65536 ;;
     show) echo 131072 ;;
-    bmp | settings | mag) echo 16384 ;;
+    bmp | mag) echo 16384 ;;
+    settings) echo 4096 ;;  # a Lumio.ini with every key and a few other sections is 2 KiB
     *) echo 65536 ;;
   esac
 }

@@ -13,12 +13,12 @@
 #include "shell/saver_context.h"
 #include "support/fuzz_input.h"
 #include "support/memory_platform.h"
+#include "support/request_cap.h"
 
 namespace {
 
 constexpr const char* kExtensions[] = {".jpg", ".gif", ".bmp", ".rle", ".tif", ".mag", ".pcd",
                                        ".mov", ".avi", ".pct", ".dir", ".cst"};
-constexpr uint64_t kFuzzRequestCap = 4ull << 20;
 constexpr int kMaxFrames = 16;
 
 }  // namespace
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumio::fuzz::FuzzInput in(data, size);
   lumio::fuzz::MemoryPlatform platform;
   lumio::SaverContext ctx(platform);
-  ctx.slots.LimitRequests(kFuzzRequestCap);
+  ctx.slots.LimitRequests(lumio::fuzz::kFuzzRequestCap);
   lumio::Settings& s = ctx.settings;
   const char* extension = kExtensions[in.Below(sizeof kExtensions / sizeof kExtensions[0])];
   ctx.screenWidth = 1 + static_cast<int>(in.Below(1280));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/memory_platform.h"
+#include "support/request_cap.h"
 #include "support/fuzz_input.h"
 #include "shell/folder_walk.h"
 #include "shell/next_picture.h"
@@ -66,9 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   MemoryPlatform platform;
   lumio::SaverContext ctx(platform);
-  // Huge declared pictures are the show fuzzer's and the large-picture replay's concern; here
-  // they would only slow the walk down.
-  ctx.slots.LimitRequests(64ull << 20);
+  ctx.slots.LimitRequests(lumio::fuzz::kFuzzRequestCap);
   lumio::Settings& s = ctx.settings;
   const uint32_t switches = in.Byte() | in.Byte() << 8 | in.Byte() << 16;
   int* const formats[] = {&s.bmp, &s.b,   &s.glt, &s.ibm, &s.amp, &s.dib, &s.rle,
