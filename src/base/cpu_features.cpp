@@ -30,6 +30,7 @@ CpuFeatures Detect() {
   const bool osxsave = (ecx & bit_OSXSAVE) != 0;
   const bool avx = (ecx & bit_AVX) != 0;
   bool avx2 = false;
+  bool avx512 = false;
   unsigned maxLeaf = __get_cpuid_max(0, nullptr);
   if (maxLeaf >= 7) {
     unsigned a7 = 0, b7 = 0, c7 = 0, d7 = 0;
@@ -37,8 +38,12 @@ CpuFeatures Detect() {
     features.bmi2 = (b7 & bit_BMI2) != 0;
     // XMM (bit 1) and YMM (bit 2) state must both be enabled by the OS.
     avx2 = sse41 && avx && osxsave && (b7 & bit_AVX2) != 0 && (ReadXcr0() & 6) == 6;
+    // Opmask (bit 5) and the upper ZMM halves and registers (bits 6, 7) as well.
+    avx512 = avx2 && (b7 & bit_AVX512F) != 0 && (b7 & bit_AVX512BW) != 0 &&
+             (ReadXcr0() & 0xE0) == 0xE0;
   }
-  features.level = avx2    ? CpuLevel::Avx2
+  features.level = avx512  ? CpuLevel::Avx512
+                   : avx2  ? CpuLevel::Avx2
                    : sse41 ? CpuLevel::Sse41
                    : ssse3 ? CpuLevel::Ssse3
                            : CpuLevel::Sse2;
@@ -75,6 +80,7 @@ const char* CpuLevelName(CpuLevel level) {
     case CpuLevel::Ssse3: return "SSSE3";
     case CpuLevel::Sse41: return "SSE4.1";
     case CpuLevel::Avx2: return "AVX2";
+    case CpuLevel::Avx512: return "AVX-512";
   }
   return "?";
 }

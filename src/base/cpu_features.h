@@ -1,7 +1,8 @@
 // The one run-time check of the processor's vector features, made once per process. Code with
 // wider kernels (JPEG transform and output, scalers) asks ActiveCpuLevel() which route to take;
 // one binary then runs on every x86-64 processor, the mingw-w64 build included. SSE2 is always
-// there on x86-64; AVX2 counts only when the operating system also saves the YMM registers.
+// there on x86-64; AVX2 counts only when the operating system also saves the YMM registers,
+// AVX-512 only when it saves the mask and ZMM registers too.
 //
 // Tests lower the level with ScopedCpuLevel to run every route and compare them byte for byte.
 #pragma once
@@ -14,6 +15,7 @@ enum class CpuLevel : int {
   Ssse3 = 1,  // byte shuffles
   Sse41 = 2,  // 32-bit multiplies, blends, widening loads
   Avx2 = 3,   // 256-bit integer vectors (with OS support for YMM state)
+  Avx512 = 4, // 512-bit integer vectors: AVX-512 F and BW (with OS support for ZMM state)
 };
 
 struct CpuFeatures {

@@ -33,9 +33,12 @@ Reciprocal ReciprocalOf(uint64_t divisor) {
   return {((1ull << shift) + divisor - 1) / divisor, shift};
 }
 
+constexpr size_t kStreamingBytes = size_t{8} << 20;
+
 struct Resampling {
   const uint8_t* source;
   size_t sourceStride;
+  int sourceWidth;
   int sourceHeight;
   uint8_t* pixels;
   size_t stride;
@@ -70,7 +73,9 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
 }
 
 // Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each
-// source row's horizontal sums when it is first needed.
+// source row's horizontal sums when it is first needed. The source rows the next output row
+// will need first are fetched into the cache meanwhile: a reduction reads a new pair of rows
+// far apart for every output row, which the processor's own prefetching does not foresee.
 template <typename Emit>
 void ForEachOutputRow(Resampling& job, Emit emit) {
   int64_t held[2] = {-1, -1};
@@ -83,12 +88,27 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
     }
     return job.sums[parity];
   };
-  const size_t rowBytes = 3 * static_cast<size_t>(job.width);
-  for (int y = 0; y < job.height; ++y) {
+  auto sourceRowOf = [&](int y, uint32_t* weight) {
     const uint64_t position =
         static_cast<uint64_t>(job.sourceHeight - 1) * static_cast<uint64_t>(y);
-    const auto i = static_cast<int64_t>(position / job.ny);
-    const auto weight = static_cast<uint32_t>(position % job.ny);
+    *weight = static_cast<uint32_t>(position % job.ny);
+    return static_cast<int64_t>(position / job.ny);
+  };
+  const size_t sourceRowBytes = 3 * static_cast<size_t>(job.sourceWidth);
+  auto prefetch = [&](int64_t i) {
+    if (held[i & 1] == i) return;
+    const uint8_t* row = job.source + static_cast<size_t>(i) * job.sourceStride;
+    for (size_t k = 0; k < sourceRowBytes; k += 64) __builtin_prefetch(row + k);
+  };
+  const size_t rowBytes = 3 * static_cast<size_t>(job.width);
+  for (int y = 0; y < job.height; ++y) {
+    uint32_t weight, nextWeight;
+    const int64_t i = sourceRowOf(y, &weight);
+    if (y + 1 < job.height) {
+      const int64_t next = sourceRowOf(y + 1, &nextWeight);
+      if (next > i + 1) prefetch(next);
+      if (nextWeight && next + 1 > i + 1) prefetch(next + 1);
+    }
     const uint32_t* lower = sumsOf(i);
     const uint32_t* upper = weight ? sumsOf(i + 1) : lower;
     uint8_t* out = job.pixels + static_cast<size_t>(y) * job.stride;
@@ -123,6 +143,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   const CpuLevel level = ActiveCpuLevel();
   Resampling job{picture + kWorkingPixelOffset,
                  WorkingStride(w),
+                 w,
                  h,
                  pixels,
                  stride,
@@ -138,10 +159,14 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   const uint64_t divisor = uint64_t{nx} * ny;
   if (255 * divisor < (1ull << 31)) {
     const Reciprocal r = ReciprocalOf(divisor);
+    // Pictures too large to stay in the cache are written past it, which saves reading each
+    // output line in before it is written.
+    const bool streaming = stride * static_cast<size_t>(th) >= kStreamingBytes;
     const BlendDivideRow blend = BlendDivideRowFor(level);
     ForEachOutputRow(job, [&](uint8_t* row, const uint32_t* lower, const uint32_t* upper,
                               uint32_t weight) {
-      blend(lower, upper, BlendDivide{ny - weight, weight, r.multiplier, r.shift}, row, rowBytes);
+      blend(lower, upper, BlendDivide{ny - weight, weight, r.multiplier, r.shift, streaming}, row,
+            rowBytes);
     });
   } else {
     // Sums that can reach 2^31 (targets beyond about 8 million pixels): 64-bit, plain division.

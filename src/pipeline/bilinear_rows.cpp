@@ -2,6 +2,7 @@
 
 #include "pipeline/scaler_simd.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumio {
@@ -114,21 +115,74 @@ LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* up
   BlendDivideSse2(lower + i, upper + i, k, out + i, n - i);
 }
 
+LUMIO_SCALER_AVX512 inline __m512i Bytes16Avx512(const uint32_t* lower, const uint32_t* upper,
+                                                __m512i a, __m512i b, __m512i m,
+                                                __m128i highShift) {
+  const __m512i sum = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(lower), a),
+                                       _mm512_mullo_epi32(_mm512_loadu_si512(upper), b));
+  // As DivideAvx2, sixteen lanes.
+  const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(sum, m), 32);
+  const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(sum, 32), m);
+  return _mm512_srl_epi32(_mm512_mask_blend_epi32(0xAAAA, even, odd), highShift);
+}
+
+LUMIO_SCALER_AVX512 inline __m512i Bytes64Avx512(const uint32_t* lower, const uint32_t* upper,
+                                                __m512i a, __m512i b, __m512i m,
+                                                __m128i highShift) {
+  // Packs work within 128-bit quarters; the permute puts the sixteen 4-byte groups in order.
+  const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m512i q01 =
+      _mm512_packs_epi32(Bytes16Avx512(lower, upper, a, b, m, highShift),
+                         Bytes16Avx512(lower + 16, upper + 16, a, b, m, highShift));
+  const __m512i q23 =
+      _mm512_packs_epi32(Bytes16Avx512(lower + 32, upper + 32, a, b, m, highShift),
+                         Bytes16Avx512(lower + 48, upper + 48, a, b, m, highShift));
+  return _mm512_permutexvar_epi32(order, _mm512_packus_epi16(q01, q23));
+}
+
+LUMIO_SCALER_AVX512 void BlendDivideAvx512(const uint32_t* lower, const uint32_t* upper,
+                                           const BlendDivide& k, uint8_t* out, size_t n) {
+  if (k.shift < 32) {
+    BlendDivideSse2(lower, upper, k, out, n);
+    return;
+  }
+  const __m512i a = _mm512_set1_epi32(static_cast<int32_t>(k.lowerWeight));
+  const __m512i b = _mm512_set1_epi32(static_cast<int32_t>(k.upperWeight));
+  const __m512i m = _mm512_set1_epi64(static_cast<int64_t>(k.multiplier));
+  const __m128i shift = _mm_cvtsi32_si128(k.shift - 32);
+  size_t i = 0;
+  if (k.streaming) {
+    // Stores that bypass the cache need 64-byte aligned addresses.
+    i = std::min(n, (64 - reinterpret_cast<uintptr_t>(out) % 64) % 64);
+    BlendDivideAvx2(lower, upper, k, out, i);
+    for (; i + 64 <= n; i += 64) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i),
+                          Bytes64Avx512(lower + i, upper + i, a, b, m, shift));
+    }
+    _mm_sfence();  // the streamed bytes are in memory before the picture is handed on
+  }
+  for (; i + 64 <= n; i += 64)
+    _mm512_storeu_si512(out + i, Bytes64Avx512(lower + i, upper + i, a, b, m, shift));
+  BlendDivideAvx2(lower + i, upper + i, k, out + i, n - i);
+}
+
 // Eight columns make 24 sums, six 4-sum chunks; chunk j holds sums 4 j .. 4 j + 3, which belong
 // to columns c = 4 j div 3 and c + 1, and reads the 8-byte windows at their left offsets side by
 // side. Its mask turns each sum's left and right bytes (at channel and channel + 3 of its
-// column's window) into 16-bit words; the pattern repeats every three chunks (four columns).
+// column's window) into 16-bit words; the pattern repeats every three chunks (four columns), so
+// the masks of chunks j, j + 1, ... are the ones from entry j mod 3 of this table on.
 struct ChunkMasks {
-  alignas(16) uint8_t bytes[3][16];
+  alignas(64) uint8_t bytes[6][16];
 };
 constexpr ChunkMasks MakeChunkMasks() {
   ChunkMasks masks{};
-  for (int pattern = 0; pattern < 3; ++pattern) {
+  for (int entry = 0; entry < 6; ++entry) {
+    const int pattern = entry % 3;
     for (int lane = 0; lane < 4; ++lane) {
       const int sum = 4 * pattern + lane;
       const int window = sum / 3 - (4 * pattern) / 3;  // 0: the chunk's first column, 1: next
       const int channel = sum % 3;
-      uint8_t* m = masks.bytes[pattern] + 4 * lane;
+      uint8_t* m = masks.bytes[entry] + 4 * lane;
       m[0] = static_cast<uint8_t>(8 * window + channel);
       m[1] = 0x80;
       m[2] = static_cast<uint8_t>(8 * window + channel + 3);
@@ -139,15 +193,19 @@ constexpr ChunkMasks MakeChunkMasks() {
 }
 constexpr ChunkMasks kChunkMasks = MakeChunkMasks();
 
+inline const uint8_t* MasksFrom(int chunk) { return kChunkMasks.bytes[chunk % 3]; }
+
+inline uint64_t WindowAt(const uint8_t* row, uint32_t at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, row + at, 8);
+  return bytes;
+}
+
 // The windows of columns first and first + 1 side by side.
 inline __m128i Windows(const uint8_t* row, const uint32_t* left, int first) {
   const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + left[first]));
   return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low),
                                        reinterpret_cast<const double*>(row + left[first + 1])));
-}
-
-inline __m128i MaskOf(int pattern) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(kChunkMasks.bytes[pattern]));
 }
 
 LUMIO_SCALER_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap& map,
@@ -156,7 +214,9 @@ LUMIO_SCALER_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap&
   for (; x < map.blockColumns; x += 8) {
     for (int j = 0; j < 6; ++j) {
       const size_t sum = 3 * static_cast<size_t>(x) + 4 * j;
-      const __m128i words = _mm_shuffle_epi8(Windows(row, map.left + x, 4 * j / 3), MaskOf(j % 3));
+      const __m128i words =
+          _mm_shuffle_epi8(Windows(row, map.left + x, 4 * j / 3),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(MasksFrom(j))));
       const __m128i weights =
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.sumWeights + sum));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + sum), _mm_madd_epi16(words, weights));
@@ -166,9 +226,7 @@ LUMIO_SCALER_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap&
 }
 
 LUMIO_SCALER_AVX2 inline __m256i Window(const uint8_t* row, uint32_t at) {
-  uint64_t bytes;
-  std::memcpy(&bytes, row + at, 8);
-  return _mm256_set1_epi64x(static_cast<int64_t>(bytes));
+  return _mm256_set1_epi64x(static_cast<int64_t>(WindowAt(row, at)));
 }
 
 // Chunks j and j + 1 in one register, its four windows put together by broadcasts and blends
@@ -180,17 +238,16 @@ LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const uint32_t* 
   windows = _mm256_blend_epi32(windows, Window(row, left[first + 1]), 0x0C);
   windows = _mm256_blend_epi32(windows, Window(row, left[second]), 0x30);
   windows = _mm256_blend_epi32(windows, Window(row, left[second + 1]), 0xC0);
-  const __m256i masks = _mm256_inserti128_si256(_mm256_castsi128_si256(MaskOf(j % 3)),
-                                                MaskOf((j + 1) % 3), 1);
+  const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(MasksFrom(j)));
   const __m256i weights =
       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sumWeights + 4 * j));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 4 * j),
                       _mm256_madd_epi16(_mm256_shuffle_epi8(windows, masks), weights));
 }
 
-LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& map,
-                                          uint32_t* sums) {
-  int x = 0;
+// The blocks from column x on, then the plain loop for the columns after them.
+LUMIO_SCALER_AVX2 void HorizontalSumsAvx2From(const uint8_t* row, const ColumnMap& map,
+                                              uint32_t* sums, int x) {
   for (; x < map.blockColumns; x += 8) {
     const uint32_t* left = map.left + x;
     const uint32_t* weights = map.sumWeights + 3 * static_cast<size_t>(x);
@@ -202,12 +259,51 @@ LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& m
   HorizontalSumsFrom(row, map, sums, x);
 }
 
+LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& map,
+                                          uint32_t* sums) {
+  HorizontalSumsAvx2From(row, map, sums, 0);
+}
+
+// Chunks j .. j + 3 in one register, its eight windows put in by masked broadcasts.
+LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const uint32_t* left, int j,
+                                                const uint32_t* sumWeights, uint32_t* sums) {
+  __m512i windows = _mm512_set1_epi64(static_cast<int64_t>(WindowAt(row, left[4 * j / 3])));
+  for (int chunk = 0; chunk < 4; ++chunk) {
+    const int first = 4 * (j + chunk) / 3;
+    if (chunk > 0) {
+      windows = _mm512_mask_set1_epi64(windows, static_cast<__mmask8>(1 << (2 * chunk)),
+                                       static_cast<int64_t>(WindowAt(row, left[first])));
+    }
+    windows = _mm512_mask_set1_epi64(windows, static_cast<__mmask8>(2 << (2 * chunk)),
+                                     static_cast<int64_t>(WindowAt(row, left[first + 1])));
+  }
+  const __m512i masks = _mm512_load_si512(MasksFrom(j));
+  const __m512i weights = _mm512_loadu_si512(sumWeights + 4 * j);
+  _mm512_storeu_si512(sums + 4 * j, _mm512_madd_epi16(_mm512_shuffle_epi8(windows, masks), weights));
+}
+
+// Sixteen columns (twelve chunks) at a time; a last block of eight goes the AVX2 way.
+LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMap& map,
+                                              uint32_t* sums) {
+  int x = 0;
+  for (; x + 16 <= map.blockColumns; x += 16) {
+    const uint32_t* left = map.left + x;
+    const uint32_t* weights = map.sumWeights + 3 * static_cast<size_t>(x);
+    uint32_t* s = sums + 3 * static_cast<size_t>(x);
+    ChunkQuadAvx512(row, left, 0, weights, s);
+    ChunkQuadAvx512(row, left, 4, weights, s);
+    ChunkQuadAvx512(row, left, 8, weights, s);
+  }
+  HorizontalSumsAvx2From(row, map, sums, x);
+}
+
 #endif
 
 }  // namespace
 
 BlendDivideRow BlendDivideRowFor(CpuLevel level) {
 #if LUMIO_SCALER_SIMD
+  if (level >= CpuLevel::Avx512) return BlendDivideAvx512;
   return level >= CpuLevel::Avx2 ? BlendDivideAvx2 : BlendDivideSse2;
 #else
   (void)level;
@@ -221,6 +317,7 @@ namespace lumio {
 
 HorizontalSumsRow HorizontalSumsRowFor(CpuLevel level) {
 #if LUMIO_SCALER_SIMD
+  if (level >= CpuLevel::Avx512) return HorizontalSumsAvx512;
   if (level >= CpuLevel::Avx2) return HorizontalSumsAvx2;
   if (level >= CpuLevel::Ssse3) return HorizontalSumsSsse3;
 #else

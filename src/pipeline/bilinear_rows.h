@@ -16,6 +16,7 @@ struct BlendDivide {
   uint32_t upperWeight;  // b
   uint64_t multiplier;   // m, below 2^32
   int shift;             // s, 31 or more
+  bool streaming;        // out bypasses the cache where the route can (large pictures)
 };
 
 using BlendDivideRow = void (*)(const uint32_t* lower, const uint32_t* upper, const BlendDivide& k,

@@ -1,13 +1,20 @@
-// Vector helpers of the scalers. SSE2 is every x86-64 processor's baseline; AVX2 kernels are
+// Vector helpers of the scalers. SSE2 is every x86-64 processor's baseline; wider kernels are
 // compiled per function for that target and chosen at run time by the CPU check
 // (base/cpu_features.h). Elsewhere the plain loops run.
 #pragma once
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #define LUMIO_SCALER_SIMD 1
+// GCC 12's AVX-512 intrinsics start some results from a self-initialised "undefined" value,
+// which its own uninitialised-use check then reports at the header's lines.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 
-// Functions that use SSSE3 or AVX2 instructions; called only when the CPU check allows it.
+// Functions that use SSSE3, AVX2 or AVX-512 instructions; called only when the CPU check allows
+// it.
 #define LUMIO_SCALER_SSSE3 __attribute__((target("ssse3")))
 #define LUMIO_SCALER_AVX2 __attribute__((target("avx2")))
+#define LUMIO_SCALER_AVX512 __attribute__((target("avx512f,avx512bw")))
 #endif

@@ -12,7 +12,9 @@ namespace {
 TEST(CpuFeatures, AgreesWithTheCompilersDetection) {
   __builtin_cpu_init();
   const CpuFeatures& f = DetectedCpuFeatures();
-  const CpuLevel expected = __builtin_cpu_supports("avx2")     ? CpuLevel::Avx2
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  const CpuLevel expected = avx512                             ? CpuLevel::Avx512
+                            : __builtin_cpu_supports("avx2")   ? CpuLevel::Avx2
                             : __builtin_cpu_supports("sse4.1") ? CpuLevel::Sse41
                             : __builtin_cpu_supports("ssse3")  ? CpuLevel::Ssse3
                                                                : CpuLevel::Sse2;
