@@ -55,7 +55,9 @@ for target in "$@"; do
   kept=fuzz/corpus/$target
   [ -d "$kept" ] || kept=fuzz/corpus/${target%%_*}
   [ -d "$kept" ] && cp -rn "$kept/." "$corpus/" 2>/dev/null || true
-  flags=(-max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2560
+  # Workers share their finds through the corpus folder every 30 s; listing a folder of
+  # thousands of inputs every second (the default) costs a fifth of a small target's time.
+  flags=(-max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2560 -reload=30
          -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/$target-")
   [ -f "fuzz/dict/$target.dict" ] && flags+=(-dict="fuzz/dict/$target.dict")
   logs=build/fuzz/logs/$target
