@@ -4,7 +4,10 @@
 // vertical pass on the rows the horizontal pass produced.
 //
 // Each ratio is its own instantiation, so the divisions are by constants.
+#include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <utility>
 
 #include "base/cpu_features.h"
 #include "pipeline/scaled_picture.h"
@@ -27,175 +30,200 @@ void BlendRowsPlain(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out
 
 #if LUMIO_SCALER_SIMD
 
-// v div P for every v up to 255 * P as the high half of v * multiplier shifted right by shift:
-// the smallest shift whose rounded-up multiplier fits 16 bits and is exact over that range.
-struct Reciprocal16 {
-  uint16_t multiplier;
-  int shift;
-};
+// v div P for every v up to 255 * P (the largest sum of a blend) as the high half of
+// v * ceil(2^16 / P): the rounding error v * (ceil(2^16 / P) * P - 2^16) stays below 2^16 for
+// every one of the twelve divisors, which the check below confirms.
 template <int P>
-constexpr Reciprocal16 ReciprocalFor() {
-  for (int shift = 0; shift < 16; ++shift) {
-    const uint32_t m = ((1u << (16 + shift)) + P - 1) / P;
-    if (m > 0xFFFF) break;
-    bool exact = true;
-    for (uint32_t v = 0; v <= 255u * P && exact; ++v) exact = (v * m) >> (16 + shift) == v / P;
-    if (exact) return {static_cast<uint16_t>(m), shift};
-  }
-  return {0, -1};
+constexpr uint16_t ReciprocalFor() {
+  constexpr uint32_t m = ((1u << 16) + P - 1) / P;
+  static_assert([] {
+    for (uint32_t v = 0; v <= 255u * P; ++v)
+      if ((v * m) >> 16 != v / P) return false;
+    return true;
+  }());
+  return static_cast<uint16_t>(m);
 }
 
-// Thirty-two bytes at a time: a and b interleaved byte by byte, multiplied by the weight pair
-// and summed in 16-bit lanes in one step, divided by the reciprocal, packed back. Unpacking and
-// packing both work within 128-bit halves, so the bytes keep their order.
+// Thirty-two bytes: a and b interleaved byte by byte, multiplied by the weight pair and summed
+// in 16-bit lanes in one step, divided by the reciprocal, packed back. Unpacking and packing
+// both work within 128-bit halves, so the bytes keep their order.
+LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE void Blend32Avx2(const uint8_t* a, const uint8_t* b,
+                                                       uint8_t* out, __m256i weights,
+                                                       __m256i multiplier) {
+  const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
+  const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_packus_epi16(_mm256_mulhi_epu16(low, multiplier),
+                                          _mm256_mulhi_epu16(high, multiplier)));
+}
+
+// The output never overlaps a or b, so the first and last 32 bytes may overlap their
+// neighbours: stores in between start on 32-byte boundaries, four per step.
 template <int P>
 LUMIO_SCALER_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out,
                                      size_t n) {
-  constexpr Reciprocal16 kDivide = ReciprocalFor<P>();
-  static_assert(kDivide.shift >= 0);
+  if (n < 32) return BlendRowsPlain<P>(a, b, r, out, n);
   const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((r << 8) | (P - r)));
-  const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(kDivide.multiplier));
-  const __m128i shift = _mm_cvtsi32_si128(kDivide.shift);
-  size_t k = 0;
-  for (; k + 32 <= n; k += 32) {
-    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
-    const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
-    const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
-    const __m256i lowQ = _mm256_srl_epi16(_mm256_mulhi_epu16(low, multiplier), shift);
-    const __m256i highQ = _mm256_srl_epi16(_mm256_mulhi_epu16(high, multiplier), shift);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lowQ, highQ));
+  const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
+  Blend32Avx2(a, b, out, weights, multiplier);
+  size_t k = 32 - reinterpret_cast<uintptr_t>(out) % 32;
+  for (; k + 128 <= n; k += 128) {
+    for (size_t u = 0; u < 128; u += 32)
+      Blend32Avx2(a + k + u, b + k + u, out + k + u, weights, multiplier);
   }
-  BlendRowsPlain<P>(a + k, b + k, r, out + k, n - k);
+  for (; k + 32 <= n; k += 32) Blend32Avx2(a + k, b + k, out + k, weights, multiplier);
+  if (k < n) Blend32Avx2(a + n - 32, b + n - 32, out + n - 32, weights, multiplier);
 }
 
-// The horizontal pass of whole groups with byte shuffles. Output group g (pixels g * P to
-// g * P + P - 1) reads only source pixels g * Q to g * Q + Q, at most 15 bytes: one 16-byte
-// load holds them, one shuffle per eight output bytes pairs each output byte's left and right
-// source byte, and one multiply-add with the group's fixed weight pairs forms the sums.
+// The horizontal pass in output blocks of 32 bytes, each two 16-byte halves. The 16 output
+// bytes of a half read at most 16 consecutive source bytes (every ratio's patterns are checked
+// for it below), so one load holds them; one shuffle per eight output bytes pairs each byte's
+// left and right source byte, one multiply-add applies the weight pairs and one multiply by the
+// reciprocal divides. The patterns of the halves (where the load starts, the shuffles, the
+// weights) repeat once the output has advanced by whole groups (3P bytes) and whole blocks:
+// every kBlocks blocks, over which the source advances kSourceStep bytes.
 template <int P, int Q>
-struct GroupShuffles {
-  static constexpr int kBytes = 3 * P;                 // output bytes of a group
-  static constexpr int kPairVectors = (kBytes + 7) / 8;
-  static constexpr int kStores = (kBytes + 15) / 16;   // 16-byte stores, the last one partly spare
-  int8_t pairs[kPairVectors][16];
-  int8_t weights[kPairVectors][16];
+struct BlockPatterns {
+  static constexpr int kBlocks = 3 * P / std::gcd(32, 3 * P);
+  static constexpr int kSourceStep = 32 / std::gcd(32, 3 * P) * 3 * Q;
+  struct Block {
+    int32_t load[2];                    // each half's first source byte, from the period's start
+    alignas(32) int8_t pairs[2][32];    // [output bytes 0-7 or 8-15][half * 16 + byte of pair]
+    alignas(32) int8_t weights[2][32];  // the weight of each byte of those pairs
+  };
+  Block blocks[kBlocks];
+  int sourceSpan = 0;  // the most source bytes one half reads
 };
 
 template <int P, int Q>
-constexpr GroupShuffles<P, Q> MakeGroupShuffles() {
-  GroupShuffles<P, Q> g{};
-  for (int t = 0; t < 8 * GroupShuffles<P, Q>::kPairVectors; ++t) {
-    int8_t* pair = &g.pairs[t / 8][2 * (t % 8)];
-    int8_t* weight = &g.weights[t / 8][2 * (t % 8)];
-    if (t >= 3 * P) {
-      pair[0] = pair[1] = -128;  // shuffled in as 0
-      weight[0] = weight[1] = 0;
-      continue;
+constexpr BlockPatterns<P, Q> MakeBlockPatterns() {
+  BlockPatterns<P, Q> patterns{};
+  for (int half = 0; half < 2 * patterns.kBlocks; ++half) {
+    auto& block = patterns.blocks[half / 2];
+    int left[16], right[16], weight[16];
+    int load = 1 << 30;
+    for (int t = 0; t < 16; ++t) {
+      const int byte = 16 * half + t, k = byte / 3, channel = byte % 3;
+      const int c = k * Q / P, r = k * Q % P;
+      left[t] = 3 * c + channel;
+      right[t] = r ? left[t] + 3 : left[t];
+      weight[t] = r;
+      load = std::min(load, left[t]);
     }
-    const int k = t / 3, channel = t % 3;
-    const int c = k * Q / P, r = k * Q % P;
-    pair[0] = static_cast<int8_t>(3 * c + channel);
-    pair[1] = static_cast<int8_t>(r ? 3 * (c + 1) + channel : 3 * c + channel);
-    weight[0] = static_cast<int8_t>(P - r);
-    weight[1] = static_cast<int8_t>(r);
+    block.load[half % 2] = load;
+    for (int t = 0; t < 16; ++t) {
+      const int at = 16 * (half % 2) + 2 * (t % 8);
+      block.pairs[t / 8][at] = static_cast<int8_t>(left[t] - load);
+      block.pairs[t / 8][at + 1] = static_cast<int8_t>(right[t] - load);
+      block.weights[t / 8][at] = static_cast<int8_t>(P - weight[t]);
+      block.weights[t / 8][at + 1] = static_cast<int8_t>(weight[t]);
+      patterns.sourceSpan = std::max(patterns.sourceSpan, right[t] - load + 1);
+    }
   }
-  return g;
+  return patterns;
 }
 
-// Small groups are taken several at a time: G groups of P / Q are one group of P G / Q G with
-// the weights and the divisor multiplied by G, which gives the same quotients. G is the largest
-// whose output still fits one store, whose source pixels fit one load and whose weights stay
-// within the multiply-add's bytes.
-constexpr int GroupsPerShuffle(int p, int q) {
-  int g = 1;
-  while (3 * p * (g + 1) <= 16 && q * (g + 1) <= 4 && p * (g + 1) <= 11) ++g;
-  return g;
-}
-
-// Writes the whole groups whose source bytes and stores stay inside the source row and the
-// output row (3 * ow bytes, later groups overwriting the spare end of each store) and answers
-// how many output pixels they made.
+// The two widths of the horizontal kernel: 32-byte blocks with AVX2, 16-byte halves with SSSE3.
+// Write makes unit k of a period, reading source bytes LoadStart(k) to LoadStart(k) + 15 after
+// the period's start; Period makes every unit of a period, all inlined, so that each unit's
+// patterns are constants.
 template <int P, int Q>
-LUMIO_SCALER_SSSE3 int EnlargeGroupsSsse3(const uint8_t* source, int w, uint8_t* out, int ow) {
-  using Shape = GroupShuffles<P, Q>;
-  static constexpr Shape kShape = MakeGroupShuffles<P, Q>();
-  constexpr Reciprocal16 kDivide = ReciprocalFor<P>();
-  const __m128i multiplier = _mm_set1_epi16(static_cast<int16_t>(kDivide.multiplier));
-  const __m128i shift = _mm_cvtsi32_si128(kDivide.shift);
-  __m128i pairs[Shape::kPairVectors], weights[Shape::kPairVectors];
-  for (int v = 0; v < Shape::kPairVectors; ++v) {
-    pairs[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.pairs[v]));
-    weights[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.weights[v]));
-  }
-  int g = 0;
-  for (; 3 * (g * Q) + 16 <= 3 * w && 3 * (g * P) + 16 * Shape::kStores <= 3 * (ow - 1); ++g) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * g * Q));
-    __m128i q[2 * Shape::kStores];
-    for (int v = 0; v < 2 * Shape::kStores; ++v) {
-      if (v >= Shape::kPairVectors) {
-        q[v] = _mm_setzero_si128();
-        continue;
-      }
-      const __m128i sums = _mm_maddubs_epi16(_mm_shuffle_epi8(bytes, pairs[v]), weights[v]);
-      q[v] = _mm_srl_epi16(_mm_mulhi_epu16(sums, multiplier), shift);
-    }
-    uint8_t* to = out + 3 * g * P;
-    for (int st = 0; st < Shape::kStores; ++st) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * st),
-                       _mm_packus_epi16(q[2 * st], q[2 * st + 1]));
-    }
-  }
-  return g * P;
-}
+struct Avx2Blocks {
+  static constexpr BlockPatterns<P, Q> kPatterns = MakeBlockPatterns<P, Q>();
+  static constexpr int kUnitBytes = 32;
+  static constexpr int kUnits = BlockPatterns<P, Q>::kBlocks;
+  static constexpr int LoadStart(int k) { return kPatterns.blocks[k].load[1]; }
 
-// The same two groups at a time, one in each 128-bit half (shuffles and packs stay within
-// halves); the halves are stored in order, so each store's spare end is overwritten by the next.
-template <int P, int Q>
-LUMIO_SCALER_AVX2 int EnlargeGroupsAvx2(const uint8_t* source, int w, uint8_t* out, int ow) {
-  using Shape = GroupShuffles<P, Q>;
-  static constexpr Shape kShape = MakeGroupShuffles<P, Q>();
-  constexpr Reciprocal16 kDivide = ReciprocalFor<P>();
-  const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(kDivide.multiplier));
-  const __m128i shift = _mm_cvtsi32_si128(kDivide.shift);
-  __m256i pairs[Shape::kPairVectors], weights[Shape::kPairVectors];
-  for (int v = 0; v < Shape::kPairVectors; ++v) {
-    pairs[v] = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.pairs[v])));
-    weights[v] = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShape.weights[v])));
-  }
-  int g = 0;
-  for (; 3 * ((g + 1) * Q) + 16 <= 3 * w &&
-         3 * ((g + 1) * P) + 16 * Shape::kStores <= 3 * (ow - 1);
-       g += 2) {
-    const uint8_t* from = source + 3 * g * Q;
+  static LUMIO_SCALER_AVX2 void Write(int k, const uint8_t* period, uint8_t* out) {
+    const auto& block = kPatterns.blocks[k];
+    const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
     const __m256i bytes = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * Q)), 1);
-    __m256i q[2 * Shape::kStores];
-    for (int v = 0; v < 2 * Shape::kStores; ++v) {
-      if (v >= Shape::kPairVectors) {
-        q[v] = _mm256_setzero_si256();
-        continue;
-      }
-      const __m256i sums =
-          _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, pairs[v]), weights[v]);
-      q[v] = _mm256_srl_epi16(_mm256_mulhi_epu16(sums, multiplier), shift);
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + block.load[0]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + block.load[1])), 1);
+    __m256i q[2];
+    for (int v = 0; v < 2; ++v) {
+      const __m256i pairs = _mm256_load_si256(reinterpret_cast<const __m256i*>(block.pairs[v]));
+      const __m256i weights =
+          _mm256_load_si256(reinterpret_cast<const __m256i*>(block.weights[v]));
+      q[v] = _mm256_mulhi_epu16(
+          _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, pairs), weights), multiplier);
     }
-    uint8_t* to = out + 3 * g * P;
-    for (int half = 0; half < 2; ++half) {
-      for (int st = 0; st < Shape::kStores; ++st) {
-        const __m256i packed = _mm256_packus_epi16(q[2 * st], q[2 * st + 1]);
-        const __m128i part = half ? _mm256_extracti128_si256(packed, 1)
-                                  : _mm256_castsi256_si128(packed);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 3 * P * half + 16 * st), part);
-      }
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(q[0], q[1]));
   }
-  // An odd group left over goes by the 128-bit route.
-  return g * P + EnlargeGroupsSsse3<P, Q>(source + 3 * g * Q, w - g * Q, out + 3 * g * P,
-                                           ow - g * P);
+  template <size_t... K>
+  static LUMIO_SCALER_AVX2 void Units(const uint8_t* period, uint8_t* out,
+                                       std::index_sequence<K...>) {
+    (Write(int(K), period, out + kUnitBytes * K), ...);
+  }
+  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
+    Units(period, out, std::make_index_sequence<kUnits>());
+  }
+};
+
+template <int P, int Q>
+struct Ssse3Halves {
+  static constexpr BlockPatterns<P, Q> kPatterns = MakeBlockPatterns<P, Q>();
+  static constexpr int kUnitBytes = 16;
+  static constexpr int kUnits = 2 * BlockPatterns<P, Q>::kBlocks;
+  static constexpr int LoadStart(int k) { return kPatterns.blocks[k / 2].load[k % 2]; }
+
+  static LUMIO_SCALER_SSSE3 void Write(int k, const uint8_t* period, uint8_t* out) {
+    const auto& block = kPatterns.blocks[k / 2];
+    const int half = 16 * (k % 2);
+    const __m128i multiplier = _mm_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + LoadStart(k)));
+    __m128i q[2];
+    for (int v = 0; v < 2; ++v) {
+      const __m128i pairs =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(block.pairs[v] + half));
+      const __m128i weights =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(block.weights[v] + half));
+      q[v] = _mm_mulhi_epu16(_mm_maddubs_epi16(_mm_shuffle_epi8(bytes, pairs), weights),
+                             multiplier);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(q[0], q[1]));
+  }
+  template <size_t... K>
+  static LUMIO_SCALER_SSSE3 void Units(const uint8_t* period, uint8_t* out,
+                                        std::index_sequence<K...>) {
+    (Write(int(K), period, out + kUnitBytes * K), ...);
+  }
+  static LUMIO_SCALER_SSSE3 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
+    Units(period, out, std::make_index_sequence<kUnits>());
+  }
+};
+
+// Writes whole periods, then single units, as long as they stay inside the first ow - 1 output
+// pixels and their loads inside the source row, and answers how many output pixels are
+// complete; the last pixel and the few before it are the caller's.
+template <int P, int Q, template <int, int> class Kernel>
+int EnlargeBlocks(const uint8_t* source, int w, uint8_t* out, int ow) {
+  using Units = Kernel<P, Q>;
+  static_assert(Units::kPatterns.sourceSpan <= 16);
+  constexpr int kPeriodBytes = Units::kUnitBytes * Units::kUnits;
+  constexpr int kPeriodLoads = [] {
+    int end = 0;
+    for (int k = 0; k < Units::kUnits; ++k) end = std::max(end, Units::LoadStart(k) + 16);
+    return end;
+  }();
+  const uint8_t* const sourceEnd = source + 3 * size_t(w);
+  const uint8_t* const outEnd = out + 3 * size_t(ow - 1);
+  const uint8_t* period = source;
+  uint8_t* to = out;
+  for (; to + kPeriodBytes <= outEnd && period + kPeriodLoads <= sourceEnd;
+       period += BlockPatterns<P, Q>::kSourceStep, to += kPeriodBytes) {
+    Units::Period(period, to);
+  }
+  for (int k = 0; k < Units::kUnits; ++k) {
+    if (to + Units::kUnitBytes > outEnd || period + Units::LoadStart(k) + 16 > sourceEnd) break;
+    Units::Write(k, period, to);
+    to += Units::kUnitBytes;
+  }
+  return static_cast<int>((to - out) / 3);
 }
 
 #endif
@@ -243,10 +271,9 @@ class RowEnlarger {
                bool avx2) const {
 #if LUMIO_SCALER_SIMD
     if (shuffles) {
-      // The groups by shuffles; the few pixels after them by the definition itself.
-      constexpr int G = GroupsPerShuffle(P, Q);
-      const int grouped = avx2 ? EnlargeGroupsAvx2<P * G, Q * G>(source, w_, out, ow_)
-                               : EnlargeGroupsSsse3<P * G, Q * G>(source, w_, out, ow_);
+      // The blocks by shuffles; the few pixels after them by the definition itself.
+      const int grouped = avx2 ? EnlargeBlocks<P, Q, Avx2Blocks>(source, w_, out, ow_)
+                               : EnlargeBlocks<P, Q, Ssse3Halves>(source, w_, out, ow_);
       for (int j = grouped; j < ow_ - 1; ++j) {
         const int i = j * Q / P, r = j * Q % P;
         const uint8_t* left = source + 3 * size_t(i);

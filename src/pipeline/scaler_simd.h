@@ -17,4 +17,8 @@
 #define LUMIO_SCALER_SSSE3 __attribute__((target("ssse3")))
 #define LUMIO_SCALER_AVX2 __attribute__((target("avx2")))
 #define LUMIO_SCALER_AVX512 __attribute__((target("avx512f,avx512bw")))
+// Small vector helpers that must become part of the kernel that calls them.
+#define LUMIO_SCALER_INLINE inline __attribute__((always_inline))
+// Kernels whose calls must all be inlined into them.
+#define LUMIO_SCALER_FLATTEN __attribute__((flatten))
 #endif

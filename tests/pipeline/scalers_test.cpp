@@ -119,11 +119,12 @@ TEST(EnlargeByRatio, WidthOnePicturesFillTheirNewRowsDownTheColumn) {
   for (int y = 0; y < 4; ++y) EXPECT_EQ(PixelAt(out, 0, y), (Colour{uint8_t(10 * y), 9, 200}));
 }
 
-// Every vector route; the wider sizes give rows and phase tables long enough for whole vectors
-// and their tails.
+// Every vector route; the wider sizes give rows long enough for whole vectors and their tails,
+// and 700 pixels for several repeats of every ratio's block pattern with a part of one after.
 TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioSizeAndVectorRoute) {
-  constexpr std::pair<int, int> kSizes[] = {{1, 1}, {1, 6},   {6, 1},   {2, 2},   {5, 3},
-                                            {9, 7}, {13, 11}, {23, 17}, {130, 3}, {47, 9}};
+  constexpr std::pair<int, int> kSizes[] = {{1, 1},   {1, 6},   {6, 1},   {2, 2},
+                                            {5, 3},   {9, 7},   {13, 11}, {23, 17},
+                                            {130, 3}, {47, 9},  {700, 3}, {389, 2}};
   uint32_t noise = 7;
   for (const ZoomRatio ratio : kAllRatios) {
     for (int level = 0; level <= static_cast<int>(CpuLevel::Avx2); ++level) {
