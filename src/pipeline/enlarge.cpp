@@ -28,6 +28,9 @@ void BlendRowsPlain(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out
   }
 }
 
+// Source bytes past a row's 3 * w that the shuffle kernels may load (and never use).
+constexpr size_t kLoadSlack = 16;
+
 #if LUMIO_SCALER_SIMD
 
 // v div P for every v up to 255 * P (the largest sum of a blend) as the high half of
@@ -197,33 +200,32 @@ struct Ssse3Halves {
   }
 };
 
-// Writes whole periods, then single units, as long as they stay inside the first ow - 1 output
-// pixels and their loads inside the source row, and answers how many output pixels are
-// complete; the last pixel and the few before it are the caller's.
+// Writes the row's output bytes before its last pixel, 3 * (ow - 1) of them: whole periods,
+// then single units, the last one through a buffer so that nothing after those bytes changes.
+// Every unit that makes one of them loads from before the row's last source pixel, so its
+// loads end within kLoadSlack bytes after the row's pixels.
 template <int P, int Q, template <int, int> class Kernel>
-int EnlargeBlocks(const uint8_t* source, int w, uint8_t* out, int ow) {
+void EnlargeBlocks(const uint8_t* source, uint8_t* out, int ow) {
   using Units = Kernel<P, Q>;
   static_assert(Units::kPatterns.sourceSpan <= 16);
   constexpr int kPeriodBytes = Units::kUnitBytes * Units::kUnits;
-  constexpr int kPeriodLoads = [] {
-    int end = 0;
-    for (int k = 0; k < Units::kUnits; ++k) end = std::max(end, Units::LoadStart(k) + 16);
-    return end;
-  }();
-  const uint8_t* const sourceEnd = source + 3 * size_t(w);
   const uint8_t* const outEnd = out + 3 * size_t(ow - 1);
   const uint8_t* period = source;
   uint8_t* to = out;
-  for (; to + kPeriodBytes <= outEnd && period + kPeriodLoads <= sourceEnd;
-       period += BlockPatterns<P, Q>::kSourceStep, to += kPeriodBytes) {
+  for (; outEnd - to >= kPeriodBytes; period += BlockPatterns<P, Q>::kSourceStep) {
     Units::Period(period, to);
+    to += kPeriodBytes;
   }
-  for (int k = 0; k < Units::kUnits; ++k) {
-    if (to + Units::kUnitBytes > outEnd || period + Units::LoadStart(k) + 16 > sourceEnd) break;
-    Units::Write(k, period, to);
+  for (int k = 0; to < outEnd; ++k) {
+    if (outEnd - to >= Units::kUnitBytes) {
+      Units::Write(k, period, to);
+    } else {
+      uint8_t last[Units::kUnitBytes];
+      Units::Write(k, period, last);
+      std::memcpy(to, last, size_t(outEnd - to));
+    }
     to += Units::kUnitBytes;
   }
-  return static_cast<int>((to - out) / 3);
 }
 
 #endif
@@ -271,15 +273,10 @@ class RowEnlarger {
                bool avx2) const {
 #if LUMIO_SCALER_SIMD
     if (shuffles) {
-      // The blocks by shuffles; the few pixels after them by the definition itself.
-      const int grouped = avx2 ? EnlargeBlocks<P, Q, Avx2Blocks>(source, w_, out, ow_)
-                               : EnlargeBlocks<P, Q, Ssse3Halves>(source, w_, out, ow_);
-      for (int j = grouped; j < ow_ - 1; ++j) {
-        const int i = j * Q / P, r = j * Q % P;
-        const uint8_t* left = source + 3 * size_t(i);
-        const uint8_t* right = r ? left + 3 : left;
-        for (int c = 0; c < 3; ++c)
-          out[3 * size_t(j) + c] = static_cast<uint8_t>(((P - r) * left[c] + r * right[c]) / P);
+      if (avx2) {
+        EnlargeBlocks<P, Q, Avx2Blocks>(source, out, ow_);
+      } else {
+        EnlargeBlocks<P, Q, Ssse3Halves>(source, out, ow_);
       }
       std::memcpy(out + 3 * size_t(ow_ - 1), source + 3 * size_t(w_ - 1), 3);
       return;
@@ -350,6 +347,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   const size_t sourceStride = WorkingStride(w);
   const size_t stride = WorkingStride(ow);
   const RowEnlarger across({P, Q}, w, ow, scratch + 2 * stride);
+  uint8_t* const lastRows = scratch + 2 * stride + RowEnlarger::ScratchBytes({P, Q}, w);
   const RowBlender<P> blend;
   const bool shuffles = ActiveCpuLevel() >= CpuLevel::Ssse3;
   const bool avx2 = ActiveCpuLevel() >= CpuLevel::Avx2;
@@ -364,12 +362,21 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
     if (i % Q == 0) return outRow(i / Q * P);
     return scratch + static_cast<size_t>(i % 2) * stride;
   };
+  // The shuffle kernels load up to kLoadSlack bytes past a row's pixels: rows whose bytes after
+  // them do not reach that far inside the picture are enlarged from a copy that has the room.
+  auto sourceRow = [&](int i) {
+    const uint8_t* row = source + static_cast<size_t>(i) * sourceStride;
+    if (!shuffles || static_cast<size_t>(i) * sourceStride + 3 * size_t(w) + kLoadSlack <=
+                         static_cast<size_t>(h) * sourceStride)
+      return row;
+    std::memcpy(lastRows, row, 3 * size_t(w));
+    return static_cast<const uint8_t*>(lastRows);
+  };
   int made = 0;
   auto makeThrough = [&](int i) {
     for (; made <= i; ++made) {
       uint8_t* row = horizontalRow(made);
-      across.Enlarge<P, Q>(source + static_cast<size_t>(made) * sourceStride, row, blend,
-                           shuffles, avx2);
+      across.Enlarge<P, Q>(sourceRow(made), row, blend, shuffles, avx2);
       std::memset(row + rowBytes, 0, stride - rowBytes);
     }
   };
@@ -420,8 +427,10 @@ uint8_t* EnlargeByRatio(BufferSlots& slots, const uint8_t* picture, int w, int h
   if (!enlarge || w <= 0 || h <= 0) return nullptr;
   if (EnlargedSize(w, ratio) != ow || EnlargedSize(h, ratio) != oh) return nullptr;
   const size_t stride = WorkingStride(ow);
-  // Scratch behind the picture: two rows of horizontal results and the blend tables.
-  const size_t scratch = 2 * stride + RowEnlarger::ScratchBytes(ratio, w);
+  // Scratch behind the picture: two rows of horizontal results, the blend tables and a copy of
+  // a source row with room after it.
+  const size_t scratch =
+      2 * stride + RowEnlarger::ScratchBytes(ratio, w) + 3 * size_t(w) + kLoadSlack;
   uint8_t* out = StartScaledPicture(slots, picture, ow, oh, scratch);
   if (!out) return nullptr;
   uint8_t* pixels = out + kWorkingPixelOffset;
