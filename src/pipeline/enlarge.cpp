@@ -28,8 +28,11 @@ void BlendRowsPlain(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out
   }
 }
 
-// Source bytes past a row's 3 * w that the shuffle kernels may load (and never use).
-constexpr size_t kLoadSlack = 16;
+// Source bytes past a row's 3 * w that the shuffle kernels may load (and never use). A lane's
+// load starts at the left source byte of one of its output bytes, and the last lane written
+// starts before output byte 3 * (ow - 1) + 16, in pixel ow + 4 at the most; its left source
+// pixel is at most w + 3, since (ow - 1) q / p <= w - 1. So loads end before 3 * w + 28.
+constexpr size_t kLoadSlack = 32;
 
 #if LUMIO_SCALER_SIMD
 
@@ -202,8 +205,7 @@ struct Ssse3Halves {
 
 // Writes the row's output bytes before its last pixel, 3 * (ow - 1) of them: whole periods,
 // then single units, the last one through a buffer so that nothing after those bytes changes.
-// Every unit that makes one of them loads from before the row's last source pixel, so its
-// loads end within kLoadSlack bytes after the row's pixels.
+// The source row must be readable for kLoadSlack bytes after its pixels.
 template <int P, int Q, template <int, int> class Kernel>
 void EnlargeBlocks(const uint8_t* source, uint8_t* out, int ow) {
   using Units = Kernel<P, Q>;
