@@ -162,7 +162,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
     // Pictures too large to stay in the cache are written past it, which saves reading each
     // output line in before it is written.
     const bool streaming = stride * static_cast<size_t>(th) >= kStreamingBytes;
-    const BlendDivideRow blend = BlendDivideRowFor(level);
+    const BlendDivideRow blend = BlendDivideRowFor(level, r.shift);
     ForEachOutputRow(job, [&](uint8_t* row, const uint32_t* lower, const uint32_t* upper,
                               uint32_t weight) {
       blend(lower, upper, BlendDivide{ny - weight, weight, r.multiplier, r.shift, streaming}, row,

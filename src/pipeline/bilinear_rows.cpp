@@ -74,7 +74,7 @@ void BlendDivideSse2(const uint32_t* lower, const uint32_t* upper, const BlendDi
 }
 
 // v div d in eight lanes: the high halves of the 64-bit products of the even and of the odd
-// lanes with m, shifted by s - 32 (s is 32 or more for every d but 1).
+// lanes with m, shifted by s - 32 (the AVX2 and AVX-512 routes are chosen only for s >= 32).
 LUMIO_SCALER_AVX2 inline __m256i DivideAvx2(__m256i v, __m256i m, __m128i highShift) {
   const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(v, m), 32);
   const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(v, 32), m);
@@ -91,10 +91,6 @@ LUMIO_SCALER_AVX2 inline __m256i Bytes8Avx2(const uint32_t* lower, const uint32_
 
 LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* upper,
                                        const BlendDivide& k, uint8_t* out, size_t n) {
-  if (k.shift < 32) {
-    BlendDivideSse2(lower, upper, k, out, n);
-    return;
-  }
   const __m256i a = _mm256_set1_epi32(static_cast<int32_t>(k.lowerWeight));
   const __m256i b = _mm256_set1_epi32(static_cast<int32_t>(k.upperWeight));
   const __m256i m = _mm256_set1_epi64x(static_cast<int64_t>(k.multiplier));
@@ -142,10 +138,6 @@ LUMIO_SCALER_AVX512 inline __m512i Bytes64Avx512(const uint32_t* lower, const ui
 
 LUMIO_SCALER_AVX512 void BlendDivideAvx512(const uint32_t* lower, const uint32_t* upper,
                                            const BlendDivide& k, uint8_t* out, size_t n) {
-  if (k.shift < 32) {
-    BlendDivideSse2(lower, upper, k, out, n);
-    return;
-  }
   const __m512i a = _mm512_set1_epi32(static_cast<int32_t>(k.lowerWeight));
   const __m512i b = _mm512_set1_epi32(static_cast<int32_t>(k.upperWeight));
   const __m512i m = _mm512_set1_epi64(static_cast<int64_t>(k.multiplier));
@@ -195,6 +187,17 @@ constexpr ChunkMasks kChunkMasks = MakeChunkMasks();
 
 inline const uint8_t* MasksFrom(int chunk) { return kChunkMasks.bytes[chunk % 3]; }
 
+// A block of columns from column x: their left offsets, their sums' weight pairs and sums.
+struct Block {
+  const uint32_t* left;
+  const uint32_t* sumWeights;
+  uint32_t* sums;
+};
+inline Block BlockAt(const ColumnMap& map, uint32_t* sums, int x) {
+  const size_t sum = 3 * static_cast<size_t>(x);
+  return {map.left + x, map.sumWeights + sum, sums + sum};
+}
+
 inline uint64_t WindowAt(const uint8_t* row, uint32_t at) {
   uint64_t bytes;
   std::memcpy(&bytes, row + at, 8);
@@ -212,14 +215,15 @@ LUMIO_SCALER_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap&
                                             uint32_t* sums) {
   int x = 0;
   for (; x < map.blockColumns; x += 8) {
+    const Block block = BlockAt(map, sums, x);
     for (int j = 0; j < 6; ++j) {
-      const size_t sum = 3 * static_cast<size_t>(x) + 4 * j;
       const __m128i words =
-          _mm_shuffle_epi8(Windows(row, map.left + x, 4 * j / 3),
+          _mm_shuffle_epi8(Windows(row, block.left, 4 * j / 3),
                            _mm_load_si128(reinterpret_cast<const __m128i*>(MasksFrom(j))));
       const __m128i weights =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.sumWeights + sum));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + sum), _mm_madd_epi16(words, weights));
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.sumWeights + 4 * j));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block.sums + 4 * j),
+                       _mm_madd_epi16(words, weights));
     }
   }
   HorizontalSumsFrom(row, map, sums, x);
@@ -231,8 +235,8 @@ LUMIO_SCALER_AVX2 inline __m256i Window(const uint8_t* row, uint32_t at) {
 
 // Chunks j and j + 1 in one register, its four windows put together by broadcasts and blends
 // (which keep the shuffle units free for the byte shuffle).
-LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const uint32_t* left, int j,
-                                            const uint32_t* sumWeights, uint32_t* sums) {
+LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const Block& block, int j) {
+  const uint32_t* left = block.left;
   const int first = 4 * j / 3, second = 4 * (j + 1) / 3;
   __m256i windows = Window(row, left[first]);
   windows = _mm256_blend_epi32(windows, Window(row, left[first + 1]), 0x0C);
@@ -240,8 +244,8 @@ LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const uint32_t* 
   windows = _mm256_blend_epi32(windows, Window(row, left[second + 1]), 0xC0);
   const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(MasksFrom(j)));
   const __m256i weights =
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sumWeights + 4 * j));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 4 * j),
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.sumWeights + 4 * j));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(block.sums + 4 * j),
                       _mm256_madd_epi16(_mm256_shuffle_epi8(windows, masks), weights));
 }
 
@@ -249,12 +253,10 @@ LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const uint32_t* 
 LUMIO_SCALER_AVX2 void HorizontalSumsAvx2From(const uint8_t* row, const ColumnMap& map,
                                               uint32_t* sums, int x) {
   for (; x < map.blockColumns; x += 8) {
-    const uint32_t* left = map.left + x;
-    const uint32_t* weights = map.sumWeights + 3 * static_cast<size_t>(x);
-    uint32_t* s = sums + 3 * static_cast<size_t>(x);
-    ChunkPairAvx2(row, left, 0, weights, s);
-    ChunkPairAvx2(row, left, 2, weights, s);
-    ChunkPairAvx2(row, left, 4, weights, s);
+    const Block block = BlockAt(map, sums, x);
+    ChunkPairAvx2(row, block, 0);
+    ChunkPairAvx2(row, block, 2);
+    ChunkPairAvx2(row, block, 4);
   }
   HorizontalSumsFrom(row, map, sums, x);
 }
@@ -265,8 +267,8 @@ LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& m
 }
 
 // Chunks j .. j + 3 in one register, its eight windows put in by masked broadcasts.
-LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const uint32_t* left, int j,
-                                                const uint32_t* sumWeights, uint32_t* sums) {
+LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block& block, int j) {
+  const uint32_t* left = block.left;
   __m512i windows = _mm512_set1_epi64(static_cast<int64_t>(WindowAt(row, left[4 * j / 3])));
   for (int chunk = 0; chunk < 4; ++chunk) {
     const int first = 4 * (j + chunk) / 3;
@@ -278,8 +280,9 @@ LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const uint32
                                      static_cast<int64_t>(WindowAt(row, left[first + 1])));
   }
   const __m512i masks = _mm512_load_si512(MasksFrom(j));
-  const __m512i weights = _mm512_loadu_si512(sumWeights + 4 * j);
-  _mm512_storeu_si512(sums + 4 * j, _mm512_madd_epi16(_mm512_shuffle_epi8(windows, masks), weights));
+  const __m512i weights = _mm512_loadu_si512(block.sumWeights + 4 * j);
+  _mm512_storeu_si512(block.sums + 4 * j,
+                      _mm512_madd_epi16(_mm512_shuffle_epi8(windows, masks), weights));
 }
 
 // Sixteen columns (twelve chunks) at a time; a last block of eight goes the AVX2 way.
@@ -287,12 +290,10 @@ LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMa
                                               uint32_t* sums) {
   int x = 0;
   for (; x + 16 <= map.blockColumns; x += 16) {
-    const uint32_t* left = map.left + x;
-    const uint32_t* weights = map.sumWeights + 3 * static_cast<size_t>(x);
-    uint32_t* s = sums + 3 * static_cast<size_t>(x);
-    ChunkQuadAvx512(row, left, 0, weights, s);
-    ChunkQuadAvx512(row, left, 4, weights, s);
-    ChunkQuadAvx512(row, left, 8, weights, s);
+    const Block block = BlockAt(map, sums, x);
+    ChunkQuadAvx512(row, block, 0);
+    ChunkQuadAvx512(row, block, 4);
+    ChunkQuadAvx512(row, block, 8);
   }
   HorizontalSumsAvx2From(row, map, sums, x);
 }
@@ -301,12 +302,15 @@ LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMa
 
 }  // namespace
 
-BlendDivideRow BlendDivideRowFor(CpuLevel level) {
+BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift) {
 #if LUMIO_SCALER_SIMD
+  // Every divisor but 1 has a shift of 32 or more.
+  if (shift < 32) return BlendDivideSse2;
   if (level >= CpuLevel::Avx512) return BlendDivideAvx512;
   return level >= CpuLevel::Avx2 ? BlendDivideAvx2 : BlendDivideSse2;
 #else
   (void)level;
+  (void)shift;
   return BlendDividePlain;
 #endif
 }

@@ -22,7 +22,8 @@ struct BlendDivide {
 using BlendDivideRow = void (*)(const uint32_t* lower, const uint32_t* upper, const BlendDivide& k,
                                 uint8_t* out, size_t n);
 
-BlendDivideRow BlendDivideRowFor(CpuLevel level);
+// The route for a level and the reciprocal's shift (the widest routes need 32 or more).
+BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift);
 
 // Where each output column reads, in arrays of count entries: the byte offsets of its left and
 // right source pixels (the same one when its weight is 0) and the right weight (the left one is
