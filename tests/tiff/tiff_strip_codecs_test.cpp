@@ -159,6 +159,36 @@ TEST(Lzw, RowAfterTheLastStringStaysZero) {
   EXPECT_EQ(area.Top(0), expected);
 }
 
+TEST(Lzw, StringEndingAtTheRowEndIsNotCopiedWithWhatFollowsItInMemory) {
+  // Rows of 36 bytes. The first strip fills the top row with "z". In the second, "a" and the
+  // codes 258..264 ("aa" up to eight "a") fill the next row, the last string ending just at
+  // its end; "b" starts the row after and defines 265, eight "a" and "b". Its bytes are not in
+  // one piece anywhere: in memory the eight "a" are followed by the top row's "z".
+  const auto strip = [](uint8_t byte, bool withB) {
+    BitWriter bits;
+    bits.Put(256, 9);
+    bits.Put(byte, 9);
+    for (uint32_t code = 258; code <= 264; ++code) bits.Put(code, 9);
+    if (withB) {
+      bits.Put('b', 9);
+      bits.Put(265, 9);
+    }
+    bits.Put(257, 9);
+    return bits.Bytes();
+  };
+  Area area(3, 36, 36);
+  for (const auto& bytes : {strip('z', false), strip('a', true)}) {
+    EXPECT_TRUE(DecodeLzwStrip(bytes.data(), bytes.size(), area.writer));
+  }
+  std::vector<uint8_t> last(36, 0);
+  last[0] = 'b';
+  std::fill(last.begin() + 1, last.begin() + 9, 'a');
+  last[9] = 'b';
+  EXPECT_EQ(area.Top(0), std::vector<uint8_t>(36, 'z'));
+  EXPECT_EQ(area.Top(1), std::vector<uint8_t>(36, 'a'));
+  EXPECT_EQ(area.Top(2), last);
+}
+
 TEST(Lzw, DamagedOrShortStreamsEndThePicture) {
   struct Case {
     const char* what;
