@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "base/slots.h"
 #include "codecs/still/tiff.h"
@@ -344,6 +345,42 @@ TEST(TiffDirectory, RgbIsStoredBlueGreenRed) {
   EXPECT_EQ(d.Header().PixelOffset(), 54u);
   EXPECT_EQ(d.RowFromTop(0), (std::vector<uint8_t>{30, 20, 10, 0}));
   EXPECT_EQ(d.RowFromTop(1), (std::vector<uint8_t>{60, 50, 40, 0}));
+}
+
+TEST(TiffDirectory, RgbRowsOfEveryWidthTurnAroundAlikeAtEveryCpuLevel) {
+  // Widths 1 to 40 end the five-pixel shuffles and the plain loops at every remainder. The strip
+  // ends inside the third row, in the middle of a pixel; that row is turned around with its
+  // zeros, the fourth stays zero.
+  for (const CpuLevel level : {CpuLevel::Sse2, CpuLevel::Avx2}) {
+    const ScopedCpuLevel cap(level);
+    for (uint32_t width = 1; width <= 40; ++width) {
+      const uint32_t rowBytes = 3 * width;
+      const uint32_t count = 2 * rowBytes + rowBytes / 2 + 1;
+      const std::vector<uint8_t> ramp = Ramp(count);
+      B b;
+      const uint32_t strip = b.Blob(ramp);
+      b.Directory()
+          .Entry(256, B::kShort, {width})
+          .Entry(257, B::kShort, {4})
+          .Entry(258, B::kShort, {8, 8, 8})
+          .Entry(262, B::kShort, {2})
+          .Entry(273, B::kLong, {strip})
+          .Entry(279, B::kLong, {count});
+      Decoded d = Load(b.Build());
+      ASSERT_EQ(d.result, kTiffDecoded);
+      const auto stored = [&](uint32_t i) { return i < count ? ramp[i] : uint8_t{0}; };
+      for (int y = 0; y < 4; ++y) {
+        std::vector<uint8_t> expected(d.Header().Stride(), 0);
+        for (uint32_t x = 0; x < width; ++x) {
+          const uint32_t pixel = static_cast<uint32_t>(y) * rowBytes + 3 * x;
+          expected[3 * x] = stored(pixel + 2);
+          expected[3 * x + 1] = stored(pixel + 1);
+          expected[3 * x + 2] = stored(pixel);
+        }
+        ASSERT_EQ(d.RowFromTop(y), expected) << "width " << width << " row " << y;
+      }
+    }
+  }
 }
 
 }  // namespace

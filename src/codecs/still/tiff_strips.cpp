@@ -3,10 +3,16 @@
 #include <optional>
 
 #include "base/byte_order.h"
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "codecs/still/tiff.h"
 #include "codecs/still/tiff_file.h"
 #include "codecs/still/tiff_rows.h"
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#define LUMIO_TIFF_SSSE3 1
+#include <immintrin.h>
+#endif
 
 namespace lumio {
 namespace {
@@ -67,12 +73,42 @@ void SwapFourPixels(uint8_t* p) {
   StoreLe32(p + 8, back);
 }
 
+#ifdef LUMIO_TIFF_SSSE3
+// Turns the first pixels of a row around five at a time, by one 16-byte shuffle that keeps the
+// sixteenth byte as it is; answers how many it did. Each step loads the next 16 bytes before
+// it stores the current ones: that byte is the next step's first, still unchanged, and no load
+// has to wait for a store over part of its bytes. Loads and stores stay inside the row.
+__attribute__((target("ssse3"))) int32_t SwapRedAndBlueSsse3(uint8_t* p, int32_t width) {
+  if (width < 6) return 0;
+  const __m128i reverse = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+  int32_t x = 0;
+  __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  for (; x + 11 <= width; x += 5) {  // the next load ends inside the row
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * (x + 5)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * x), _mm_shuffle_epi8(pixels, reverse));
+    pixels = next;
+  }
+  if (x + 6 > width) return x;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * x), _mm_shuffle_epi8(pixels, reverse));
+  return x + 5;
+}
+#endif
+
 // Turns red-green-blue into blue-green-red in rows [from, to) counted from the top.
 void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t height,
                     int32_t from, int32_t to) {
+#ifdef LUMIO_TIFF_SSSE3
+  const bool shuffles = ActiveCpuLevel() >= CpuLevel::Ssse3;
+#endif
   for (int32_t y = from; y < to; ++y) {
     uint8_t* p = pixels + static_cast<size_t>(height - 1 - y) * stride;
     int32_t x = 0;
+#ifdef LUMIO_TIFF_SSSE3
+    if (shuffles) {
+      x = SwapRedAndBlueSsse3(p, width);
+      p += 3 * static_cast<size_t>(x);
+    }
+#endif
     for (; x + 4 <= width; x += 4, p += 12) SwapFourPixels(p);
     for (; x < width; ++x, p += 3) {
       const uint8_t red = p[0];
