@@ -164,7 +164,7 @@ LUMIO_SCALER_AVX512 void BlendDivideAvx512(const uint32_t* lower, const uint32_t
 // column's window) into 16-bit words; the pattern repeats every three chunks (four columns), so
 // the masks of chunks j, j + 1, ... are the ones from entry j mod 3 of this table on.
 struct ChunkMasks {
-  alignas(64) uint8_t bytes[6][16];
+  alignas(16) uint8_t bytes[6][16];
 };
 constexpr ChunkMasks MakeChunkMasks() {
   ChunkMasks masks{};
@@ -242,7 +242,7 @@ LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const Block& blo
   windows = _mm256_blend_epi32(windows, Window(row, left[first + 1]), 0x0C);
   windows = _mm256_blend_epi32(windows, Window(row, left[second]), 0x30);
   windows = _mm256_blend_epi32(windows, Window(row, left[second + 1]), 0xC0);
-  const __m256i masks = _mm256_load_si256(reinterpret_cast<const __m256i*>(MasksFrom(j)));
+  const __m256i masks = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(MasksFrom(j)));
   const __m256i weights =
       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.sumWeights + 4 * j));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(block.sums + 4 * j),
@@ -279,7 +279,7 @@ LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block&
     windows = _mm512_mask_set1_epi64(windows, static_cast<__mmask8>(2 << (2 * chunk)),
                                      static_cast<int64_t>(WindowAt(row, left[first + 1])));
   }
-  const __m512i masks = _mm512_load_si512(MasksFrom(j));
+  const __m512i masks = _mm512_loadu_si512(MasksFrom(j));
   const __m512i weights = _mm512_loadu_si512(block.sumWeights + 4 * j);
   _mm512_storeu_si512(block.sums + 4 * j,
                       _mm512_madd_epi16(_mm512_shuffle_epi8(windows, masks), weights));
