@@ -210,8 +210,8 @@ class LzwStripDecoder {
       } else {
         // The new entry is the previous string followed by the first byte of this one. A
         // code not yet in the table stands for that very entry, so its first byte is the
-        // previous string's. Both kinds come mixed, so they are told apart by selects, not
-        // branches (entry 0 is read in place of one not defined yet).
+        // previous string's, and its head and length are the new entry's (entry 0 is read in
+        // place of one not defined yet).
         const bool known = code < nextFree;
         const uint32_t found = known ? code : 0;
         const uint64_t foundHead = table_.head[found];
