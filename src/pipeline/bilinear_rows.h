@@ -31,9 +31,10 @@ BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift);
 // half (3 count entries).
 //
 // The shuffle kernels take the first blockColumns columns (a multiple of 8) eight at a time:
-// each column's two pixels are the first six bytes of the 8-byte window at its left offset,
-// which these columns' windows keep inside the row, and one multiply-add of 16-bit word pairs
-// makes each sum, so blockColumns is 0 when the span does not fit a signed 16-bit word.
+// each column's two pixels are the first six bytes of the 8-byte window at its left offset
+// (the second taken with weight 0 where the column has no right pixel), which these columns'
+// windows keep inside the row, and one multiply-add of 16-bit word pairs makes each sum, so
+// blockColumns is 0 when the span does not fit a signed 16-bit word.
 struct ColumnMap {
   const uint32_t* left;
   const uint32_t* right;
