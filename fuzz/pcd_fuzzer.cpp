@@ -30,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* base = data + kHeader;
   const size_t baseBytes = size - kHeader;
   uint8_t* out = file.data() + lumio::kPhotoCdBaseOffset;
-  for (size_t at = 0; at < lumio::kPhotoCdBaseSize; at += baseBytes)
-    std::memcpy(out + at, base, std::min(baseBytes, lumio::kPhotoCdBaseSize - at));
+  // The repetitions by doubling what is already there: the filled part is always whole copies.
+  size_t filled = std::min(baseBytes, lumio::kPhotoCdBaseSize);
+  std::memcpy(out, base, filled);
+  for (; filled < lumio::kPhotoCdBaseSize; filled *= 2)
+    std::memcpy(out + filled, out, std::min(filled, lumio::kPhotoCdBaseSize - filled));
 
   lumio::PhotoCdProbe probe{};
   if (lumio::ProbePhotoCd(file.data(), lumio::kPhotoCdProbeSize, probe) !=

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "base/slots.h"
 #include "codecs/still/photo_cd.h"
@@ -193,6 +195,38 @@ TEST(PhotoCdBase, RotationsPlaceTheStoredCorners) {
     EXPECT_TRUE(Same(shown.At(0, c.height - 1), grey(c.atBottomLeft))) << c.rotation;
     EXPECT_TRUE(Same(shown.At(c.width - 1, c.height - 1), grey(c.atBottomRight))) << c.rotation;
     EXPECT_TRUE(Same(shown.At(1, 1), grey(0))) << c.rotation;
+  }
+}
+
+// The whole picture block of one decode at the given vector level.
+std::vector<uint8_t> DecodeAt(CpuLevel level, const std::vector<uint8_t>& data, int rotation) {
+  const ScopedCpuLevel cap(level);
+  const bool quarterTurn = (rotation & 1) != 0;
+  BufferSlots slots;
+  uint8_t* block = DecodePhotoCdBase(slots, data.data(), data.size(), rotation,
+                                     quarterTurn ? 512 : 768, quarterTurn ? 768 : 512);
+  if (block == nullptr) return {};
+  return std::vector<uint8_t>(block, block + PictureHeader(block).TotalSize());
+}
+
+// Noise reaches every sample value in every plane, both clamps and both signs of each chroma
+// term, with chroma means of unrelated neighbours; the plain loop (SSE2 level) is the reference.
+TEST(PhotoCdBase, VectorRoutesGiveThePlainBytesInEveryRotation) {
+  std::vector<uint8_t> data(kPhotoCdBaseSize);
+  std::mt19937 random(20261220);
+  for (uint8_t& b : data) b = static_cast<uint8_t>(random());
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    const std::vector<uint8_t> plain = DecodeAt(CpuLevel::Sse2, data, rotation);
+    ASSERT_FALSE(plain.empty());
+    for (int level = static_cast<int>(DetectedCpuFeatures().level); level > 0; --level) {
+      const std::vector<uint8_t> vector = DecodeAt(static_cast<CpuLevel>(level), data, rotation);
+      ASSERT_EQ(vector.size(), plain.size());
+      size_t first = 0;
+      while (first < plain.size() && vector[first] == plain[first]) ++first;
+      EXPECT_EQ(first, plain.size()) << "rotation " << rotation << " at "
+                                     << CpuLevelName(static_cast<CpuLevel>(level))
+                                     << ": first different byte " << first;
+    }
   }
 }
 

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "codecs/still/photo_cd_colour.h"
+#include "codecs/still/photo_cd_rows.h"
 
 namespace lumio {
 namespace {
@@ -55,6 +57,99 @@ void ConvertRow(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2, uint8
   }
 }
 
+// The plain route: pixel by pixel into place.
+void DecodePairsPlain(const uint8_t* data, const Placement& place, uint8_t* pixels) {
+  // Upsampled chroma of this pair and of the pair below it (processed just before).
+  uint8_t c1[2][kWidth], c2[2][kWidth];
+  uint8_t lowerC1[kWidth], lowerC2[kWidth];
+  int current = 0;
+  for (int p = kRowPairs - 1; p >= 0; --p) {
+    const uint8_t* pair = data + static_cast<size_t>(p) * kRowPairBytes;
+    UpsampleRow(pair + 2 * kWidth, c1[current]);
+    UpsampleRow(pair + 2 * kWidth + kChromaWidth, c2[current]);
+    const int below = p == kRowPairs - 1 ? current : 1 - current;
+    for (int x = 0; x < kWidth; ++x) {
+      lowerC1[x] = static_cast<uint8_t>((c1[current][x] + c1[below][x]) / 2);
+      lowerC2[x] = static_cast<uint8_t>((c2[current][x] + c2[below][x]) / 2);
+    }
+    const ptrdiff_t upper = place.origin + 2 * p * place.yStep;
+    ConvertRow(pair, c1[current], c2[current], pixels + upper, place.xStep);
+    ConvertRow(pair + kWidth, lowerC1, lowerC2, pixels + upper + place.yStep, place.xStep);
+    current = 1 - current;
+  }
+}
+
+#if LUMIO_PCD_SIMD
+using RowKernel = void (*)(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2,
+                           uint8_t* bgr);
+
+RowKernel VectorKernel() {
+  const CpuLevel level = ActiveCpuLevel();
+  if (level >= CpuLevel::Avx2) return ConvertRowAvx2;
+  if (level >= CpuLevel::Ssse3) return ConvertRowSsse3;
+  return nullptr;
+}
+
+// One stored row of the upright or half-turned picture to its place, whose stored column 0 is
+// at `first`: converted straight into the row, the half turn from its samples reversed.
+void PutRow(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2, int rotation,
+            uint8_t* first, RowKernel convert) {
+  if (rotation == 0) {
+    convert(luma, c1, c2, first);
+    return;
+  }
+  alignas(16) uint8_t backwards[3][kWidth];
+  ReverseRowSsse3(luma, backwards[0]);
+  ReverseRowSsse3(c1, backwards[1]);
+  ReverseRowSsse3(c2, backwards[2]);
+  convert(backwards[0], backwards[1], backwards[2], first - 3 * (kWidth - 1));
+}
+
+// Quarter turns make stored rows columns: sixteen stored rows, converted, are placed together,
+// so each displayed row receives 48 adjacent bytes at a time.
+constexpr int kTurnedRows = kPcdTurnedRows;
+static_assert(kPhotoCdStoredHeight % kTurnedRows == 0 && kTurnedRows % 2 == 0);
+using TurnedRows = uint8_t[kTurnedRows][kPcdTurnedRowBytes];
+
+void PlaceTurnedRows(const TurnedRows& rows, int firstY, const Placement& place,
+                     uint8_t* pixels) {
+  const bool upwards = place.yStep < 0;  // the last stored row comes first in a displayed row
+  const uint8_t* order[kTurnedRows];
+  for (int j = 0; j < kTurnedRows; ++j) order[j] = rows[upwards ? kTurnedRows - 1 - j : j];
+  const ptrdiff_t lowest = place.origin + (firstY + (upwards ? kTurnedRows - 1 : 0)) * place.yStep;
+  PlaceTurnedRowsSsse3(order, pixels + lowest, place.xStep);
+}
+
+// The vector route: whole rows of chroma means and of pixels at a time.
+void DecodePairsByRows(const uint8_t* data, int rotation, const Placement& place,
+                       uint8_t* pixels, RowKernel convert) {
+  alignas(16) uint8_t c1[2][kWidth], c2[2][kWidth];
+  alignas(16) uint8_t lowerC1[kWidth], lowerC2[kWidth];
+  alignas(16) TurnedRows turned;
+  const bool quarterTurn = (rotation & 1) != 0;
+  int current = 0;
+  for (int p = kRowPairs - 1; p >= 0; --p) {
+    const uint8_t* pair = data + static_cast<size_t>(p) * kRowPairBytes;
+    UpsampleChromaSse2(pair + 2 * kWidth, c1[current]);
+    UpsampleChromaSse2(pair + 2 * kWidth + kChromaWidth, c2[current]);
+    const int below = p == kRowPairs - 1 ? current : 1 - current;
+    AverageRowsSse2(c1[current], c1[below], lowerC1);
+    AverageRowsSse2(c2[current], c2[below], lowerC2);
+    if (quarterTurn) {
+      const int slot = (2 * p) % kTurnedRows;
+      convert(pair, c1[current], c2[current], turned[slot]);
+      convert(pair + kWidth, lowerC1, lowerC2, turned[slot + 1]);
+      if (slot == 0) PlaceTurnedRows(turned, 2 * p, place, pixels);
+    } else {
+      uint8_t* upper = pixels + place.origin + 2 * p * place.yStep;
+      PutRow(pair, c1[current], c2[current], rotation, upper, convert);
+      PutRow(pair + kWidth, lowerC1, lowerC2, rotation, upper + place.yStep, convert);
+    }
+    current = 1 - current;
+  }
+}
+#endif
+
 }  // namespace
 
 int ProbePhotoCd(const uint8_t* first, size_t size, PhotoCdProbe& out) {
@@ -84,24 +179,13 @@ uint8_t* DecodePhotoCdBase(BufferSlots& slots, const uint8_t* data, size_t size,
 
   const Placement place = PlacementFor(rotation, static_cast<ptrdiff_t>(layout->stride));
   uint8_t* pixels = picture + layout->pixelOffset;
-  // Upsampled chroma of this pair and of the pair below it (processed just before).
-  uint8_t c1[2][kWidth], c2[2][kWidth];
-  uint8_t lowerC1[kWidth], lowerC2[kWidth];
-  int current = 0;
-  for (int p = kRowPairs - 1; p >= 0; --p) {
-    const uint8_t* pair = data + static_cast<size_t>(p) * kRowPairBytes;
-    UpsampleRow(pair + 2 * kWidth, c1[current]);
-    UpsampleRow(pair + 2 * kWidth + kChromaWidth, c2[current]);
-    const int below = p == kRowPairs - 1 ? current : 1 - current;
-    for (int x = 0; x < kWidth; ++x) {
-      lowerC1[x] = static_cast<uint8_t>((c1[current][x] + c1[below][x]) / 2);
-      lowerC2[x] = static_cast<uint8_t>((c2[current][x] + c2[below][x]) / 2);
-    }
-    const ptrdiff_t upper = place.origin + 2 * p * place.yStep;
-    ConvertRow(pair, c1[current], c2[current], pixels + upper, place.xStep);
-    ConvertRow(pair + kWidth, lowerC1, lowerC2, pixels + upper + place.yStep, place.xStep);
-    current = 1 - current;
+#if LUMIO_PCD_SIMD
+  if (const RowKernel convert = VectorKernel()) {
+    DecodePairsByRows(data, rotation, place, pixels, convert);
+    return picture;
   }
+#endif
+  DecodePairsPlain(data, place, pixels);
   return picture;
 }
 

@@ -28,6 +28,57 @@ constexpr PhotoYccTables MakePhotoYccTables() {
 
 inline constexpr PhotoYccTables kPhotoYccTables = MakePhotoYccTables();
 
+// The same entries without tables, for vector lanes: with d the index less the table's offset,
+// an entry is sign(d) * (whole * |d| + ((|d| * fraction) >> 16)), negated for the two green
+// tables. The fractions were searched for; the checks below prove every entry.
+struct PhotoYccProduct {
+  int offset;
+  int whole;
+  uint16_t fraction;
+  bool negated;
+};
+
+inline constexpr PhotoYccProduct kLuminanceProduct{0, 1, 23488, false};
+inline constexpr PhotoYccProduct kBlueFromC1Product{156, 2, 14280, false};
+inline constexpr PhotoYccProduct kRedFromC2Product{137, 1, 53843, false};
+inline constexpr PhotoYccProduct kGreenFromC1Product{156, 0, 28201, true};
+inline constexpr PhotoYccProduct kGreenFromC2Product{137, 0, 60764, true};
+
+constexpr int ProductEntry(const PhotoYccProduct& p, int index) {
+  const int d = index - p.offset;
+  const int magnitude = d < 0 ? -d : d;
+  const int value = p.whole * magnitude + ((magnitude * p.fraction) >> 16);
+  const bool negative = (d < 0) != p.negated;
+  return negative ? -value : value;
+}
+
+constexpr bool ProductMatches(const PhotoYccProduct& p, const std::array<int16_t, 256>& table) {
+  for (int i = 0; i < 256; ++i) {
+    if (ProductEntry(p, i) != table[i]) return false;
+  }
+  return true;
+}
+
+static_assert(ProductMatches(kLuminanceProduct, kPhotoYccTables.luminance));
+static_assert(ProductMatches(kBlueFromC1Product, kPhotoYccTables.blueFromC1));
+static_assert(ProductMatches(kRedFromC2Product, kPhotoYccTables.redFromC2));
+static_assert(ProductMatches(kGreenFromC1Product, kPhotoYccTables.greenFromC1));
+static_assert(ProductMatches(kGreenFromC2Product, kPhotoYccTables.greenFromC2));
+
+// Vector lanes add the entries in 16 bits and clamp by saturating to unsigned bytes, which equals
+// ClampToByte only while every sum fits: the largest entries in size, added, stay far inside.
+constexpr int LargestMagnitude(const std::array<int16_t, 256>& table) {
+  int largest = 0;
+  for (const int16_t v : table) largest = v < 0 && -v > largest ? -v : v > largest ? v : largest;
+  return largest;
+}
+static_assert(LargestMagnitude(kPhotoYccTables.luminance) +
+                  LargestMagnitude(kPhotoYccTables.blueFromC1) +
+                  LargestMagnitude(kPhotoYccTables.redFromC2) +
+                  LargestMagnitude(kPhotoYccTables.greenFromC1) +
+                  LargestMagnitude(kPhotoYccTables.greenFromC2) <=
+              32767);
+
 struct Bgr {
   uint8_t blue, green, red;
 };
