@@ -30,9 +30,17 @@ void BlendRowsPlain(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out
 
 // Source bytes past a row's 3 * w that the shuffle kernels may load (and never use). A lane's
 // load starts at the left source byte of one of its output bytes, and the last lane written
-// starts before output byte 3 * (ow - 1) + 16, in pixel ow + 4 at the most; its left source
-// pixel is at most w + 3, since (ow - 1) q / p <= w - 1. So loads end before 3 * w + 28.
-constexpr size_t kLoadSlack = 32;
+// (of four at the most) starts before output byte 3 * (ow - 1) + 48, in pixel ow + 14 at the
+// most; its left source pixel is at most w + 11, since (ow - 1) q / p <= w - 1 and q / p <= 4/5.
+// So loads end before 3 * w + 52.
+constexpr size_t kLoadSlack = 64;
+
+// Output pictures from this size on have their vertical blends written past the cache.
+constexpr size_t kStreamingBytes = size_t{8} << 20;
+
+// Makes the output bytes of a row before its last pixel from the source row, which must be
+// readable for kLoadSlack bytes after its pixels.
+using RowKernel = void (*)(const uint8_t* source, uint8_t* out, int ow);
 
 #if LUMIO_SCALER_SIMD
 
@@ -52,7 +60,9 @@ constexpr uint16_t ReciprocalFor() {
 
 // Thirty-two bytes: a and b interleaved byte by byte, multiplied by the weight pair and summed
 // in 16-bit lanes in one step, divided by the reciprocal, packed back. Unpacking and packing
-// both work within 128-bit halves, so the bytes keep their order.
+// both work within 128-bit halves, so the bytes keep their order. kStream: out is 32-byte
+// aligned and written past the cache.
+template <bool kStream = false>
 LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE void Blend32Avx2(const uint8_t* a, const uint8_t* b,
                                                        uint8_t* out, __m256i weights,
                                                        __m256i multiplier) {
@@ -60,14 +70,19 @@ LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE void Blend32Avx2(const uint8_t* a, const u
   const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
   const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
   const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                      _mm256_packus_epi16(_mm256_mulhi_epu16(low, multiplier),
-                                          _mm256_mulhi_epu16(high, multiplier)));
+  const __m256i q = _mm256_packus_epi16(_mm256_mulhi_epu16(low, multiplier),
+                                        _mm256_mulhi_epu16(high, multiplier));
+  if (kStream) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out), q);
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), q);
+  }
 }
 
 // The output never overlaps a or b, so the first and last 32 bytes may overlap their
-// neighbours: stores in between start on 32-byte boundaries, four per step.
-template <int P>
+// neighbours: stores in between start on 32-byte boundaries, four per step (past the cache with
+// kStream; the overlapping ones write the same bytes again).
+template <int P, bool kStream>
 LUMIO_SCALER_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out,
                                      size_t n) {
   if (n < 32) return BlendRowsPlain<P>(a, b, r, out, n);
@@ -77,117 +92,106 @@ LUMIO_SCALER_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigne
   size_t k = 32 - reinterpret_cast<uintptr_t>(out) % 32;
   for (; k + 128 <= n; k += 128) {
     for (size_t u = 0; u < 128; u += 32)
-      Blend32Avx2(a + k + u, b + k + u, out + k + u, weights, multiplier);
+      Blend32Avx2<kStream>(a + k + u, b + k + u, out + k + u, weights, multiplier);
   }
-  for (; k + 32 <= n; k += 32) Blend32Avx2(a + k, b + k, out + k, weights, multiplier);
+  for (; k + 32 <= n; k += 32) Blend32Avx2<kStream>(a + k, b + k, out + k, weights, multiplier);
   if (k < n) Blend32Avx2(a + n - 32, b + n - 32, out + n - 32, weights, multiplier);
 }
 
-// The horizontal pass in output blocks of 32 bytes, each two 16-byte halves. The 16 output
-// bytes of a half read at most 16 consecutive source bytes (every ratio's patterns are checked
-// for it below), so one load holds them; one shuffle per eight output bytes pairs each byte's
-// left and right source byte, one multiply-add applies the weight pairs and one multiply by the
-// reciprocal divides. The patterns of the halves (where the load starts, the shuffles, the
-// weights) repeat once the output has advanced by whole groups (3P bytes) and whole blocks:
-// every kBlocks blocks, over which the source advances kSourceStep bytes.
-template <int P, int Q>
-struct BlockPatterns {
-  static constexpr int kBlocks = 3 * P / std::gcd(32, 3 * P);
-  static constexpr int kSourceStep = 32 / std::gcd(32, 3 * P) * 3 * Q;
-  struct Block {
-    int32_t load[2];                    // each half's first source byte, from the period's start
-    alignas(32) int8_t pairs[2][32];    // [output bytes 0-7 or 8-15][half * 16 + byte of pair]
-    alignas(32) int8_t weights[2][32];  // the weight of each byte of those pairs
+// The same 64 bytes at a time.
+template <bool kStream = false>
+LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE void Blend64Avx512(const uint8_t* a, const uint8_t* b,
+                                                           uint8_t* out, __m512i weights,
+                                                           __m512i multiplier) {
+  const __m512i va = _mm512_loadu_si512(a);
+  const __m512i vb = _mm512_loadu_si512(b);
+  const __m512i low = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(va, vb), weights);
+  const __m512i high = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(va, vb), weights);
+  const __m512i q = _mm512_packus_epi16(_mm512_mulhi_epu16(low, multiplier),
+                                        _mm512_mulhi_epu16(high, multiplier));
+  if (kStream) {
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(out), q);
+  } else {
+    _mm512_storeu_si512(out, q);
+  }
+}
+
+template <int P, bool kStream>
+LUMIO_SCALER_AVX512 void BlendRowsAvx512(const uint8_t* a, const uint8_t* b, unsigned r,
+                                         uint8_t* out, size_t n) {
+  if (n < 64) return BlendRowsAvx2<P, false>(a, b, r, out, n);
+  const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>((r << 8) | (P - r)));
+  const __m512i multiplier = _mm512_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
+  Blend64Avx512(a, b, out, weights, multiplier);
+  size_t k = 64 - reinterpret_cast<uintptr_t>(out) % 64;
+  for (; k + 64 <= n; k += 64) Blend64Avx512<kStream>(a + k, b + k, out + k, weights, multiplier);
+  if (k < n) Blend64Avx512(a + n - 64, b + n - 64, out + n - 64, weights, multiplier);
+}
+
+// The horizontal pass in units of L lanes of 16 output bytes (one lane with SSSE3, two with
+// AVX2, four with AVX-512). The 16 output bytes of a lane read at most 16 consecutive source
+// bytes (every ratio's patterns are checked for it below), so one load holds them; one shuffle
+// per eight output bytes pairs each byte's left and right source byte, one multiply-add applies
+// the weight pairs and one multiply by the reciprocal divides. The patterns of the lanes (where
+// the load starts, the shuffles, the weights) repeat once the output has advanced by whole
+// groups (3P bytes) and whole units: every kUnits units, over which the source advances
+// kSourceStep bytes.
+template <int P, int Q, int L>
+struct UnitPatterns {
+  static constexpr int kUnitBytes = 16 * L;
+  static constexpr int kUnits = 3 * P / std::gcd(kUnitBytes, 3 * P);
+  static constexpr int kSourceStep = kUnitBytes / std::gcd(kUnitBytes, 3 * P) * 3 * Q;
+  struct Unit {
+    int32_t load[L];                        // each lane's first source byte, from the period's
+    alignas(64) int8_t pairs[2][16 * L];    // [output bytes 0-7 or 8-15][lane * 16 + pair byte]
+    alignas(64) int8_t weights[2][16 * L];  // the weight of each byte of those pairs
   };
-  Block blocks[kBlocks];
-  int sourceSpan = 0;  // the most source bytes one half reads
+  Unit units[kUnits];
+  int sourceSpan = 0;  // the most source bytes one lane reads
 };
 
-template <int P, int Q>
-constexpr BlockPatterns<P, Q> MakeBlockPatterns() {
-  BlockPatterns<P, Q> patterns{};
-  for (int half = 0; half < 2 * patterns.kBlocks; ++half) {
-    auto& block = patterns.blocks[half / 2];
+template <int P, int Q, int L>
+constexpr UnitPatterns<P, Q, L> MakeUnitPatterns() {
+  UnitPatterns<P, Q, L> patterns{};
+  for (int lane = 0; lane < L * patterns.kUnits; ++lane) {
+    auto& unit = patterns.units[lane / L];
     int left[16], right[16], weight[16];
     int load = 1 << 30;
     for (int t = 0; t < 16; ++t) {
-      const int byte = 16 * half + t, k = byte / 3, channel = byte % 3;
+      const int byte = 16 * lane + t, k = byte / 3, channel = byte % 3;
       const int c = k * Q / P, r = k * Q % P;
       left[t] = 3 * c + channel;
       right[t] = r ? left[t] + 3 : left[t];
       weight[t] = r;
       load = std::min(load, left[t]);
     }
-    block.load[half % 2] = load;
+    unit.load[lane % L] = load;
     for (int t = 0; t < 16; ++t) {
-      const int at = 16 * (half % 2) + 2 * (t % 8);
-      block.pairs[t / 8][at] = static_cast<int8_t>(left[t] - load);
-      block.pairs[t / 8][at + 1] = static_cast<int8_t>(right[t] - load);
-      block.weights[t / 8][at] = static_cast<int8_t>(P - weight[t]);
-      block.weights[t / 8][at + 1] = static_cast<int8_t>(weight[t]);
+      const int at = 16 * (lane % L) + 2 * (t % 8);
+      unit.pairs[t / 8][at] = static_cast<int8_t>(left[t] - load);
+      unit.pairs[t / 8][at + 1] = static_cast<int8_t>(right[t] - load);
+      unit.weights[t / 8][at] = static_cast<int8_t>(P - weight[t]);
+      unit.weights[t / 8][at + 1] = static_cast<int8_t>(weight[t]);
       patterns.sourceSpan = std::max(patterns.sourceSpan, right[t] - load + 1);
     }
   }
   return patterns;
 }
 
-// The two widths of the horizontal kernel: 32-byte blocks with AVX2, 16-byte halves with SSSE3.
-// Write makes unit k of a period, reading source bytes LoadStart(k) to LoadStart(k) + 15 after
-// the period's start; Period makes every unit of a period, all inlined, so that each unit's
-// patterns are constants.
+// The kernel of each width over those patterns: Write makes unit k of a period; Period makes
+// every unit of a period, all inlined, so that each unit's patterns are constants.
 template <int P, int Q>
-struct Avx2Blocks {
-  static constexpr BlockPatterns<P, Q> kPatterns = MakeBlockPatterns<P, Q>();
-  static constexpr int kUnitBytes = 32;
-  static constexpr int kUnits = BlockPatterns<P, Q>::kBlocks;
-  static constexpr int LoadStart(int k) { return kPatterns.blocks[k].load[1]; }
-
-  static LUMIO_SCALER_AVX2 void Write(int k, const uint8_t* period, uint8_t* out) {
-    const auto& block = kPatterns.blocks[k];
-    const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
-    const __m256i bytes = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + block.load[0]))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + block.load[1])), 1);
-    __m256i q[2];
-    for (int v = 0; v < 2; ++v) {
-      const __m256i pairs = _mm256_load_si256(reinterpret_cast<const __m256i*>(block.pairs[v]));
-      const __m256i weights =
-          _mm256_load_si256(reinterpret_cast<const __m256i*>(block.weights[v]));
-      q[v] = _mm256_mulhi_epu16(
-          _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, pairs), weights), multiplier);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(q[0], q[1]));
-  }
-  template <size_t... K>
-  static LUMIO_SCALER_AVX2 void Units(const uint8_t* period, uint8_t* out,
-                                       std::index_sequence<K...>) {
-    (Write(int(K), period, out + kUnitBytes * K), ...);
-  }
-  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
-    Units(period, out, std::make_index_sequence<kUnits>());
-  }
-};
-
-template <int P, int Q>
-struct Ssse3Halves {
-  static constexpr BlockPatterns<P, Q> kPatterns = MakeBlockPatterns<P, Q>();
-  static constexpr int kUnitBytes = 16;
-  static constexpr int kUnits = 2 * BlockPatterns<P, Q>::kBlocks;
-  static constexpr int LoadStart(int k) { return kPatterns.blocks[k / 2].load[k % 2]; }
+struct Ssse3Units : UnitPatterns<P, Q, 1> {
+  static constexpr UnitPatterns<P, Q, 1> kPatterns = MakeUnitPatterns<P, Q, 1>();
 
   static LUMIO_SCALER_SSSE3 void Write(int k, const uint8_t* period, uint8_t* out) {
-    const auto& block = kPatterns.blocks[k / 2];
-    const int half = 16 * (k % 2);
+    const auto& unit = kPatterns.units[k];
     const __m128i multiplier = _mm_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
-    const __m128i bytes =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + LoadStart(k)));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[0]));
     __m128i q[2];
     for (int v = 0; v < 2; ++v) {
-      const __m128i pairs =
-          _mm_load_si128(reinterpret_cast<const __m128i*>(block.pairs[v] + half));
-      const __m128i weights =
-          _mm_load_si128(reinterpret_cast<const __m128i*>(block.weights[v] + half));
+      const __m128i pairs = _mm_load_si128(reinterpret_cast<const __m128i*>(unit.pairs[v]));
+      const __m128i weights = _mm_load_si128(reinterpret_cast<const __m128i*>(unit.weights[v]));
       q[v] = _mm_mulhi_epu16(_mm_maddubs_epi16(_mm_shuffle_epi8(bytes, pairs), weights),
                              multiplier);
     }
@@ -196,10 +200,76 @@ struct Ssse3Halves {
   template <size_t... K>
   static LUMIO_SCALER_SSSE3 void Units(const uint8_t* period, uint8_t* out,
                                         std::index_sequence<K...>) {
-    (Write(int(K), period, out + kUnitBytes * K), ...);
+    (Write(int(K), period, out + 16 * K), ...);
   }
   static LUMIO_SCALER_SSSE3 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
-    Units(period, out, std::make_index_sequence<kUnits>());
+    Units(period, out, std::make_index_sequence<Ssse3Units::kUnits>());
+  }
+};
+
+template <int P, int Q>
+struct Avx2Units : UnitPatterns<P, Q, 2> {
+  static constexpr UnitPatterns<P, Q, 2> kPatterns = MakeUnitPatterns<P, Q, 2>();
+
+  static LUMIO_SCALER_AVX2 void Write(int k, const uint8_t* period, uint8_t* out) {
+    const auto& unit = kPatterns.units[k];
+    const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[0]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[1])), 1);
+    __m256i q[2];
+    for (int v = 0; v < 2; ++v) {
+      const __m256i pairs = _mm256_load_si256(reinterpret_cast<const __m256i*>(unit.pairs[v]));
+      const __m256i weights =
+          _mm256_load_si256(reinterpret_cast<const __m256i*>(unit.weights[v]));
+      q[v] = _mm256_mulhi_epu16(
+          _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, pairs), weights), multiplier);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(q[0], q[1]));
+  }
+  template <size_t... K>
+  static LUMIO_SCALER_AVX2 void Units(const uint8_t* period, uint8_t* out,
+                                       std::index_sequence<K...>) {
+    (Write(int(K), period, out + 32 * K), ...);
+  }
+  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
+    Units(period, out, std::make_index_sequence<Avx2Units::kUnits>());
+  }
+};
+
+template <int P, int Q>
+struct Avx512Units : UnitPatterns<P, Q, 4> {
+  static constexpr UnitPatterns<P, Q, 4> kPatterns = MakeUnitPatterns<P, Q, 4>();
+
+  static LUMIO_SCALER_AVX512 void Write(int k, const uint8_t* period, uint8_t* out) {
+    const auto& unit = kPatterns.units[k];
+    const __m512i multiplier = _mm512_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
+    __m512i bytes = _mm512_castsi128_si512(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[0])));
+    bytes = _mm512_inserti32x4(
+        bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[1])), 1);
+    bytes = _mm512_inserti32x4(
+        bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[2])), 2);
+    bytes = _mm512_inserti32x4(
+        bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[3])), 3);
+    __m512i q[2];
+    for (int v = 0; v < 2; ++v) {
+      const __m512i pairs = _mm512_load_si512(unit.pairs[v]);
+      const __m512i weights = _mm512_load_si512(unit.weights[v]);
+      q[v] = _mm512_mulhi_epu16(
+          _mm512_maddubs_epi16(_mm512_shuffle_epi8(bytes, pairs), weights), multiplier);
+    }
+    _mm512_storeu_si512(out, _mm512_packus_epi16(q[0], q[1]));
+  }
+  template <size_t... K>
+  static LUMIO_SCALER_AVX512 void Units(const uint8_t* period, uint8_t* out,
+                                         std::index_sequence<K...>) {
+    (Write(int(K), period, out + 64 * K), ...);
+  }
+  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period,
+                                                              uint8_t* out) {
+    Units(period, out, std::make_index_sequence<Avx512Units::kUnits>());
   }
 };
 
@@ -207,14 +277,14 @@ struct Ssse3Halves {
 // then single units, the last one through a buffer so that nothing after those bytes changes.
 // The source row must be readable for kLoadSlack bytes after its pixels.
 template <int P, int Q, template <int, int> class Kernel>
-void EnlargeBlocks(const uint8_t* source, uint8_t* out, int ow) {
+void EnlargeUnits(const uint8_t* source, uint8_t* out, int ow) {
   using Units = Kernel<P, Q>;
   static_assert(Units::kPatterns.sourceSpan <= 16);
   constexpr int kPeriodBytes = Units::kUnitBytes * Units::kUnits;
   const uint8_t* const outEnd = out + 3 * size_t(ow - 1);
   const uint8_t* period = source;
   uint8_t* to = out;
-  for (; outEnd - to >= kPeriodBytes; period += BlockPatterns<P, Q>::kSourceStep) {
+  for (; outEnd - to >= kPeriodBytes; period += Units::kSourceStep) {
     Units::Period(period, to);
     to += kPeriodBytes;
   }
@@ -234,11 +304,19 @@ void EnlargeBlocks(const uint8_t* source, uint8_t* out, int ow) {
 
 // The blend of two rows by the route the processor has, chosen once per picture.
 template <int P>
+// streaming: the rows made are written past the cache where the route can, for rows that are
+// not read again.
 class RowBlender {
  public:
-  RowBlender() {
+  explicit RowBlender(bool streaming) {
 #if LUMIO_SCALER_SIMD
-    if (ActiveCpuLevel() >= CpuLevel::Avx2) blend_ = BlendRowsAvx2<P>;
+    if (ActiveCpuLevel() >= CpuLevel::Avx512) {
+      blend_ = streaming ? BlendRowsAvx512<P, true> : BlendRowsAvx512<P, false>;
+    } else if (ActiveCpuLevel() >= CpuLevel::Avx2) {
+      blend_ = streaming ? BlendRowsAvx2<P, true> : BlendRowsAvx2<P, false>;
+    }
+#else
+    (void)streaming;
 #endif
   }
   void operator()(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out, size_t n) const {
@@ -270,23 +348,15 @@ class RowEnlarger {
            TableStride(w, ratio.denominator);
   }
 
+  // By the shuffle kernel when there is one, else through the tables.
   template <int P, int Q>
-  void Enlarge(const uint8_t* source, uint8_t* out, const RowBlender<P>& blend, bool shuffles,
-               bool avx2) const {
-#if LUMIO_SCALER_SIMD
-    if (shuffles) {
-      if (avx2) {
-        EnlargeBlocks<P, Q, Avx2Blocks>(source, out, ow_);
-      } else {
-        EnlargeBlocks<P, Q, Ssse3Halves>(source, out, ow_);
-      }
+  void Enlarge(const uint8_t* source, uint8_t* out, const RowBlender<P>& blend,
+               RowKernel kernel) const {
+    if (kernel) {
+      kernel(source, out, ow_);
       std::memcpy(out + 3 * size_t(ow_ - 1), source + 3 * size_t(w_ - 1), 3);
       return;
     }
-#else
-    (void)shuffles;
-    (void)avx2;
-#endif
     SplitPhases<Q>(source);
     for (int k = 1; k < P; ++k) {
       const int c = k * Q / P, r = k * Q % P;
@@ -343,6 +413,18 @@ class RowEnlarger {
   size_t stride_;
 };
 
+// The widest shuffle kernel the processor has; none below SSSE3.
+template <int P, int Q>
+RowKernel RowKernelFor(CpuLevel level) {
+#if LUMIO_SCALER_SIMD
+  if (level >= CpuLevel::Avx512) return EnlargeUnits<P, Q, Avx512Units>;
+  if (level >= CpuLevel::Avx2) return EnlargeUnits<P, Q, Avx2Units>;
+  if (level >= CpuLevel::Ssse3) return EnlargeUnits<P, Q, Ssse3Units>;
+#endif
+  (void)level;
+  return nullptr;
+}
+
 template <int P, int Q>
 void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int oh,
              uint8_t* scratch) {
@@ -350,10 +432,12 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   const size_t stride = WorkingStride(ow);
   const RowEnlarger across({P, Q}, w, ow, scratch + 2 * stride);
   uint8_t* const lastRows = scratch + 2 * stride + RowEnlarger::ScratchBytes({P, Q}, w);
-  const RowBlender<P> blend;
-  const bool shuffles = ActiveCpuLevel() >= CpuLevel::Ssse3;
-  const bool avx2 = ActiveCpuLevel() >= CpuLevel::Avx2;
+  const RowKernel kernel = RowKernelFor<P, Q>(ActiveCpuLevel());
   const size_t rowBytes = 3 * static_cast<size_t>(ow);
+  // Rows made by the vertical pass are not read again; in a large picture they are written
+  // past the cache, which keeps the source rows and the horizontal results in it.
+  const bool streaming = stride * static_cast<size_t>(oh) >= kStreamingBytes;
+  const RowBlender<P> blend(streaming), tableBlend(false);
   auto outRow = [&](int j) { return pixels + static_cast<size_t>(j) * stride; };
 
   // Horizontal results of source rows that land on an output row whose final value they are
@@ -368,7 +452,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   // them do not reach that far inside the picture are enlarged from a copy that has the room.
   auto sourceRow = [&](int i) {
     const uint8_t* row = source + static_cast<size_t>(i) * sourceStride;
-    if (!shuffles || static_cast<size_t>(i) * sourceStride + 3 * size_t(w) + kLoadSlack <=
+    if (!kernel || static_cast<size_t>(i) * sourceStride + 3 * size_t(w) + kLoadSlack <=
                          static_cast<size_t>(h) * sourceStride)
       return row;
     std::memcpy(lastRows, row, 3 * size_t(w));
@@ -378,7 +462,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   auto makeThrough = [&](int i) {
     for (; made <= i; ++made) {
       uint8_t* row = horizontalRow(made);
-      across.Enlarge<P, Q>(sourceRow(made), row, blend, shuffles, avx2);
+      across.Enlarge<P, Q>(sourceRow(made), row, tableBlend, kernel);
       std::memset(row + rowBytes, 0, stride - rowBytes);
     }
   };
@@ -396,6 +480,9 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
     std::memset(outRow(j) + rowBytes, 0, stride - rowBytes);
   }
   makeThrough(h - 1);
+#if LUMIO_SCALER_SIMD
+  if (streaming) _mm_sfence();  // the streamed rows are in memory before the picture is used
+#endif
 }
 
 using EnlargeFunction = void (*)(const uint8_t*, int, int, uint8_t*, int, int, uint8_t*);

@@ -127,7 +127,7 @@ TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioSizeAndVectorRoute) {
                                             {130, 3}, {47, 9},  {700, 3}, {389, 2}};
   uint32_t noise = 7;
   for (const ZoomRatio ratio : kAllRatios) {
-    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx2); ++level) {
+    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx512); ++level) {
       const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
       for (const auto& [w, h] : kSizes) {
         std::vector<std::vector<uint8_t>> planes[3];
@@ -160,6 +160,33 @@ TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioSizeAndVectorRoute) {
             for (uint32_t k = 3 * uint32_t(ow); k < header.Stride(); ++k) ASSERT_EQ(row[k], 0);
           }
         }
+      }
+    }
+  }
+}
+
+// Outputs from 8 MiB on are written partly past the cache: every route still gives the bytes
+// of the plain one (which the test above holds to the definition).
+TEST(EnlargeByRatio, LargeOutputsGiveTheSameBytesOnEveryRoute) {
+  uint32_t noise = 5;
+  std::vector<uint8_t> picture = test::MakePicture24(2000, 900, [&](int, int) {
+    return Colour{test::NoiseByte(noise), test::NoiseByte(noise), test::NoiseByte(noise)};
+  });
+  for (const ZoomRatio ratio : {ZoomRatio{5, 4}, ZoomRatio{3, 2}, ZoomRatio{2, 1}}) {
+    std::vector<uint8_t> plain;
+    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx512); ++level) {
+      const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+      SCOPED_TRACE(testing::Message() << ratio.numerator << "/" << ratio.denominator << " at "
+                                      << CpuLevelName(ActiveCpuLevel()));
+      BufferSlots slots;
+      uint8_t* out = Enlarge(slots, picture, ratio);
+      ASSERT_NE(out, nullptr);
+      const std::vector<uint8_t> bytes(out, out + PictureHeader(out).TotalSize());
+      ASSERT_GE(bytes.size(), size_t{8} << 20);
+      if (level == 0) {
+        plain = bytes;
+      } else {
+        ASSERT_TRUE(bytes == plain);
       }
     }
   }
