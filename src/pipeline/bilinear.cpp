@@ -69,7 +69,17 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
     if (uint64_t{left[x]} + 8 <= rowBytes) windowColumns = x + 1;
   }
   const int blockColumns = nx <= 32767 ? windowColumns / 8 * 8 : 0;
-  return {left, right, weight, sumWeights, targetWidth, blockColumns, nx};
+  int nearColumns = 0;
+  while (nearColumns + 16 <= blockColumns) {
+    bool near = true;
+    for (int x = nearColumns; x < nearColumns + 16 && near; ++x) {
+      near = uint64_t{left[x]} + 16 <= rowBytes &&
+             (x + 1 == targetWidth || left[x + 1] - left[x] <= 10);
+    }
+    if (!near) break;
+    nearColumns += 16;
+  }
+  return {left, right, weight, sumWeights, targetWidth, blockColumns, nearColumns, nx};
 }
 
 // Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each

@@ -286,9 +286,63 @@ LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block&
 }
 
 // Sixteen columns (twelve chunks) at a time; a last block of eight goes the AVX2 way.
+// Near columns: each chunk's two columns lie in the 16 bytes from its first column's left
+// pixel, so one 16-byte load serves a chunk; the mask then takes the second column's bytes at
+// its own distance from the first (the distances added to the bytes that name the pixels).
+struct NearMasks {
+  alignas(64) uint8_t pattern[3][64];  // each sum's channel and channel + 3, of quad 0, 4, 8
+  alignas(64) uint32_t column[3][16];  // each sum's column in the block
+  alignas(64) uint32_t first[3][16];   // its chunk's first column
+};
+constexpr NearMasks MakeNearMasks() {
+  NearMasks near{};
+  for (int quad = 0; quad < 3; ++quad) {
+    for (int lane = 0; lane < 16; ++lane) {
+      const int sum = 16 * quad + lane;
+      near.column[quad][lane] = static_cast<uint32_t>(sum / 3);
+      near.first[quad][lane] = static_cast<uint32_t>(4 * (sum / 4) / 3);
+      uint8_t* m = near.pattern[quad] + 4 * lane;
+      m[0] = static_cast<uint8_t>(sum % 3);
+      m[1] = 0x80;
+      m[2] = static_cast<uint8_t>(sum % 3 + 3);
+      m[3] = 0x80;
+    }
+  }
+  return near;
+}
+constexpr NearMasks kNearMasks = MakeNearMasks();
+
+LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& block,
+                                               __m512i left16, int quad) {
+  const int j = 4 * quad;
+  __m512i windows = _mm512_castsi128_si512(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.left[4 * j / 3])));
+  for (int chunk = 1; chunk < 4; ++chunk) {
+    windows = _mm512_mask_broadcast_i32x4(
+        windows, static_cast<__mmask16>(0xF << (4 * chunk)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.left[4 * (j + chunk) / 3])));
+  }
+  const __m512i distance = _mm512_sub_epi32(
+      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.column[quad]), left16),
+      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.first[quad]), left16));
+  const __m512i masks =
+      _mm512_add_epi32(_mm512_load_si512(kNearMasks.pattern[quad]),
+                       _mm512_or_si512(distance, _mm512_slli_epi32(distance, 16)));
+  const __m512i weights = _mm512_loadu_si512(block.sumWeights + 4 * j);
+  _mm512_storeu_si512(block.sums + 4 * j,
+                      _mm512_madd_epi16(_mm512_shuffle_epi8(windows, masks), weights));
+}
+
 LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMap& map,
                                               uint32_t* sums) {
   int x = 0;
+  for (; x < map.nearColumns; x += 16) {
+    const Block block = BlockAt(map, sums, x);
+    const __m512i left16 = _mm512_loadu_si512(block.left);
+    NearQuadAvx512(row, block, left16, 0);
+    NearQuadAvx512(row, block, left16, 1);
+    NearQuadAvx512(row, block, left16, 2);
+  }
   for (; x + 16 <= map.blockColumns; x += 16) {
     const Block block = BlockAt(map, sums, x);
     ChunkQuadAvx512(row, block, 0);

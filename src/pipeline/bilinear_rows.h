@@ -34,7 +34,9 @@ BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift);
 // each column's two pixels are the first six bytes of the 8-byte window at its left offset
 // (the second taken with weight 0 where the column has no right pixel), which these columns'
 // windows keep inside the row, and one multiply-add of 16-bit word pairs makes each sum, so
-// blockColumns is 0 when the span does not fit a signed 16-bit word.
+// blockColumns is 0 when the span does not fit a signed 16-bit word. Of these, the first
+// nearColumns (a multiple of 16) also have the next column's left pixel at most 10 bytes on
+// and 16 bytes of the row from their own, so one 16-byte load holds a column and the next.
 struct ColumnMap {
   const uint32_t* left;
   const uint32_t* right;
@@ -42,6 +44,7 @@ struct ColumnMap {
   const uint32_t* sumWeights;
   int count;
   int blockColumns;
+  int nearColumns;  // the first blocks whose columns are near, in blocks of 16 (see below)
   uint32_t span;
 };
 
