@@ -249,9 +249,63 @@ LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const Block& blo
                       _mm256_madd_epi16(_mm256_shuffle_epi8(windows, masks), weights));
 }
 
+// Near columns: each chunk's two columns lie in the 16 bytes from its first column's left
+// pixel, so one 16-byte load serves a chunk; the mask then takes the second column's bytes at
+// its own distance from the first (the distances added to the bytes that name the pixels).
+// Tables for the 48 sums of 16 columns; 8 columns use their first 24 entries.
+struct NearMasks {
+  alignas(64) uint8_t pattern[48 * 4];  // each sum's channel and channel + 3
+  alignas(64) uint32_t column[48];      // each sum's column in the block
+  alignas(64) uint32_t first[48];       // its chunk's first column
+};
+constexpr NearMasks MakeNearMasks() {
+  NearMasks near{};
+  for (int sum = 0; sum < 48; ++sum) {
+    near.column[sum] = static_cast<uint32_t>(sum / 3);
+    near.first[sum] = static_cast<uint32_t>(4 * (sum / 4) / 3);
+    uint8_t* m = near.pattern + 4 * sum;
+    m[0] = static_cast<uint8_t>(sum % 3);
+    m[1] = 0x80;
+    m[2] = static_cast<uint8_t>(sum % 3 + 3);
+    m[3] = 0x80;
+  }
+  return near;
+}
+constexpr NearMasks kNearMasks = MakeNearMasks();
+
+LUMIO_SCALER_AVX2 inline __m256i Load8(const uint32_t* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// Chunks j and j + 1 of near columns.
+LUMIO_SCALER_AVX2 inline void NearPairAvx2(const uint8_t* row, const Block& block, __m256i left8,
+                                           int j) {
+  const uint8_t* first = row + block.left[4 * j / 3];
+  const uint8_t* second = row + block.left[4 * (j + 1) / 3];
+  const __m256i windows = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
+  const __m256i distance =
+      _mm256_sub_epi32(_mm256_permutevar8x32_epi32(left8, Load8(kNearMasks.column + 4 * j)),
+                       _mm256_permutevar8x32_epi32(left8, Load8(kNearMasks.first + 4 * j)));
+  const __m256i masks = _mm256_add_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kNearMasks.pattern + 16 * j)),
+      _mm256_or_si256(distance, _mm256_slli_epi32(distance, 16)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(block.sums + 4 * j),
+                      _mm256_madd_epi16(_mm256_shuffle_epi8(windows, masks),
+                                        Load8(block.sumWeights + 4 * j)));
+}
+
 // The blocks from column x on, then the plain loop for the columns after them.
 LUMIO_SCALER_AVX2 void HorizontalSumsAvx2From(const uint8_t* row, const ColumnMap& map,
                                               uint32_t* sums, int x) {
+  for (; x < map.nearColumns; x += 8) {
+    const Block block = BlockAt(map, sums, x);
+    const __m256i left8 = Load8(block.left);
+    NearPairAvx2(row, block, left8, 0);
+    NearPairAvx2(row, block, left8, 2);
+    NearPairAvx2(row, block, left8, 4);
+  }
   for (; x < map.blockColumns; x += 8) {
     const Block block = BlockAt(map, sums, x);
     ChunkPairAvx2(row, block, 0);
@@ -286,32 +340,6 @@ LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block&
 }
 
 // Sixteen columns (twelve chunks) at a time; a last block of eight goes the AVX2 way.
-// Near columns: each chunk's two columns lie in the 16 bytes from its first column's left
-// pixel, so one 16-byte load serves a chunk; the mask then takes the second column's bytes at
-// its own distance from the first (the distances added to the bytes that name the pixels).
-struct NearMasks {
-  alignas(64) uint8_t pattern[3][64];  // each sum's channel and channel + 3, of quad 0, 4, 8
-  alignas(64) uint32_t column[3][16];  // each sum's column in the block
-  alignas(64) uint32_t first[3][16];   // its chunk's first column
-};
-constexpr NearMasks MakeNearMasks() {
-  NearMasks near{};
-  for (int quad = 0; quad < 3; ++quad) {
-    for (int lane = 0; lane < 16; ++lane) {
-      const int sum = 16 * quad + lane;
-      near.column[quad][lane] = static_cast<uint32_t>(sum / 3);
-      near.first[quad][lane] = static_cast<uint32_t>(4 * (sum / 4) / 3);
-      uint8_t* m = near.pattern[quad] + 4 * lane;
-      m[0] = static_cast<uint8_t>(sum % 3);
-      m[1] = 0x80;
-      m[2] = static_cast<uint8_t>(sum % 3 + 3);
-      m[3] = 0x80;
-    }
-  }
-  return near;
-}
-constexpr NearMasks kNearMasks = MakeNearMasks();
-
 LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& block,
                                                __m512i left16, int quad) {
   const int j = 4 * quad;
@@ -323,10 +351,10 @@ LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& 
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.left[4 * (j + chunk) / 3])));
   }
   const __m512i distance = _mm512_sub_epi32(
-      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.column[quad]), left16),
-      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.first[quad]), left16));
+      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.column + 16 * quad), left16),
+      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.first + 16 * quad), left16));
   const __m512i masks =
-      _mm512_add_epi32(_mm512_load_si512(kNearMasks.pattern[quad]),
+      _mm512_add_epi32(_mm512_load_si512(kNearMasks.pattern + 64 * quad),
                        _mm512_or_si512(distance, _mm512_slli_epi32(distance, 16)));
   const __m512i weights = _mm512_loadu_si512(block.sumWeights + 4 * j);
   _mm512_storeu_si512(block.sums + 4 * j,
