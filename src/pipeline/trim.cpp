@@ -15,10 +15,11 @@ bool IsContent(uint8_t blue, uint8_t green, uint8_t red, int level) {
 }
 
 // Content test per pixel of one picture: a colour lookup for 8 bits, the colour itself for 24.
-// For 24 bits it also passes over groups of eight border pixels with three 8-byte words: when
-// every byte is within darkBits (the widest run of low bits not above level), each pixel's
-// blue | green | red is at most level; when every byte has its top two bits set, each pixel's
-// blue & green & red is at least 192. A group that fails both is tested pixel by pixel.
+// It also passes over groups of eight border pixels: at 8 bits eight equal indices of a border
+// colour; at 24 bits three 8-byte words where every byte is within darkBits (the widest run of
+// low bits not above level, so each pixel's blue | green | red is at most level) or every byte
+// has its top two bits set (so blue & green & red is at least 192). Other groups are tested
+// pixel by pixel.
 class ContentTest {
  public:
   static constexpr int32_t kGroup = 8;
@@ -45,7 +46,12 @@ class ContentTest {
   // True when the kGroup pixels from x on are all border pixels (false is no answer: test them
   // one by one).
   bool BorderGroup(const uint8_t* row, int32_t x) const {
-    if (bytesPerPixel_ == 1) return false;
+    if (bytesPerPixel_ == 1) {
+      // Eight equal indices of a border colour, as in a plain background.
+      uint64_t w;
+      std::memcpy(&w, row + x, sizeof w);
+      return w == row[x] * kEveryByte && !byIndex_[row[x]];
+    }
     uint64_t w[3];
     std::memcpy(w, row + 3 * x, sizeof w);
     constexpr uint64_t kLight = 0xc0 * kEveryByte;

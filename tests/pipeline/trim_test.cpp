@@ -186,5 +186,53 @@ TEST(TrimBorders, WideRowsCropExactlyToThePixelRule) {
   }
 }
 
+// Plain backgrounds of 8-bit pictures are passed over eight equal indices at a time; runs of
+// equal content indices, of border indices and mixed runs must still crop by the palette.
+TEST(TrimBorders, EightBitRunsCropExactlyToThePalette) {
+  std::vector<Colour> palette(256);
+  for (int i = 0; i < 256; ++i)  // even entries border (black or white), odd ones content
+    palette[i] = i % 2 ? Colour{uint8_t(i), 100, 50} : i % 4 ? kWhite : Colour{0, 0, 0};
+  std::mt19937 random(1220);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int width = 1 + static_cast<int>(random() % 70);
+    const int height = 1 + static_cast<int>(random() % 4);
+    std::vector<std::vector<uint8_t>> rows(height, std::vector<uint8_t>(width));
+    unsigned long run = 0;
+    uint8_t index = 0;
+    for (auto& row : rows) {
+      for (uint8_t& pixel : row) {
+        if (run-- == 0) index = uint8_t(random() % 8), run = random() % 24;
+        // Mostly runs of one border index; now and then a content index or a mixed run.
+        if (random() % 16 == 0) pixel = uint8_t(random());
+        else if (index < 6) pixel = uint8_t(2 * index);
+        else if (index == 6) pixel = uint8_t(random() % 4 * 2);  // border, but not one index
+        else pixel = 9;
+      }
+    }
+    int left = width, right = -1, first = height, last = -1;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (rows[y][x] % 2 == 0) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        first = std::min(first, y), last = std::max(last, y);
+      }
+    }
+    std::vector<uint8_t> picture = test::MakePalettePicture(width, height, 8, palette, rows);
+    const int result = TrimBorders(picture.data(), 8);
+    SCOPED_TRACE(testing::Message() << "trial " << trial);
+    const PictureHeader header(picture.data());
+    if (right < 0) {
+      EXPECT_EQ(result, kTrimNoContent);
+      continue;
+    }
+    ASSERT_EQ(result, kTrimDone);
+    ASSERT_EQ(header.Width(), right - left + 1);
+    ASSERT_EQ(header.Height(), last - first + 1);
+    for (int y = first; y <= last; ++y)
+      for (int x = left; x <= right; ++x)
+        ASSERT_EQ(header.Pixels()[size_t(y - first) * header.Stride() + (x - left)], rows[y][x]);
+  }
+}
+
 }  // namespace
 }  // namespace lumio
