@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -128,6 +129,35 @@ TEST(TrimBorders, MovesTheContentRowsToTheStartAndZeroesTheirPadding) {
   }
 }
 
+// Trims picture (width x height) and checks the result against the bounding box of the pixels
+// isContent(x, y) names; kept(trimmed, x, y, cropX, cropY) compares pixel (x, y) of the
+// original with pixel (cropX, cropY) of the trimmed picture.
+void ExpectTrimmedToContent(std::vector<uint8_t>& picture, int level, int width, int height,
+                            const std::function<bool(int, int)>& isContent,
+                            const std::function<bool(const uint8_t*, int, int, int, int)>& kept) {
+  int left = width, right = -1, first = height, last = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!isContent(x, y)) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      first = std::min(first, y), last = std::max(last, y);
+    }
+  }
+  const int result = TrimBorders(picture.data(), level);
+  const PictureHeader header(picture.data());
+  if (right < 0) {
+    EXPECT_EQ(result, kTrimNoContent);
+    EXPECT_EQ(header.Width(), width);
+    return;
+  }
+  ASSERT_EQ(result, kTrimDone);
+  ASSERT_EQ(header.Width(), right - left + 1);
+  ASSERT_EQ(header.Height(), last - first + 1);
+  for (int y = first; y <= last; ++y)
+    for (int x = left; x <= right; ++x)
+      ASSERT_TRUE(kept(picture.data(), x, y, x - left, y - first)) << x << "," << y;
+}
+
 // Wide rows of border pixels are passed over in groups; the crop must still follow the pixel
 // rule exactly, also for pixels whose values are each within the level but whose OR is not,
 // and for groups that mix light and dark pixels.
@@ -159,29 +189,13 @@ TEST(TrimBorders, WideRowsCropExactlyToThePixelRule) {
         c = {v[0], v[1], v[2]};
       }
       const auto at = [&](int x, int y) { return colours[size_t(y) * width + x]; };
-      int left = width, right = -1, first = height, last = -1;
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          if (!isContent(at(x, y))) continue;
-          left = std::min(left, x), right = std::max(right, x);
-          first = std::min(first, y), last = std::max(last, y);
-        }
-      }
       std::vector<uint8_t> picture = test::MakePicture24(width, height, at);
-      const int result = TrimBorders(picture.data(), level);
       SCOPED_TRACE(testing::Message() << "level " << level << " trial " << trial);
-      const PictureHeader header(picture.data());
-      if (right < 0) {
-        EXPECT_EQ(result, kTrimNoContent);
-        EXPECT_EQ(header.Width(), width);
-        continue;
-      }
-      ASSERT_EQ(result, kTrimDone);
-      ASSERT_EQ(header.Width(), right - left + 1);
-      ASSERT_EQ(header.Height(), last - first + 1);
-      for (int y = first; y <= last; ++y)
-        for (int x = left; x <= right; ++x)
-          ASSERT_EQ(test::PixelAt(picture.data(), x - left, y - first), at(x, y));
+      ExpectTrimmedToContent(
+          picture, level, width, height, [&](int x, int y) { return isContent(at(x, y)); },
+          [&](const uint8_t* trimmed, int x, int y, int cropX, int cropY) {
+            return test::PixelAt(trimmed, cropX, cropY) == at(x, y);
+          });
     }
   }
 }
@@ -209,28 +223,14 @@ TEST(TrimBorders, EightBitRunsCropExactlyToThePalette) {
         else pixel = 9;
       }
     }
-    int left = width, right = -1, first = height, last = -1;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        if (rows[y][x] % 2 == 0) continue;
-        left = std::min(left, x), right = std::max(right, x);
-        first = std::min(first, y), last = std::max(last, y);
-      }
-    }
     std::vector<uint8_t> picture = test::MakePalettePicture(width, height, 8, palette, rows);
-    const int result = TrimBorders(picture.data(), 8);
     SCOPED_TRACE(testing::Message() << "trial " << trial);
-    const PictureHeader header(picture.data());
-    if (right < 0) {
-      EXPECT_EQ(result, kTrimNoContent);
-      continue;
-    }
-    ASSERT_EQ(result, kTrimDone);
-    ASSERT_EQ(header.Width(), right - left + 1);
-    ASSERT_EQ(header.Height(), last - first + 1);
-    for (int y = first; y <= last; ++y)
-      for (int x = left; x <= right; ++x)
-        ASSERT_EQ(header.Pixels()[size_t(y - first) * header.Stride() + (x - left)], rows[y][x]);
+    ExpectTrimmedToContent(
+        picture, 8, width, height, [&](int x, int y) { return rows[y][x] % 2 != 0; },
+        [&](const uint8_t* trimmed, int x, int y, int cropX, int cropY) {
+          const PictureHeader header(const_cast<uint8_t*>(trimmed));
+          return header.Pixels()[size_t(cropY) * header.Stride() + cropX] == rows[y][x];
+        });
   }
 }
 
