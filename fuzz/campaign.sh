@@ -5,8 +5,9 @@
 # long TIFF chains, whole folder trees), and fuzz/dict/<target>.dict is used where it exists.
 # Prints the executions, coverage and findings per target; findings land in build/fuzz/findings.
 # -l builds the targets without comparison tracing (build/fuzz-lean): tracing steers the search
-# to magic values, which the kept corpora already hold, and costs the picture targets two thirds
-# of their time in per-pixel compares; a long campaign of those gets three times the runs.
+# to magic values, which the kept corpora and dictionaries already hold, and its per-pixel
+# compares take half to two thirds of a picture target's time; a long campaign gets two to
+# three times the runs.
 #   fuzz/campaign.sh [-t SECONDS] [-w WORKERS] [-l] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
