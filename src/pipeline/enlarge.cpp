@@ -62,16 +62,21 @@ constexpr uint16_t ReciprocalFor() {
 // in 16-bit lanes in one step, divided by the reciprocal, packed back. Unpacking and packing
 // both work within 128-bit halves, so the bytes keep their order. kStream: out is 32-byte
 // aligned and written past the cache.
+LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE __m256i BlendAvx2(__m256i va, __m256i vb, __m256i weights,
+                                                        __m256i multiplier) {
+  const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
+  const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(low, multiplier),
+                             _mm256_mulhi_epu16(high, multiplier));
+}
+
 template <bool kStream = false>
 LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE void Blend32Avx2(const uint8_t* a, const uint8_t* b,
                                                        uint8_t* out, __m256i weights,
                                                        __m256i multiplier) {
-  const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
-  const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-  const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
-  const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
-  const __m256i q = _mm256_packus_epi16(_mm256_mulhi_epu16(low, multiplier),
-                                        _mm256_mulhi_epu16(high, multiplier));
+  const __m256i q = BlendAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)), weights,
+                              multiplier);
   if (kStream) {
     _mm256_stream_si256(reinterpret_cast<__m256i*>(out), q);
   } else {
@@ -99,16 +104,21 @@ LUMIO_SCALER_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigne
 }
 
 // The same 64 bytes at a time.
+LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE __m512i BlendAvx512(__m512i va, __m512i vb,
+                                                            __m512i weights,
+                                                            __m512i multiplier) {
+  const __m512i low = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(va, vb), weights);
+  const __m512i high = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(va, vb), weights);
+  return _mm512_packus_epi16(_mm512_mulhi_epu16(low, multiplier),
+                             _mm512_mulhi_epu16(high, multiplier));
+}
+
 template <bool kStream = false>
 LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE void Blend64Avx512(const uint8_t* a, const uint8_t* b,
                                                            uint8_t* out, __m512i weights,
                                                            __m512i multiplier) {
-  const __m512i va = _mm512_loadu_si512(a);
-  const __m512i vb = _mm512_loadu_si512(b);
-  const __m512i low = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(va, vb), weights);
-  const __m512i high = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(va, vb), weights);
-  const __m512i q = _mm512_packus_epi16(_mm512_mulhi_epu16(low, multiplier),
-                                        _mm512_mulhi_epu16(high, multiplier));
+  const __m512i q = BlendAvx512(_mm512_loadu_si512(a), _mm512_loadu_si512(b), weights,
+                                multiplier);
   if (kStream) {
     _mm512_stream_si512(reinterpret_cast<__m512i*>(out), q);
   } else {
@@ -178,6 +188,45 @@ constexpr UnitPatterns<P, Q, L> MakeUnitPatterns() {
   return patterns;
 }
 
+// A vertical group of the output: rows g * P .. g * P + P of the picture from source rows
+// g * Q .. g * Q + Q. Output row g * P already holds source row g * Q's horizontal result; the
+// group makes the horizontal results of the next Q source rows and, while they are in
+// registers, the P - 1 blends between, then stores source row g * Q + Q's result as row
+// g * P + P, where the next group reads it.
+template <int P, int Q>
+struct GroupRows {
+  const uint8_t* source[Q + 1];  // [0] unused: its result is read from out[0]
+  uint8_t* out[P + 1];
+};
+
+// Unit k of a period whose source bytes start at `from` in each source row and whose output
+// starts at `to` in each output row. Only the kernels' flattened GroupUnit and GroupPeriod call
+// these, so they and the vector calls in them become part of code with the kernel's target (the
+// ABI note GCC gives for vectors in a function without that target does not apply).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class Units, int P, int Q>
+inline void FuseUnit(int k, const GroupRows<P, Q>& rows, size_t from, size_t to) {
+  const size_t at = to + size_t(Units::kUnitBytes) * size_t(k);
+  typename Units::Vector row[Q + 1];
+  row[0] = Units::Load(rows.out[0] + at);
+  for (int i = 1; i <= Q; ++i) row[i] = Units::Make(k, rows.source[i] + from);
+  for (int j = 1; j < P; ++j) {
+    const int i = j * Q / P;
+    Units::Store(rows.out[j] + at, Units::Blend(row[i], row[i + 1], unsigned(j * Q % P)));
+  }
+  Units::Store(rows.out[P] + at, row[Q]);
+}
+
+// The row pointers are copied first: stores of bytes may alias anything but a local.
+template <class Units, int P, int Q, size_t... K>
+inline void FusePeriod(const GroupRows<P, Q>& rows, size_t from, size_t to,
+                       std::index_sequence<K...>) {
+  const GroupRows<P, Q> local = rows;
+  (FuseUnit<Units>(int(K), local, from, to), ...);
+}
+#pragma GCC diagnostic pop
+
 // The kernel of each width over those patterns: Write makes unit k of a period; Period makes
 // every unit of a period, all inlined, so that each unit's patterns are constants.
 template <int P, int Q>
@@ -211,7 +260,8 @@ template <int P, int Q>
 struct Avx2Units : UnitPatterns<P, Q, 2> {
   static constexpr UnitPatterns<P, Q, 2> kPatterns = MakeUnitPatterns<P, Q, 2>();
 
-  static LUMIO_SCALER_AVX2 void Write(int k, const uint8_t* period, uint8_t* out) {
+  using Vector = __m256i;
+  static LUMIO_SCALER_AVX2 inline __m256i Make(int k, const uint8_t* period) {
     const auto& unit = kPatterns.units[k];
     const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
     const __m256i bytes = _mm256_inserti128_si256(
@@ -226,7 +276,20 @@ struct Avx2Units : UnitPatterns<P, Q, 2> {
       q[v] = _mm256_mulhi_epu16(
           _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, pairs), weights), multiplier);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(q[0], q[1]));
+    return _mm256_packus_epi16(q[0], q[1]);
+  }
+  static LUMIO_SCALER_AVX2 inline __m256i Load(const uint8_t* from) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+  }
+  static LUMIO_SCALER_AVX2 inline void Store(uint8_t* to, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), v);
+  }
+  static LUMIO_SCALER_AVX2 inline __m256i Blend(__m256i a, __m256i b, unsigned r) {
+    return BlendAvx2(a, b, _mm256_set1_epi16(static_cast<int16_t>((r << 8) | (P - r))),
+                     _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>())));
+  }
+  static LUMIO_SCALER_AVX2 void Write(int k, const uint8_t* period, uint8_t* out) {
+    Store(out, Make(k, period));
   }
   template <size_t... K>
   static LUMIO_SCALER_AVX2 void Units(const uint8_t* period, uint8_t* out,
@@ -236,13 +299,22 @@ struct Avx2Units : UnitPatterns<P, Q, 2> {
   static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
     Units(period, out, std::make_index_sequence<Avx2Units::kUnits>());
   }
+  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void GroupUnit(int k, const GroupRows<P, Q>& rows, size_t from,
+                                          size_t to) {
+    FuseUnit<Avx2Units>(k, rows, from, to);
+  }
+  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void GroupPeriod(const GroupRows<P, Q>& rows,
+                                                                 size_t from, size_t to) {
+    FusePeriod<Avx2Units>(rows, from, to, std::make_index_sequence<Avx2Units::kUnits>());
+  }
 };
 
 template <int P, int Q>
 struct Avx512Units : UnitPatterns<P, Q, 4> {
   static constexpr UnitPatterns<P, Q, 4> kPatterns = MakeUnitPatterns<P, Q, 4>();
 
-  static LUMIO_SCALER_AVX512 void Write(int k, const uint8_t* period, uint8_t* out) {
+  using Vector = __m512i;
+  static LUMIO_SCALER_AVX512 inline __m512i Make(int k, const uint8_t* period) {
     const auto& unit = kPatterns.units[k];
     const __m512i multiplier = _mm512_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
     __m512i bytes = _mm512_castsi128_si512(
@@ -260,7 +332,21 @@ struct Avx512Units : UnitPatterns<P, Q, 4> {
       q[v] = _mm512_mulhi_epu16(
           _mm512_maddubs_epi16(_mm512_shuffle_epi8(bytes, pairs), weights), multiplier);
     }
-    _mm512_storeu_si512(out, _mm512_packus_epi16(q[0], q[1]));
+    return _mm512_packus_epi16(q[0], q[1]);
+  }
+  static LUMIO_SCALER_AVX512 inline __m512i Load(const uint8_t* from) {
+    return _mm512_loadu_si512(from);
+  }
+  static LUMIO_SCALER_AVX512 inline void Store(uint8_t* to, __m512i v) {
+    _mm512_storeu_si512(to, v);
+  }
+  static LUMIO_SCALER_AVX512 inline __m512i Blend(__m512i a, __m512i b,
+                                                               unsigned r) {
+    return BlendAvx512(a, b, _mm512_set1_epi16(static_cast<int16_t>((r << 8) | (P - r))),
+                       _mm512_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>())));
+  }
+  static LUMIO_SCALER_AVX512 void Write(int k, const uint8_t* period, uint8_t* out) {
+    Store(out, Make(k, period));
   }
   template <size_t... K>
   static LUMIO_SCALER_AVX512 void Units(const uint8_t* period, uint8_t* out,
@@ -270,6 +356,14 @@ struct Avx512Units : UnitPatterns<P, Q, 4> {
   static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period,
                                                               uint8_t* out) {
     Units(period, out, std::make_index_sequence<Avx512Units::kUnits>());
+  }
+  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void GroupUnit(int k, const GroupRows<P, Q>& rows, size_t from,
+                                            size_t to) {
+    FuseUnit<Avx512Units>(k, rows, from, to);
+  }
+  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void GroupPeriod(const GroupRows<P, Q>& rows,
+                                                                   size_t from, size_t to) {
+    FusePeriod<Avx512Units>(rows, from, to, std::make_index_sequence<Avx512Units::kUnits>());
   }
 };
 
@@ -300,7 +394,53 @@ void EnlargeUnits(const uint8_t* source, uint8_t* out, int ow) {
   }
 }
 
+// Makes the output rows g * P + 1 .. g * P + P of a vertical group (see GroupRows) across
+// their whole width: whole periods and units straight from registers, then the bytes left (part
+// of a unit and the last pixel) through small buffers with the plain blend. Source rows
+// 1 .. Q must be readable for kLoadSlack bytes after their pixels.
+template <int P, int Q, template <int, int> class Kernel>
+void EnlargeGroup(const GroupRows<P, Q>& rows, int w, int ow) {
+  using Units = Kernel<P, Q>;
+  constexpr size_t kPeriodBytes = size_t(Units::kUnitBytes) * Units::kUnits;
+  const size_t bytes = 3 * size_t(ow - 1);  // before the last pixel
+  size_t from = 0, to = 0;
+  for (; bytes - to >= kPeriodBytes; from += Units::kSourceStep, to += kPeriodBytes)
+    Units::GroupPeriod(rows, from, to);
+  int k = 0;
+  for (; bytes - to - size_t(Units::kUnitBytes) * size_t(k) >= size_t(Units::kUnitBytes); ++k)
+    Units::GroupUnit(k, rows, from, to);
+  to += size_t(Units::kUnitBytes) * size_t(k);
+  const size_t tail = bytes - to + 3;
+  uint8_t row[Q + 1][Units::kUnitBytes + 3];
+  std::memcpy(row[0], rows.out[0] + to, tail);
+  for (int i = 1; i <= Q; ++i) {
+    if (tail > 3) Units::Write(k, rows.source[i] + from, row[i]);
+    std::memcpy(row[i] + tail - 3, rows.source[i] + 3 * size_t(w - 1), 3);
+  }
+  for (int j = 1; j < P; ++j) {
+    const int i = j * Q / P;
+    BlendRowsPlain<P>(row[i], row[i + 1], unsigned(j * Q % P), rows.out[j] + to, tail);
+  }
+  std::memcpy(rows.out[P] + to, row[Q], tail);
+}
+
 #endif
+
+// The enlargement of whole vertical groups at once where the processor has a kernel for it.
+template <int P, int Q>
+using GroupEnlarger = void (*)(const GroupRows<P, Q>& rows, int w, int ow);
+
+// Ratio 2 (one blend a source row) measured faster in the separate passes.
+template <int P, int Q>
+GroupEnlarger<P, Q> GroupEnlargerFor(CpuLevel level) {
+#if LUMIO_SCALER_SIMD
+  if (P == 2 && Q == 1) return nullptr;
+  if (level >= CpuLevel::Avx512) return EnlargeGroup<P, Q, Avx512Units>;
+  if (level >= CpuLevel::Avx2) return EnlargeGroup<P, Q, Avx2Units>;
+#endif
+  (void)level;
+  return nullptr;
+}
 
 // The blend of two rows by the route the processor has, chosen once per picture.
 template <int P>
@@ -467,7 +607,26 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
     }
   };
 
-  for (int j = 0; j < oh - 1; ++j) {
+  // Whole vertical groups whose source rows need no padded copy go in one pass each; the rows
+  // after them row by row.
+  int j = 0;
+  if (const GroupEnlarger<P, Q> group = GroupEnlargerFor<P, Q>(ActiveCpuLevel())) {
+    makeThrough(0);
+    for (int g = 0;; ++g) {
+      const size_t last = size_t(g * Q + Q);  // the group's last source row
+      if (last > size_t(h - 1) ||
+          last * sourceStride + 3 * size_t(w) + kLoadSlack > size_t(h) * sourceStride)
+        break;
+      GroupRows<P, Q> rows{};
+      for (int i = 1; i <= Q; ++i) rows.source[i] = source + size_t(g * Q + i) * sourceStride;
+      for (int k = 0; k <= P; ++k) rows.out[k] = outRow(g * P + k);
+      group(rows, w, ow);
+      for (int k = 1; k <= P; ++k) std::memset(rows.out[k] + rowBytes, 0, stride - rowBytes);
+      made = g * Q + Q + 1;
+      j = g * P + P;
+    }
+  }
+  for (; j < oh - 1; ++j) {
     const int t = j * Q;
     const int i = t / P;
     const unsigned r = static_cast<unsigned>(t % P);

@@ -120,11 +120,13 @@ TEST(EnlargeByRatio, WidthOnePicturesFillTheirNewRowsDownTheColumn) {
 }
 
 // Every vector route; the wider sizes give rows long enough for whole vectors and their tails,
-// and 700 pixels for several repeats of every ratio's block pattern with a part of one after.
+// and 700 pixels for several repeats of every ratio's block pattern with a part of one after;
+// 150 x 40 gives wide rows in many whole groups of output rows.
 TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioSizeAndVectorRoute) {
   constexpr std::pair<int, int> kSizes[] = {{1, 1},   {1, 6},   {6, 1},   {2, 2},
                                             {5, 3},   {9, 7},   {13, 11}, {23, 17},
-                                            {130, 3}, {47, 9},  {700, 3}, {389, 2}};
+                                            {130, 3}, {47, 9},  {700, 3}, {389, 2},
+                                            {150, 40}};
   uint32_t noise = 7;
   for (const ZoomRatio ratio : kAllRatios) {
     for (int level = 0; level <= static_cast<int>(CpuLevel::Avx512); ++level) {
