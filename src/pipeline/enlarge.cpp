@@ -574,7 +574,8 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
   uint8_t* const lastRows = scratch + 2 * stride + RowEnlarger::ScratchBytes({P, Q}, w);
   const RowKernel kernel = RowKernelFor<P, Q>(ActiveCpuLevel());
   const size_t rowBytes = 3 * static_cast<size_t>(ow);
-  // Rows made by the vertical pass are not read again; in a large picture they are written
+  // Rows made by the row-by-row vertical pass (the rows after the whole groups, and every row
+  // where there is no group kernel) are not read again; in a large picture they are written
   // past the cache, which keeps the source rows and the horizontal results in it.
   const bool streaming = stride * static_cast<size_t>(oh) >= kStreamingBytes;
   const RowBlender<P> blend(streaming), tableBlend(false);
