@@ -199,33 +199,34 @@ struct GroupRows {
   uint8_t* out[P + 1];
 };
 
-// Unit k of a period whose source bytes start at `from` in each source row and whose output
-// starts at `to` in each output row. Only the kernels' flattened GroupUnit and GroupPeriod call
-// these, so they and the vector calls in them become part of code with the kernel's target (the
-// ABI note GCC gives for vectors in a function without that target does not apply).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-template <class Units, int P, int Q>
-inline void FuseUnit(int k, const GroupRows<P, Q>& rows, size_t from, size_t to) {
-  const size_t at = to + size_t(Units::kUnitBytes) * size_t(k);
-  typename Units::Vector row[Q + 1];
-  row[0] = Units::Load(rows.out[0] + at);
-  for (int i = 1; i <= Q; ++i) row[i] = Units::Make(k, rows.source[i] + from);
-  for (int j = 1; j < P; ++j) {
-    const int i = j * Q / P;
-    Units::Store(rows.out[j] + at, Units::Blend(row[i], row[i + 1], unsigned(j * Q % P)));
+// The group steps of a kernel, declared inside it with its target (Clang wants every function
+// that passes the kernel's vectors to carry it). GroupUnit makes unit k of a period whose source
+// bytes start at `from` in each source row and whose output starts at `to` in each output row;
+// GroupPeriod makes every unit of a period, all inlined, so that each unit's patterns are
+// constants. The row pointers are copied first: stores of bytes may alias anything but a local.
+#define LUMIO_GROUP_STEPS(Self, TARGET)                                                        \
+  static TARGET inline void GroupUnit(int k, const GroupRows<P, Q>& rows, size_t from,         \
+                                      size_t to) {                                             \
+    const size_t at = to + size_t(Self::kUnitBytes) * size_t(k);                              \
+    Vector row[Q + 1];                                                                         \
+    row[0] = Load(rows.out[0] + at);                                                           \
+    for (int i = 1; i <= Q; ++i) row[i] = Make(k, rows.source[i] + from);                     \
+    for (int j = 1; j < P; ++j) {                                                              \
+      const int i = j * Q / P;                                                                 \
+      Store(rows.out[j] + at, Blend(row[i], row[i + 1], unsigned(j * Q % P)));                 \
+    }                                                                                          \
+    Store(rows.out[P] + at, row[Q]);                                                           \
+  }                                                                                            \
+  template <size_t... K>                                                                       \
+  static TARGET inline void GroupUnits(const GroupRows<P, Q>& rows, size_t from, size_t to,    \
+                                       std::index_sequence<K...>) {                            \
+    const GroupRows<P, Q> local = rows;                                                        \
+    (GroupUnit(int(K), local, from, to), ...);                                                 \
+  }                                                                                            \
+  static TARGET LUMIO_SCALER_FLATTEN void GroupPeriod(const GroupRows<P, Q>& rows, size_t from, \
+                                                      size_t to) {                             \
+    GroupUnits(rows, from, to, std::make_index_sequence<Self::kUnits>());                      \
   }
-  Units::Store(rows.out[P] + at, row[Q]);
-}
-
-// The row pointers are copied first: stores of bytes may alias anything but a local.
-template <class Units, int P, int Q, size_t... K>
-inline void FusePeriod(const GroupRows<P, Q>& rows, size_t from, size_t to,
-                       std::index_sequence<K...>) {
-  const GroupRows<P, Q> local = rows;
-  (FuseUnit<Units>(int(K), local, from, to), ...);
-}
-#pragma GCC diagnostic pop
 
 // The kernel of each width over those patterns: Write makes unit k of a period; Period makes
 // every unit of a period, all inlined, so that each unit's patterns are constants.
@@ -299,14 +300,7 @@ struct Avx2Units : UnitPatterns<P, Q, 2> {
   static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
     Units(period, out, std::make_index_sequence<Avx2Units::kUnits>());
   }
-  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void GroupUnit(int k, const GroupRows<P, Q>& rows, size_t from,
-                                          size_t to) {
-    FuseUnit<Avx2Units>(k, rows, from, to);
-  }
-  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void GroupPeriod(const GroupRows<P, Q>& rows,
-                                                                 size_t from, size_t to) {
-    FusePeriod<Avx2Units>(rows, from, to, std::make_index_sequence<Avx2Units::kUnits>());
-  }
+  LUMIO_GROUP_STEPS(Avx2Units, LUMIO_SCALER_AVX2)
 };
 
 template <int P, int Q>
@@ -357,15 +351,9 @@ struct Avx512Units : UnitPatterns<P, Q, 4> {
                                                               uint8_t* out) {
     Units(period, out, std::make_index_sequence<Avx512Units::kUnits>());
   }
-  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void GroupUnit(int k, const GroupRows<P, Q>& rows, size_t from,
-                                            size_t to) {
-    FuseUnit<Avx512Units>(k, rows, from, to);
-  }
-  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void GroupPeriod(const GroupRows<P, Q>& rows,
-                                                                   size_t from, size_t to) {
-    FusePeriod<Avx512Units>(rows, from, to, std::make_index_sequence<Avx512Units::kUnits>());
-  }
+  LUMIO_GROUP_STEPS(Avx512Units, LUMIO_SCALER_AVX512)
 };
+#undef LUMIO_GROUP_STEPS
 
 // Writes the row's output bytes before its last pixel, 3 * (ow - 1) of them: whole periods,
 // then single units, the last one through a buffer so that nothing after those bytes changes.

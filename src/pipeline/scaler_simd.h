@@ -7,10 +7,14 @@
 #define LUMIO_SCALER_SIMD 1
 // GCC 12's AVX-512 intrinsics start some results from a self-initialised "undefined" value,
 // which its own uninitialised-use check then reports at the header's lines.
+#if defined(__clang__)
+#include <immintrin.h>
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 
 // Functions that use SSSE3, AVX2 or AVX-512 instructions; called only when the CPU check allows
 // it.
