@@ -57,6 +57,8 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
   uint32_t* right = left + targetWidth;
   uint32_t* weight = right + targetWidth;
   uint32_t* sumWeights = weight + targetWidth;
+  uint32_t* pixelPairs = sumWeights + 3 * static_cast<size_t>(targetWidth);
+  uint32_t* weightPairs = pixelPairs + targetWidth;
   const uint64_t rowBytes = 3 * static_cast<uint64_t>(sourceWidth);
   int windowColumns = 0;
   for (int x = 0; x < targetWidth; ++x) {
@@ -65,7 +67,8 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
     weight[x] = static_cast<uint32_t>(position % nx);
     left[x] = 3 * index;
     right[x] = 3 * (index + (weight[x] ? 1 : 0));
-    for (int c = 0; c < 3; ++c) sumWeights[3 * x + c] = (nx - weight[x]) | weight[x] << 16;
+    weightPairs[x] = (nx - weight[x]) | weight[x] << 16;
+    for (int c = 0; c < 3; ++c) sumWeights[3 * x + c] = weightPairs[x];
     if (uint64_t{left[x]} + 8 <= rowBytes) windowColumns = x + 1;
   }
   const int blockColumns = nx <= 32767 ? windowColumns / 8 * 8 : 0;
@@ -79,7 +82,17 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
     if (!near) break;
     nearColumns += 16;
   }
-  return {left, right, weight, sumWeights, targetWidth, blockColumns, nearColumns, nx};
+  int compactColumns = 0;
+  while (nx <= 32767 && compactColumns + 16 <= targetWidth &&
+         right[compactColumns + 15] + 3 - left[compactColumns] <= 64) {
+    const uint32_t base = left[compactColumns];
+    for (int x = compactColumns; x < compactColumns + 16; ++x)
+      pixelPairs[x] = (left[x] - base) | (right[x] - base) << 16;
+    compactColumns += 16;
+  }
+  return {left,        right,          weight,      sumWeights,
+          pixelPairs,  weightPairs,    targetWidth, blockColumns,
+          nearColumns, compactColumns, nx,          static_cast<uint32_t>(rowBytes)};
 }
 
 // Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each
@@ -127,9 +140,9 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
   }
 }
 
-// Scratch behind the picture: the column map's arrays (6 entries a column), then two rows of
+// Scratch behind the picture: the column map's arrays (8 entries a column), then two rows of
 // sums, 4-byte aligned.
-size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 12 * static_cast<size_t>(tw); }
+size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 14 * static_cast<size_t>(tw); }
 
 }  // namespace
 
@@ -149,7 +162,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   uint8_t* scratch = pixels + stride * static_cast<size_t>(th);
   scratch += (4 - reinterpret_cast<uintptr_t>(scratch) % 4) % 4;
   auto* map = reinterpret_cast<uint32_t*>(scratch);
-  uint32_t* sums = map + 6 * static_cast<size_t>(tw);
+  uint32_t* sums = map + 8 * static_cast<size_t>(tw);
   const CpuLevel level = ActiveCpuLevel();
   Resampling job{picture + kWorkingPixelOffset,
                  WorkingStride(w),

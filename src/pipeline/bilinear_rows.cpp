@@ -361,9 +361,66 @@ LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& 
                       _mm512_madd_epi16(_mm512_shuffle_epi8(windows, masks), weights));
 }
 
+// Sixteen compact columns: their pixels' 64 bytes widened to words in two registers, from
+// which one two-register word permute per 16 sums gathers each sum's pair. The sums' pixel
+// positions and weights are their columns' (spread by a dword permute), the positions moved on
+// by the sum's channel. Bytes past the row's end are not read (the masked load) and no position
+// names them.
+struct CompactSpread {
+  alignas(64) uint32_t column[48];   // each sum's column in the block
+  alignas(64) uint32_t channel[48];  // its channel, in both halves
+};
+constexpr CompactSpread MakeCompactSpread() {
+  CompactSpread spread{};
+  for (int sum = 0; sum < 48; ++sum) {
+    spread.column[sum] = static_cast<uint32_t>(sum / 3);
+    spread.channel[sum] = static_cast<uint32_t>(sum % 3) * 0x10001u;
+  }
+  return spread;
+}
+constexpr CompactSpread kCompactSpread = MakeCompactSpread();
+
+LUMIO_SCALER_AVX512 inline void CompactBlockAvx512(const uint8_t* row, uint32_t rowBytes,
+                                                   uint32_t base, const uint32_t* pixelPairs,
+                                                   const uint32_t* weightPairs, uint32_t* sums) {
+  const uint8_t* from = row + base;
+  const uint32_t available = rowBytes - base;
+  __m256i lowBytes, highBytes;
+  if (available >= 64) {
+    lowBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    highBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+  } else {
+    const __m512i bytes = _mm512_maskz_loadu_epi8((__mmask64{1} << available) - 1, from);
+    lowBytes = _mm512_castsi512_si256(bytes);
+    highBytes = _mm512_extracti64x4_epi64(bytes, 1);
+  }
+  const __m512i low = _mm512_cvtepu8_epi16(lowBytes);
+  const __m512i high = _mm512_cvtepu8_epi16(highBytes);
+  const __m512i pixels = _mm512_loadu_si512(pixelPairs);
+  const __m512i weights = _mm512_loadu_si512(weightPairs);
+  for (int quad = 0; quad < 3; ++quad) {
+    const __m512i column = _mm512_load_si512(kCompactSpread.column + 16 * quad);
+    const __m512i positions =
+        _mm512_add_epi16(_mm512_permutexvar_epi32(column, pixels),
+                         _mm512_load_si512(kCompactSpread.channel + 16 * quad));
+    const __m512i words = _mm512_permutex2var_epi16(low, positions, high);
+    _mm512_storeu_si512(sums + 16 * quad,
+                        _mm512_madd_epi16(words, _mm512_permutexvar_epi32(column, weights)));
+  }
+}
+
 LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMap& map,
                                               uint32_t* sums) {
+  const uint32_t* left = map.left;
+  const uint32_t* pixelPairs = map.pixelPairs;
+  const uint32_t* weightPairs = map.weightPairs;
+  const int compactColumns = map.compactColumns;
+  const uint32_t rowBytes = map.rowBytes;
   int x = 0;
+  for (; x < compactColumns; x += 16) {
+    CompactBlockAvx512(row, rowBytes, left[x], pixelPairs + x, weightPairs + x,
+                       sums + 3 * static_cast<size_t>(x));
+  }
   for (; x < map.nearColumns; x += 16) {
     const Block block = BlockAt(map, sums, x);
     const __m512i left16 = _mm512_loadu_si512(block.left);

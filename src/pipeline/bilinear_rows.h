@@ -37,15 +37,25 @@ BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift);
 // blockColumns is 0 when the span does not fit a signed 16-bit word. Of these, the first
 // nearColumns (a multiple of 16) also have the next column's left pixel at most 10 bytes on
 // and 16 bytes of the row from their own, so one 16-byte load holds a column and the next.
+//
+// The first compactColumns (a multiple of 16, also 0 when the span does not fit a signed 16-bit
+// word) lie in blocks of 16 whose pixels all fall in the 64 bytes from the block's first left
+// pixel, which enlargements and mild reductions give. For them pixelPairs holds each column's
+// left and right pixel as 16-bit positions in those 64 bytes, left in the low half, and
+// weightPairs its weights as sumWeights has them for each of its sums (count entries each).
 struct ColumnMap {
   const uint32_t* left;
   const uint32_t* right;
   const uint32_t* weight;
   const uint32_t* sumWeights;
+  const uint32_t* pixelPairs;
+  const uint32_t* weightPairs;
   int count;
   int blockColumns;
-  int nearColumns;  // the first blocks whose columns are near, in blocks of 16 (see below)
+  int nearColumns;     // the first blocks whose columns are near, in blocks of 16 (see below)
+  int compactColumns;  // the first blocks of 16 whose pixels fit 64 bytes
   uint32_t span;
+  uint32_t rowBytes;  // of the source row
 };
 
 // The horizontal step: sums[3 x + c] = (span - weight) * row[left + c] + weight * row[right + c]

@@ -253,18 +253,21 @@ TEST(ResampleBilinear, MatchesTheDefinitionEnlargingAndReducing) {
 // nx * ny reaches 2^31 / 255. The horizontal kernels take eight columns at a time from 8-byte
 // windows at each column's left pixel: reductions whose columns lie far apart, a source row
 // shorter than a window, and the widest span their 16-bit weights hold (32767) beside one
-// beyond it; columns 2 or 3 pixels apart (139 to 51), whose pairs still share one 16-byte load. Pictures of 8 MiB and more are written past the cache from aligned addresses
-// (1700 x 1700: rows start at every alignment).
+// beyond it; columns 2 or 3 pixels apart (139 to 51), whose pairs still share one 16-byte load.
+// Blocks of 16 columns whose pixels fit 64 bytes are gathered from those bytes, up to the row's
+// end (the enlargements); 136 to 101 puts 66 bytes under the first block, one pixel too many.
+// Pictures of 8 MiB and more are written past the cache from aligned addresses (1700 x 1700:
+// rows start at every alignment).
 TEST(ResampleBilinear, EveryVectorRouteMatchesTheDefinition) {
   struct Size {
     int w, h, tw, th;
     int rowStep;  // output rows checked: every rowStep-th and the last
   };
-  const Size sizes[] = {{37, 23, 101, 61, 1},   {200, 150, 64, 47, 1},   {13, 9, 11, 70000, 997},
-                        {5, 3, 4300, 2000, 97}, {641, 3, 9, 2, 1},       {1000, 4, 37, 3, 1},
-                        {2, 5, 30, 4, 1},       {3, 2, 21, 3, 1},        {7, 2, 32768, 2, 1},
-                        {7, 2, 32769, 2, 1},    {50, 7, 97, 5, 1},       {5, 3, 1700, 1700, 97},
-                        {139, 3, 51, 2, 1}};
+  const Size sizes[] = {{37, 23, 101, 61, 1},   {200, 150, 64, 47, 1}, {13, 9, 11, 70000, 997},
+                        {5, 3, 4300, 2000, 97}, {641, 3, 9, 2, 1},     {1000, 4, 37, 3, 1},
+                        {2, 5, 30, 4, 1},       {3, 2, 21, 3, 1},      {7, 2, 32768, 2, 1},
+                        {7, 2, 32769, 2, 1},    {50, 7, 97, 5, 1},     {5, 3, 1700, 1700, 97},
+                        {139, 3, 51, 2, 1},     {136, 3, 101, 2, 1}};
   uint32_t noise = 11;
   for (const Size& s : sizes) {
     std::vector<uint8_t> picture = test::MakePicture24(s.w, s.h, [&](int, int) {
