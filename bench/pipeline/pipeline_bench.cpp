@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "noise_picture.h"
 #include "pipeline/scalers.h"
@@ -49,6 +50,19 @@ void Resample(benchmark::State& state, int w, int h, int tw, int th) {
   CountMegapixels(state, tw, th);
 }
 
+// The resampler's AVX2 route, which processors without AVX-512 take.
+void ResampleAvx2(benchmark::State& state, int w, int h, int tw, int th) {
+  const ScopedCpuLevel cap(CpuLevel::Avx2);
+  std::vector<uint8_t> source = NoisePicture(w, h);
+  BufferSlots slots;
+  for (auto _ : state) {
+    uint8_t* out = ResampleBilinear(slots, source.data(), w, h, tw, th);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, tw, th);
+}
+
 void Memcpy(benchmark::State& state, int width, int height) {
   const size_t bytes = static_cast<size_t>(RowStride(width, 24)) * height;
   std::vector<uint8_t> from(bytes, 7), to(bytes);
@@ -78,6 +92,10 @@ const bool kRegistered = [] {
     }
     std::snprintf(name, sizeof name, "Resample/up_1280x720_to_%dx%d", w, h);
     benchmark::RegisterBenchmark(name, Resample, 1280, 720, w, h);
+    if (DetectedCpuFeatures().level > CpuLevel::Avx2) {
+      std::snprintf(name, sizeof name, "ResampleAvx2/up_1280x720_to_%dx%d", w, h);
+      benchmark::RegisterBenchmark(name, ResampleAvx2, 1280, 720, w, h);
+    }
   }
   benchmark::RegisterBenchmark("Resample/down_4000x3000_to_1440x1080", Resample, 4000, 3000,
                                1440, 1080);

@@ -57,7 +57,8 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
   uint32_t* right = left + targetWidth;
   uint32_t* weight = right + targetWidth;
   uint32_t* sumWeights = weight + targetWidth;
-  uint32_t* pixelPairs = sumWeights + 3 * static_cast<size_t>(targetWidth);
+  uint32_t* nearMasks = sumWeights + 3 * static_cast<size_t>(targetWidth);
+  uint32_t* pixelPairs = nearMasks + 3 * static_cast<size_t>(targetWidth);
   uint32_t* weightPairs = pixelPairs + targetWidth;
   const uint64_t rowBytes = 3 * static_cast<uint64_t>(sourceWidth);
   int windowColumns = 0;
@@ -80,6 +81,13 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
              (x + 1 == targetWidth || left[x + 1] - left[x] <= 10);
     }
     if (!near) break;
+    // Sum k's chunk starts at column 4 (k div 4) div 3; its left byte is at its column's left
+    // pixel plus its channel, the right byte one pixel on (read with weight 0 where the column
+    // has no right pixel).
+    for (int sum = 3 * nearColumns; sum < 3 * (nearColumns + 16); ++sum) {
+      const uint32_t byte = left[sum / 3] - left[4 * (sum / 4) / 3] + sum % 3;
+      nearMasks[sum] = byte | 0x80u << 8 | (byte + 3) << 16 | 0x80u << 24;
+    }
     nearColumns += 16;
   }
   int compactColumns = 0;
@@ -90,9 +98,19 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
       pixelPairs[x] = (left[x] - base) | (right[x] - base) << 16;
     compactColumns += 16;
   }
-  return {left,        right,          weight,      sumWeights,
-          pixelPairs,  weightPairs,    targetWidth, blockColumns,
-          nearColumns, compactColumns, nx,          static_cast<uint32_t>(rowBytes)};
+  return {left,
+          right,
+          weight,
+          sumWeights,
+          nearMasks,
+          pixelPairs,
+          weightPairs,
+          targetWidth,
+          blockColumns,
+          nearColumns,
+          compactColumns,
+          nx,
+          static_cast<uint32_t>(rowBytes)};
 }
 
 // Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each
@@ -140,9 +158,9 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
   }
 }
 
-// Scratch behind the picture: the column map's arrays (8 entries a column), then two rows of
+// Scratch behind the picture: the column map's arrays (11 entries a column), then two rows of
 // sums, 4-byte aligned.
-size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 14 * static_cast<size_t>(tw); }
+size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 17 * static_cast<size_t>(tw); }
 
 }  // namespace
 
@@ -162,7 +180,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   uint8_t* scratch = pixels + stride * static_cast<size_t>(th);
   scratch += (4 - reinterpret_cast<uintptr_t>(scratch) % 4) % 4;
   auto* map = reinterpret_cast<uint32_t*>(scratch);
-  uint32_t* sums = map + 8 * static_cast<size_t>(tw);
+  uint32_t* sums = map + 11 * static_cast<size_t>(tw);
   const CpuLevel level = ActiveCpuLevel();
   Resampling job{picture + kWorkingPixelOffset,
                  WorkingStride(w),

@@ -187,15 +187,17 @@ constexpr ChunkMasks kChunkMasks = MakeChunkMasks();
 
 inline const uint8_t* MasksFrom(int chunk) { return kChunkMasks.bytes[chunk % 3]; }
 
-// A block of columns from column x: their left offsets, their sums' weight pairs and sums.
+// A block of columns from column x: their left offsets, their sums' weight pairs, near masks
+// and sums.
 struct Block {
   const uint32_t* left;
   const uint32_t* sumWeights;
+  const uint32_t* nearMasks;
   uint32_t* sums;
 };
 inline Block BlockAt(const ColumnMap& map, uint32_t* sums, int x) {
   const size_t sum = 3 * static_cast<size_t>(x);
-  return {map.left + x, map.sumWeights + sum, sums + sum};
+  return {map.left + x, map.sumWeights + sum, map.nearMasks + sum, sums + sum};
 }
 
 inline uint64_t WindowAt(const uint8_t* row, uint32_t at) {
@@ -250,50 +252,22 @@ LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const Block& blo
 }
 
 // Near columns: each chunk's two columns lie in the 16 bytes from its first column's left
-// pixel, so one 16-byte load serves a chunk; the mask then takes the second column's bytes at
-// its own distance from the first (the distances added to the bytes that name the pixels).
-// Tables for the 48 sums of 16 columns; 8 columns use their first 24 entries.
-struct NearMasks {
-  alignas(64) uint8_t pattern[48 * 4];  // each sum's channel and channel + 3
-  alignas(64) uint32_t column[48];      // each sum's column in the block
-  alignas(64) uint32_t first[48];       // its chunk's first column
-};
-constexpr NearMasks MakeNearMasks() {
-  NearMasks near{};
-  for (int sum = 0; sum < 48; ++sum) {
-    near.column[sum] = static_cast<uint32_t>(sum / 3);
-    near.first[sum] = static_cast<uint32_t>(4 * (sum / 4) / 3);
-    uint8_t* m = near.pattern + 4 * sum;
-    m[0] = static_cast<uint8_t>(sum % 3);
-    m[1] = 0x80;
-    m[2] = static_cast<uint8_t>(sum % 3 + 3);
-    m[3] = 0x80;
-  }
-  return near;
-}
-constexpr NearMasks kNearMasks = MakeNearMasks();
-
+// pixel, so one 16-byte load serves a chunk, shuffled by the map's near masks.
 LUMIO_SCALER_AVX2 inline __m256i Load8(const uint32_t* at) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
 // Chunks j and j + 1 of near columns.
-LUMIO_SCALER_AVX2 inline void NearPairAvx2(const uint8_t* row, const Block& block, __m256i left8,
-                                           int j) {
+LUMIO_SCALER_AVX2 inline void NearPairAvx2(const uint8_t* row, const Block& block, int j) {
   const uint8_t* first = row + block.left[4 * j / 3];
   const uint8_t* second = row + block.left[4 * (j + 1) / 3];
   const __m256i windows = _mm256_inserti128_si256(
       _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
-  const __m256i distance =
-      _mm256_sub_epi32(_mm256_permutevar8x32_epi32(left8, Load8(kNearMasks.column + 4 * j)),
-                       _mm256_permutevar8x32_epi32(left8, Load8(kNearMasks.first + 4 * j)));
-  const __m256i masks = _mm256_add_epi32(
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kNearMasks.pattern + 16 * j)),
-      _mm256_or_si256(distance, _mm256_slli_epi32(distance, 16)));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(block.sums + 4 * j),
-                      _mm256_madd_epi16(_mm256_shuffle_epi8(windows, masks),
-                                        Load8(block.sumWeights + 4 * j)));
+  _mm256_storeu_si256(
+      reinterpret_cast<__m256i*>(block.sums + 4 * j),
+      _mm256_madd_epi16(_mm256_shuffle_epi8(windows, Load8(block.nearMasks + 4 * j)),
+                        Load8(block.sumWeights + 4 * j)));
 }
 
 // The blocks from column x on, then the plain loop for the columns after them.
@@ -301,10 +275,9 @@ LUMIO_SCALER_AVX2 void HorizontalSumsAvx2From(const uint8_t* row, const ColumnMa
                                               uint32_t* sums, int x) {
   for (; x < map.nearColumns; x += 8) {
     const Block block = BlockAt(map, sums, x);
-    const __m256i left8 = Load8(block.left);
-    NearPairAvx2(row, block, left8, 0);
-    NearPairAvx2(row, block, left8, 2);
-    NearPairAvx2(row, block, left8, 4);
+    NearPairAvx2(row, block, 0);
+    NearPairAvx2(row, block, 2);
+    NearPairAvx2(row, block, 4);
   }
   for (; x < map.blockColumns; x += 8) {
     const Block block = BlockAt(map, sums, x);
@@ -340,8 +313,7 @@ LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block&
 }
 
 // Sixteen columns (twelve chunks) at a time; a last block of eight goes the AVX2 way.
-LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& block,
-                                               __m512i left16, int quad) {
+LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& block, int quad) {
   const int j = 4 * quad;
   __m512i windows = _mm512_castsi128_si512(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.left[4 * j / 3])));
@@ -350,12 +322,7 @@ LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& 
         windows, static_cast<__mmask16>(0xF << (4 * chunk)),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.left[4 * (j + chunk) / 3])));
   }
-  const __m512i distance = _mm512_sub_epi32(
-      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.column + 16 * quad), left16),
-      _mm512_permutexvar_epi32(_mm512_load_si512(kNearMasks.first + 16 * quad), left16));
-  const __m512i masks =
-      _mm512_add_epi32(_mm512_load_si512(kNearMasks.pattern + 64 * quad),
-                       _mm512_or_si512(distance, _mm512_slli_epi32(distance, 16)));
+  const __m512i masks = _mm512_loadu_si512(block.nearMasks + 4 * j);
   const __m512i weights = _mm512_loadu_si512(block.sumWeights + 4 * j);
   _mm512_storeu_si512(block.sums + 4 * j,
                       _mm512_madd_epi16(_mm512_shuffle_epi8(windows, masks), weights));
@@ -423,10 +390,9 @@ LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMa
   }
   for (; x < map.nearColumns; x += 16) {
     const Block block = BlockAt(map, sums, x);
-    const __m512i left16 = _mm512_loadu_si512(block.left);
-    NearQuadAvx512(row, block, left16, 0);
-    NearQuadAvx512(row, block, left16, 1);
-    NearQuadAvx512(row, block, left16, 2);
+    NearQuadAvx512(row, block, 0);
+    NearQuadAvx512(row, block, 1);
+    NearQuadAvx512(row, block, 2);
   }
   for (; x + 16 <= map.blockColumns; x += 16) {
     const Block block = BlockAt(map, sums, x);

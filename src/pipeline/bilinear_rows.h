@@ -36,7 +36,9 @@ BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift);
 // windows keep inside the row, and one multiply-add of 16-bit word pairs makes each sum, so
 // blockColumns is 0 when the span does not fit a signed 16-bit word. Of these, the first
 // nearColumns (a multiple of 16) also have the next column's left pixel at most 10 bytes on
-// and 16 bytes of the row from their own, so one 16-byte load holds a column and the next.
+// and 16 bytes of the row from their own, so one 16-byte load holds a column and the next:
+// for each of their sums nearMasks holds the byte shuffle that takes its left and right byte
+// from the 16 bytes at its chunk's first column as a word pair (3 count entries).
 //
 // The first compactColumns (a multiple of 16, also 0 when the span does not fit a signed 16-bit
 // word) lie in blocks of 16 whose pixels all fall in the 64 bytes from the block's first left
@@ -48,6 +50,7 @@ struct ColumnMap {
   const uint32_t* right;
   const uint32_t* weight;
   const uint32_t* sumWeights;
+  const uint32_t* nearMasks;
   const uint32_t* pixelPairs;
   const uint32_t* weightPairs;
   int count;
