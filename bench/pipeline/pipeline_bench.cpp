@@ -53,14 +53,7 @@ void Resample(benchmark::State& state, int w, int h, int tw, int th) {
 // The resampler's AVX2 route, which processors without AVX-512 take.
 void ResampleAvx2(benchmark::State& state, int w, int h, int tw, int th) {
   const ScopedCpuLevel cap(CpuLevel::Avx2);
-  std::vector<uint8_t> source = NoisePicture(w, h);
-  BufferSlots slots;
-  for (auto _ : state) {
-    uint8_t* out = ResampleBilinear(slots, source.data(), w, h, tw, th);
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-  CountMegapixels(state, tw, th);
+  Resample(state, w, h, tw, th);
 }
 
 void Memcpy(benchmark::State& state, int width, int height) {
