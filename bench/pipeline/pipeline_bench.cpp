@@ -10,6 +10,7 @@
 #include "base/cpu_features.h"
 #include "base/picture.h"
 #include "noise_picture.h"
+#include "pipeline/bilinear_rows.h"
 #include "pipeline/scalers.h"
 
 namespace lumio {
@@ -56,6 +57,38 @@ void ResampleAvx2(benchmark::State& state, int w, int h, int tw, int th) {
   Resample(state, w, h, tw, th);
 }
 
+// The resampler's vertical step alone at one CPU level, for a 1280 x 720 source: every output
+// row blends two rows of horizontal sums (noise below 255 nx) into the rows of a picture.
+void Vertical(benchmark::State& state, CpuLevel level, int width, int height) {
+  const ScopedCpuLevel cap(level);
+  const uint32_t nx = static_cast<uint32_t>(width - 1), ny = static_cast<uint32_t>(height - 1);
+  const size_t n = 3 * static_cast<size_t>(width), stride = RowStride(width, 24);
+  // Both rows in one buffer from a 64-byte boundary, as the resampler's scratch holds them.
+  const size_t rowEntries = (n + 15) / 16 * 16;
+  std::vector<uint32_t> rows(2 * rowEntries + 16);
+  uint32_t* lower = rows.data() + (64 - reinterpret_cast<uintptr_t>(rows.data()) % 64) % 64 / 4;
+  uint32_t* upper = lower + rowEntries;
+  uint32_t noise = 1;
+  for (size_t k = 0; k < n; ++k) {
+    lower[k] = (noise = noise * 1664525 + 1013904223) % (255 * nx + 1);
+    upper[k] = (noise = noise * 1664525 + 1013904223) % (255 * nx + 1);
+  }
+  const Reciprocal r = ReciprocalOf(uint64_t{nx} * ny);
+  const BlendDivideRow blend = BlendDivideRowFor(ActiveCpuLevel(), r.shift);
+  std::vector<uint8_t> picture(54 + stride * static_cast<size_t>(height));
+  const bool streaming = picture.size() >= (size_t{8} << 20);  // as the resampler decides
+  for (auto _ : state) {
+    for (int y = 0; y < height; ++y) {
+      const auto weight = static_cast<uint32_t>(uint64_t{719} * static_cast<uint64_t>(y) % ny);
+      blend(lower, upper, BlendDivide{ny - weight, weight, r.multiplier, r.shift, streaming},
+            picture.data() + 54 + stride * static_cast<size_t>(y), n);
+    }
+    benchmark::DoNotOptimize(picture.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, width, height);
+}
+
 void Memcpy(benchmark::State& state, int width, int height) {
   const size_t bytes = static_cast<size_t>(RowStride(width, 24)) * height;
   std::vector<uint8_t> from(bytes, 7), to(bytes);
@@ -88,6 +121,13 @@ const bool kRegistered = [] {
     if (DetectedCpuFeatures().level > CpuLevel::Avx2) {
       std::snprintf(name, sizeof name, "ResampleAvx2/up_1280x720_to_%dx%d", w, h);
       benchmark::RegisterBenchmark(name, ResampleAvx2, 1280, 720, w, h);
+    }
+    const std::pair<CpuLevel, const char*> kVerticalRoutes[] = {
+        {CpuLevel::Avx2, "AVX2"}, {CpuLevel::Avx512, "AVX512"}, {CpuLevel::Avx512Vbmi, "VBMI"}};
+    for (const auto& [level, label] : kVerticalRoutes) {
+      if (level > DetectedCpuFeatures().level) continue;
+      std::snprintf(name, sizeof name, "Vertical/%s_%dx%d", label, w, h);
+      benchmark::RegisterBenchmark(name, Vertical, level, w, h);
     }
   }
   benchmark::RegisterBenchmark("Resample/down_4000x3000_to_1440x1080", Resample, 4000, 3000,

@@ -31,6 +31,7 @@ CpuFeatures Detect() {
   const bool avx = (ecx & bit_AVX) != 0;
   bool avx2 = false;
   bool avx512 = false;
+  bool vbmi = false;
   unsigned maxLeaf = __get_cpuid_max(0, nullptr);
   if (maxLeaf >= 7) {
     unsigned a7 = 0, b7 = 0, c7 = 0, d7 = 0;
@@ -41,12 +42,14 @@ CpuFeatures Detect() {
     // Opmask (bit 5) and the upper ZMM halves and registers (bits 6, 7) as well.
     avx512 = avx2 && (b7 & bit_AVX512F) != 0 && (b7 & bit_AVX512BW) != 0 &&
              (ReadXcr0() & 0xE0) == 0xE0;
+    vbmi = avx512 && (c7 & bit_AVX512VBMI) != 0;
   }
-  features.level = avx512  ? CpuLevel::Avx512
-                   : avx2  ? CpuLevel::Avx2
-                   : sse41 ? CpuLevel::Sse41
-                   : ssse3 ? CpuLevel::Ssse3
-                           : CpuLevel::Sse2;
+  features.level = vbmi     ? CpuLevel::Avx512Vbmi
+                   : avx512 ? CpuLevel::Avx512
+                   : avx2   ? CpuLevel::Avx2
+                   : sse41  ? CpuLevel::Sse41
+                   : ssse3  ? CpuLevel::Ssse3
+                            : CpuLevel::Sse2;
   return features;
 }
 #else
@@ -81,6 +84,7 @@ const char* CpuLevelName(CpuLevel level) {
     case CpuLevel::Sse41: return "SSE4.1";
     case CpuLevel::Avx2: return "AVX2";
     case CpuLevel::Avx512: return "AVX-512";
+    case CpuLevel::Avx512Vbmi: return "AVX-512 VBMI";
   }
   return "?";
 }

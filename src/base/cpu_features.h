@@ -16,7 +16,11 @@ enum class CpuLevel : int {
   Sse41 = 2,  // 32-bit multiplies, blends, widening loads
   Avx2 = 3,   // 256-bit integer vectors (with OS support for YMM state)
   Avx512 = 4, // 512-bit integer vectors: AVX-512 F and BW (with OS support for ZMM state)
+  Avx512Vbmi = 5,  // and VBMI: byte permutes and bit-field picks across a whole register
 };
+
+// The highest level, for tests that run every route.
+inline constexpr CpuLevel kTopCpuLevel = CpuLevel::Avx512Vbmi;
 
 struct CpuFeatures {
   CpuLevel level = CpuLevel::Sse2;

@@ -19,20 +19,6 @@
 namespace lumio {
 namespace {
 
-// Truncating division by a fixed divisor through a multiply and a shift, for numerators below
-// 2^31: with l = ceil(log2 d), s = 31 + l and m = ceil(2^s / d), (v * m) >> s is v div d for
-// all v < 2^31, m is below 2^32 and v * m fits 64 bits.
-struct Reciprocal {
-  uint64_t multiplier;
-  int shift;
-};
-Reciprocal ReciprocalOf(uint64_t divisor) {
-  int log2Ceiling = 0;
-  while ((1ull << log2Ceiling) < divisor) ++log2Ceiling;
-  const int shift = 31 + log2Ceiling;
-  return {((1ull << shift) + divisor - 1) / divisor, shift};
-}
-
 constexpr size_t kStreamingBytes = size_t{8} << 20;
 
 struct Resampling {
@@ -158,9 +144,14 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
   }
 }
 
-// Scratch behind the picture: the column map's arrays (11 entries a column), then two rows of
-// sums, 4-byte aligned.
-size_t ScratchBytes(int tw) { return 4 + sizeof(uint32_t) * 17 * static_cast<size_t>(tw); }
+// Scratch behind the picture, from a 64-byte boundary: the column map's arrays (11 entries a
+// column), then two rows of sums, each starting on a 64-byte boundary (whole-vector loads of the
+// vertical step that straddle no cache line).
+size_t EntriesTo64(size_t entries) { return (entries + 15) / 16 * 16; }
+size_t ScratchBytes(int tw) {
+  const auto columns = static_cast<size_t>(tw);
+  return 63 + sizeof(uint32_t) * (EntriesTo64(11 * columns) + 2 * EntriesTo64(3 * columns));
+}
 
 }  // namespace
 
@@ -178,9 +169,9 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   uint8_t* pixels = out + kWorkingPixelOffset;
   const size_t stride = WorkingStride(tw);
   uint8_t* scratch = pixels + stride * static_cast<size_t>(th);
-  scratch += (4 - reinterpret_cast<uintptr_t>(scratch) % 4) % 4;
+  scratch += (64 - reinterpret_cast<uintptr_t>(scratch) % 64) % 64;
   auto* map = reinterpret_cast<uint32_t*>(scratch);
-  uint32_t* sums = map + 11 * static_cast<size_t>(tw);
+  uint32_t* sums = map + EntriesTo64(11 * static_cast<size_t>(tw));
   const CpuLevel level = ActiveCpuLevel();
   Resampling job{picture + kWorkingPixelOffset,
                  WorkingStride(w),
@@ -194,7 +185,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
                  ny,
                  MapColumns(w, tw, nx, map),
                  HorizontalSumsRowFor(level),
-                 {sums, sums + 3 * static_cast<size_t>(tw)}};
+                 {sums, sums + EntriesTo64(3 * static_cast<size_t>(tw))}};
 
   const size_t rowBytes = 3 * static_cast<size_t>(tw);
   const uint64_t divisor = uint64_t{nx} * ny;

@@ -111,15 +111,21 @@ LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* up
   BlendDivideSse2(lower + i, upper + i, k, out + i, n - i);
 }
 
+// Sixteen quotients, as DivideAvx2 makes them before its shift: each at bit s - 32 of its dword,
+// the fraction's bits below it, zeros above it (quotients are below 256).
+LUMIO_SCALER_AVX512 inline __m512i Quotients16Avx512(const uint32_t* lower, const uint32_t* upper,
+                                                    __m512i a, __m512i b, __m512i m) {
+  const __m512i sum = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(lower), a),
+                                       _mm512_mullo_epi32(_mm512_loadu_si512(upper), b));
+  const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(sum, m), 32);
+  const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(sum, 32), m);
+  return _mm512_mask_blend_epi32(0xAAAA, even, odd);
+}
+
 LUMIO_SCALER_AVX512 inline __m512i Bytes16Avx512(const uint32_t* lower, const uint32_t* upper,
                                                 __m512i a, __m512i b, __m512i m,
                                                 __m128i highShift) {
-  const __m512i sum = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(lower), a),
-                                       _mm512_mullo_epi32(_mm512_loadu_si512(upper), b));
-  // As DivideAvx2, sixteen lanes.
-  const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(sum, m), 32);
-  const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(sum, 32), m);
-  return _mm512_srl_epi32(_mm512_mask_blend_epi32(0xAAAA, even, odd), highShift);
+  return _mm512_srl_epi32(Quotients16Avx512(lower, upper, a, b, m), highShift);
 }
 
 LUMIO_SCALER_AVX512 inline __m512i Bytes64Avx512(const uint32_t* lower, const uint32_t* upper,
@@ -155,6 +161,62 @@ LUMIO_SCALER_AVX512 void BlendDivideAvx512(const uint32_t* lower, const uint32_t
   }
   for (; i + 64 <= n; i += 64)
     _mm512_storeu_si512(out + i, Bytes64Avx512(lower + i, upper + i, a, b, m, shift));
+  BlendDivideAvx2(lower + i, upper + i, k, out + i, n - i);
+}
+
+// With VBMI the shift and the three packs give way to bit-field picks. A quadword i of a register
+// of quotients holds those of its lanes 2 i and 2 i + 1 at bits s - 32 and s, so one pick per
+// register (the j-th of four) puts them into bytes 2 j and 2 j + 1 of quadword i of a single
+// register, and one byte permute then puts the 64 bytes in order.
+struct VbmiOrder {
+  alignas(64) uint8_t bytes[64];
+};
+constexpr VbmiOrder MakeVbmiOrder() {
+  VbmiOrder order{};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 8; ++i)
+      for (int p = 0; p < 2; ++p)
+        order.bytes[16 * j + 2 * i + p] = static_cast<uint8_t>(8 * i + 2 * j + p);
+  return order;
+}
+constexpr VbmiOrder kVbmiOrder = MakeVbmiOrder();
+
+LUMIO_SCALER_AVX512VBMI inline __m512i Bytes64Vbmi(const uint32_t* lower, const uint32_t* upper,
+                                                  __m512i a, __m512i b, __m512i m,
+                                                  __m512i picks, __m512i order) {
+  constexpr uint64_t kPair = 0x0303030303030303;  // bytes 0 and 1 of every quadword
+  __m512i bytes =
+      _mm512_maskz_multishift_epi64_epi8(kPair, picks, Quotients16Avx512(lower, upper, a, b, m));
+  bytes = _mm512_mask_multishift_epi64_epi8(
+      bytes, kPair << 2, picks, Quotients16Avx512(lower + 16, upper + 16, a, b, m));
+  bytes = _mm512_mask_multishift_epi64_epi8(
+      bytes, kPair << 4, picks, Quotients16Avx512(lower + 32, upper + 32, a, b, m));
+  bytes = _mm512_mask_multishift_epi64_epi8(
+      bytes, kPair << 6, picks, Quotients16Avx512(lower + 48, upper + 48, a, b, m));
+  return _mm512_permutexvar_epi8(order, bytes);
+}
+
+LUMIO_SCALER_AVX512VBMI void BlendDivideVbmi(const uint32_t* lower, const uint32_t* upper,
+                                             const BlendDivide& k, uint8_t* out, size_t n) {
+  const __m512i a = _mm512_set1_epi32(static_cast<int32_t>(k.lowerWeight));
+  const __m512i b = _mm512_set1_epi32(static_cast<int32_t>(k.upperWeight));
+  const __m512i m = _mm512_set1_epi64(static_cast<int64_t>(k.multiplier));
+  // Even bytes pick the quotient at bit s - 32, odd bytes the one at bit s.
+  const uint64_t low = static_cast<uint64_t>(k.shift - 32), high = static_cast<uint64_t>(k.shift);
+  const __m512i picks = _mm512_set1_epi64(static_cast<int64_t>((low | high << 8) * 0x0001000100010001));
+  const __m512i order = _mm512_load_si512(kVbmiOrder.bytes);
+  size_t i = 0;
+  if (k.streaming) {
+    i = std::min(n, (64 - reinterpret_cast<uintptr_t>(out) % 64) % 64);
+    BlendDivideAvx2(lower, upper, k, out, i);
+    for (; i + 64 <= n; i += 64) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i),
+                          Bytes64Vbmi(lower + i, upper + i, a, b, m, picks, order));
+    }
+    _mm_sfence();
+  }
+  for (; i + 64 <= n; i += 64)
+    _mm512_storeu_si512(out + i, Bytes64Vbmi(lower + i, upper + i, a, b, m, picks, order));
   BlendDivideAvx2(lower + i, upper + i, k, out + i, n - i);
 }
 
@@ -407,10 +469,18 @@ LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMa
 
 }  // namespace
 
+Reciprocal ReciprocalOf(uint64_t divisor) {
+  int log2Ceiling = 0;
+  while ((1ull << log2Ceiling) < divisor) ++log2Ceiling;
+  const int shift = 31 + log2Ceiling;
+  return {((1ull << shift) + divisor - 1) / divisor, shift};
+}
+
 BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift) {
 #if LUMIO_SCALER_SIMD
   // Every divisor but 1 has a shift of 32 or more.
   if (shift < 32) return BlendDivideSse2;
+  if (level >= CpuLevel::Avx512Vbmi) return BlendDivideVbmi;
   if (level >= CpuLevel::Avx512) return BlendDivideAvx512;
   return level >= CpuLevel::Avx2 ? BlendDivideAvx2 : BlendDivideSse2;
 #else

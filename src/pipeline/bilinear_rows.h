@@ -11,6 +11,15 @@
 
 namespace lumio {
 
+// Truncating division by a fixed divisor through a multiply and a shift, for numerators below
+// 2^31: with l = ceil(log2 d), s = 31 + l and m = ceil(2^s / d), (v * m) >> s is v div d for
+// all v < 2^31, m is below 2^32 and v * m fits 64 bits.
+struct Reciprocal {
+  uint64_t multiplier;
+  int shift;
+};
+Reciprocal ReciprocalOf(uint64_t divisor);
+
 struct BlendDivide {
   uint32_t lowerWeight;  // a
   uint32_t upperWeight;  // b

@@ -16,11 +16,12 @@
 #pragma GCC diagnostic pop
 #endif
 
-// Functions that use SSSE3, AVX2 or AVX-512 instructions; called only when the CPU check allows
-// it.
+// Functions that use SSSE3, AVX2, AVX-512 or AVX-512 VBMI instructions; called only when the CPU
+// check allows it.
 #define LUMIO_SCALER_SSSE3 __attribute__((target("ssse3")))
 #define LUMIO_SCALER_AVX2 __attribute__((target("avx2")))
 #define LUMIO_SCALER_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define LUMIO_SCALER_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 // Small vector helpers that must become part of the kernel that calls them.
 #define LUMIO_SCALER_INLINE inline __attribute__((always_inline))
 // Kernels whose calls must all be inlined into them.

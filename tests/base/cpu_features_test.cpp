@@ -13,7 +13,9 @@ TEST(CpuFeatures, AgreesWithTheCompilersDetection) {
   __builtin_cpu_init();
   const CpuFeatures& f = DetectedCpuFeatures();
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  const CpuLevel expected = avx512                             ? CpuLevel::Avx512
+  const bool vbmi = avx512 && __builtin_cpu_supports("avx512vbmi");
+  const CpuLevel expected = vbmi                               ? CpuLevel::Avx512Vbmi
+                            : avx512                           ? CpuLevel::Avx512
                             : __builtin_cpu_supports("avx2")   ? CpuLevel::Avx2
                             : __builtin_cpu_supports("sse4.1") ? CpuLevel::Sse41
                             : __builtin_cpu_supports("ssse3")  ? CpuLevel::Ssse3

@@ -129,7 +129,7 @@ TEST(EnlargeByRatio, MatchesTheDefinitionForEveryRatioSizeAndVectorRoute) {
                                             {150, 40}};
   uint32_t noise = 7;
   for (const ZoomRatio ratio : kAllRatios) {
-    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx512); ++level) {
+    for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
       const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
       for (const auto& [w, h] : kSizes) {
         std::vector<std::vector<uint8_t>> planes[3];
@@ -176,7 +176,7 @@ TEST(EnlargeByRatio, LargeOutputsGiveTheSameBytesOnEveryRoute) {
   });
   for (const ZoomRatio ratio : {ZoomRatio{5, 4}, ZoomRatio{3, 2}, ZoomRatio{2, 1}}) {
     std::vector<uint8_t> plain;
-    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx512); ++level) {
+    for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
       const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
       SCOPED_TRACE(testing::Message() << ratio.numerator << "/" << ratio.denominator << " at "
                                       << CpuLevelName(ActiveCpuLevel()));
@@ -273,7 +273,7 @@ TEST(ResampleBilinear, EveryVectorRouteMatchesTheDefinition) {
     std::vector<uint8_t> picture = test::MakePicture24(s.w, s.h, [&](int, int) {
       return Colour{test::NoiseByte(noise), test::NoiseByte(noise), test::NoiseByte(noise)};
     });
-    for (int level = 0; level <= static_cast<int>(CpuLevel::Avx512); ++level) {
+    for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
       const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
       SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " to " << s.tw << "x" << s.th
                                       << " at " << CpuLevelName(ActiveCpuLevel()));
