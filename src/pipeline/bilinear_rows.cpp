@@ -142,26 +142,29 @@ LUMIO_SCALER_AVX512 inline __m512i Bytes64Avx512(const uint32_t* lower, const ui
   return _mm512_permutexvar_epi32(order, _mm512_packus_epi16(q01, q23));
 }
 
+// The row walk of the 64-byte routes: when streaming, an aligned head the AVX2 way (stores past
+// the cache need 64-byte aligned addresses), those stores and a fence; then ordinary stores and
+// the tail the AVX2 way. BYTES64 makes the 64 bytes from entry i. A macro, so that each route
+// compiles the walk with its own target.
+#define LUMIO_BLEND_DIVIDE_WALK(BYTES64)                                                           \
+  size_t i = 0;                                                                                    \
+  if (k.streaming) {                                                                               \
+    i = std::min(n, (64 - reinterpret_cast<uintptr_t>(out) % 64) % 64);                            \
+    BlendDivideAvx2(lower, upper, k, out, i);                                                      \
+    for (; i + 64 <= n; i += 64)                                                                   \
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), BYTES64);                           \
+    _mm_sfence(); /* the streamed bytes are in memory before the picture is handed on */           \
+  }                                                                                                \
+  for (; i + 64 <= n; i += 64) _mm512_storeu_si512(out + i, BYTES64);                              \
+  BlendDivideAvx2(lower + i, upper + i, k, out + i, n - i)
+
 LUMIO_SCALER_AVX512 void BlendDivideAvx512(const uint32_t* lower, const uint32_t* upper,
                                            const BlendDivide& k, uint8_t* out, size_t n) {
   const __m512i a = _mm512_set1_epi32(static_cast<int32_t>(k.lowerWeight));
   const __m512i b = _mm512_set1_epi32(static_cast<int32_t>(k.upperWeight));
   const __m512i m = _mm512_set1_epi64(static_cast<int64_t>(k.multiplier));
   const __m128i shift = _mm_cvtsi32_si128(k.shift - 32);
-  size_t i = 0;
-  if (k.streaming) {
-    // Stores that bypass the cache need 64-byte aligned addresses.
-    i = std::min(n, (64 - reinterpret_cast<uintptr_t>(out) % 64) % 64);
-    BlendDivideAvx2(lower, upper, k, out, i);
-    for (; i + 64 <= n; i += 64) {
-      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i),
-                          Bytes64Avx512(lower + i, upper + i, a, b, m, shift));
-    }
-    _mm_sfence();  // the streamed bytes are in memory before the picture is handed on
-  }
-  for (; i + 64 <= n; i += 64)
-    _mm512_storeu_si512(out + i, Bytes64Avx512(lower + i, upper + i, a, b, m, shift));
-  BlendDivideAvx2(lower + i, upper + i, k, out + i, n - i);
+  LUMIO_BLEND_DIVIDE_WALK(Bytes64Avx512(lower + i, upper + i, a, b, m, shift));
 }
 
 // With VBMI the shift and the three packs give way to bit-field picks. A quadword i of a register
@@ -203,22 +206,13 @@ LUMIO_SCALER_AVX512VBMI void BlendDivideVbmi(const uint32_t* lower, const uint32
   const __m512i m = _mm512_set1_epi64(static_cast<int64_t>(k.multiplier));
   // Even bytes pick the quotient at bit s - 32, odd bytes the one at bit s.
   const uint64_t low = static_cast<uint64_t>(k.shift - 32), high = static_cast<uint64_t>(k.shift);
-  const __m512i picks = _mm512_set1_epi64(static_cast<int64_t>((low | high << 8) * 0x0001000100010001));
+  const __m512i picks =
+      _mm512_set1_epi64(static_cast<int64_t>((low | high << 8) * 0x0001000100010001));
   const __m512i order = _mm512_load_si512(kVbmiOrder.bytes);
-  size_t i = 0;
-  if (k.streaming) {
-    i = std::min(n, (64 - reinterpret_cast<uintptr_t>(out) % 64) % 64);
-    BlendDivideAvx2(lower, upper, k, out, i);
-    for (; i + 64 <= n; i += 64) {
-      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i),
-                          Bytes64Vbmi(lower + i, upper + i, a, b, m, picks, order));
-    }
-    _mm_sfence();
-  }
-  for (; i + 64 <= n; i += 64)
-    _mm512_storeu_si512(out + i, Bytes64Vbmi(lower + i, upper + i, a, b, m, picks, order));
-  BlendDivideAvx2(lower + i, upper + i, k, out + i, n - i);
+  LUMIO_BLEND_DIVIDE_WALK(Bytes64Vbmi(lower + i, upper + i, a, b, m, picks, order));
 }
+
+#undef LUMIO_BLEND_DIVIDE_WALK
 
 // Eight columns make 24 sums, six 4-sum chunks; chunk j holds sums 4 j .. 4 j + 3, which belong
 // to columns c = 4 j div 3 and c + 1, and reads the 8-byte windows at their left offsets side by
