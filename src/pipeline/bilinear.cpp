@@ -144,13 +144,16 @@ void ForEachOutputRow(Resampling& job, Emit emit) {
   }
 }
 
-// Scratch behind the picture, from a 64-byte boundary: the column map's arrays (11 entries a
-// column), then two rows of sums, each starting on a 64-byte boundary (whole-vector loads of the
-// vertical step that straddle no cache line).
+// Scratch behind the picture, from a 64-byte boundary: the column map's arrays, then two rows of
+// sums, each starting on a 64-byte boundary (whole-vector loads of the vertical step that
+// straddle no cache line).
+constexpr size_t kMapEntriesPerColumn = 11;  // left, right, weight, pixel and weight pairs, and
+                                             // for each sum its weights and near mask
 size_t EntriesTo64(size_t entries) { return (entries + 15) / 16 * 16; }
+size_t MapEntries(int tw) { return EntriesTo64(kMapEntriesPerColumn * static_cast<size_t>(tw)); }
+size_t SumEntries(int tw) { return EntriesTo64(3 * static_cast<size_t>(tw)); }
 size_t ScratchBytes(int tw) {
-  const auto columns = static_cast<size_t>(tw);
-  return 63 + sizeof(uint32_t) * (EntriesTo64(11 * columns) + 2 * EntriesTo64(3 * columns));
+  return 63 + sizeof(uint32_t) * (MapEntries(tw) + 2 * SumEntries(tw));
 }
 
 }  // namespace
@@ -171,7 +174,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
   uint8_t* scratch = pixels + stride * static_cast<size_t>(th);
   scratch += (64 - reinterpret_cast<uintptr_t>(scratch) % 64) % 64;
   auto* map = reinterpret_cast<uint32_t*>(scratch);
-  uint32_t* sums = map + EntriesTo64(11 * static_cast<size_t>(tw));
+  uint32_t* sums = map + MapEntries(tw);
   const CpuLevel level = ActiveCpuLevel();
   Resampling job{picture + kWorkingPixelOffset,
                  WorkingStride(w),
@@ -185,7 +188,7 @@ uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int
                  ny,
                  MapColumns(w, tw, nx, map),
                  HorizontalSumsRowFor(level),
-                 {sums, sums + EntriesTo64(3 * static_cast<size_t>(tw))}};
+                 {sums, sums + SumEntries(tw)}};
 
   const size_t rowBytes = 3 * static_cast<size_t>(tw);
   const uint64_t divisor = uint64_t{nx} * ny;
