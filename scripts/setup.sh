@@ -10,6 +10,7 @@ LUMIO_PACKAGES=(
   libjpeg-turbo-progs libtiff-tools giflib-tools python3-pil
   libturbojpeg0-dev libstb-dev libgif-dev libtiff-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxext-dev xscreensaver libxml2-utils
+  zlib1g-dev libz-mingw-w64-dev libspng-dev libimage-exiftool-perl
   ffmpeg libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 
