@@ -80,6 +80,14 @@ TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
   }
 }
 
+TEST(DecodeToolTest, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* flag : {"--help", "-h", "in.jpg --help"}) {
+    const RunResult r = RunTool(flag);
+    EXPECT_EQ(r.status, 0) << flag;
+    EXPECT_EQ(r.output.rfind("usage: lumio-decode FILE", 0), 0u) << flag << "\n" << r.output;
+  }
+}
+
 TEST(DecodeToolTest, EachGifFrameMatchesImageMagick) {
   TempFolder folder;
   const std::string gif = kFixtures + "/shell/three_images.gif";
