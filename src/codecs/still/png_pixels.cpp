@@ -1,0 +1,125 @@
+#include "codecs/still/png_pixels.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+
+namespace lumio {
+namespace {
+
+using Output = PngPixelOutput;
+
+// Sample x of a row packed at depth bits (1, 2, 4 or 8), most significant bits first.
+inline uint32_t PackedSample(const uint8_t* samples, uint32_t x, uint32_t depth) {
+  const uint32_t bit = x * depth;
+  return (samples[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+}
+
+void Indices(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  if (self.depth == 8) {
+    std::memcpy(out, samples, width);
+    return;
+  }
+  for (uint32_t x = 0; x < width; ++x) {
+    out[x] = static_cast<uint8_t>(PackedSample(samples, x, self.depth));
+  }
+}
+
+inline void PutGrey(uint8_t* out, uint8_t level) { out[0] = out[1] = out[2] = level; }
+
+inline void PutRgb(uint8_t* out, uint8_t r, uint8_t g, uint8_t b) {
+  out[0] = b;
+  out[1] = g;
+  out[2] = r;
+}
+
+void GreyLow(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x) {
+    PutGrey(out + 3 * x, self.greyLevels[PackedSample(samples, x, self.depth)]);
+  }
+}
+
+void Grey8(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x) PutGrey(out + 3 * x, self.greyLevels[samples[x]]);
+}
+
+void Grey16(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x) {
+    const uint8_t* s = samples + 2 * x;
+    const bool clear = self.keyed && LoadBe16(s) == self.key[0];
+    PutGrey(out + 3 * x, clear ? 0 : s[0]);
+  }
+}
+
+void Rgb8(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x) {
+    const uint8_t* s = samples + 3 * x;
+    const bool clear = self.keyed && s[0] == self.key[0] && s[1] == self.key[1] &&
+                       s[2] == self.key[2];
+    if (clear) {
+      PutGrey(out + 3 * x, 0);
+    } else {
+      PutRgb(out + 3 * x, s[0], s[1], s[2]);
+    }
+  }
+}
+
+void Rgb16(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x) {
+    const uint8_t* s = samples + 6 * x;
+    const bool clear = self.keyed && LoadBe16(s) == self.key[0] &&
+                       LoadBe16(s + 2) == self.key[1] && LoadBe16(s + 4) == self.key[2];
+    if (clear) {
+      PutGrey(out + 3 * x, 0);
+    } else {
+      PutRgb(out + 3 * x, s[0], s[2], s[4]);
+    }
+  }
+}
+
+// Grey or RGB with alpha: Step bytes a sample, the high one first.
+template <uint32_t Channels, uint32_t Step>
+void WithAlpha(const Output&, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  for (uint32_t x = 0; x < width; ++x) {
+    const uint8_t* s = samples + Channels * Step * x;
+    const uint32_t a = s[(Channels - 1) * Step];
+    if constexpr (Channels == 2) {
+      PutGrey(out + 3 * x, OverBlack(s[0], a));
+    } else {
+      PutRgb(out + 3 * x, OverBlack(s[0], a), OverBlack(s[Step], a), OverBlack(s[2 * Step], a));
+    }
+  }
+}
+
+}  // namespace
+
+PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
+                                    const PngTransparency& transparency) {
+  Output o;
+  o.depth = header.depth;
+  o.bytesPerPixel = header.colourType == kPngIndexed ? 1 : 3;
+  o.keyed = transparency.keyed;
+  for (uint32_t c = 0; c < 3; ++c) o.key[c] = transparency.key[c];
+  const bool wide = header.depth == 16;
+  switch (header.colourType) {
+    case kPngIndexed: o.convert = &Indices; break;
+    case kPngGrey:
+      if (wide) {
+        o.convert = &Grey16;
+        break;
+      }
+      o.convert = header.depth == 8 ? &Grey8 : &GreyLow;
+      // Levels spread over 0-255: 255 / (2^depth - 1) is 255, 85, 17 or 1.
+      for (uint32_t v = 0; v < (1u << header.depth); ++v) {
+        o.greyLevels[v] = static_cast<uint8_t>(v * (255 / ((1u << header.depth) - 1)));
+      }
+      if (o.keyed && o.key[0] < (1u << header.depth)) o.greyLevels[o.key[0]] = 0;
+      break;
+    case kPngRgb: o.convert = wide ? &Rgb16 : &Rgb8; break;
+    case kPngGreyAlpha: o.convert = wide ? &WithAlpha<2, 2> : &WithAlpha<2, 1>; break;
+    default: o.convert = wide ? &WithAlpha<4, 2> : &WithAlpha<4, 1>; break;
+  }
+  return o;
+}
+
+}  // namespace lumio
