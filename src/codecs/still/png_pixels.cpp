@@ -15,14 +15,34 @@ inline uint32_t PackedSample(const uint8_t* samples, uint32_t x, uint32_t depth)
   return (samples[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
 }
 
+// Samples of Depth bits (1, 2 or 4), most significant first, to one byte each: a whole packed
+// byte a step.
+template <uint32_t Depth>
+void UnpackSamples(const uint8_t* samples, uint8_t* out, uint32_t width) {
+  constexpr uint32_t kPerByte = 8 / Depth;
+  const uint32_t whole = width / kPerByte;
+  for (uint32_t i = 0; i < whole; ++i, out += kPerByte) {
+    const uint32_t b = samples[i];
+    for (uint32_t k = 0; k < kPerByte; ++k) {
+      out[k] = static_cast<uint8_t>((b >> (8 - Depth * (k + 1))) & ((1u << Depth) - 1));
+    }
+  }
+  for (uint32_t x = whole * kPerByte; x < width; ++x, ++out) {
+    *out = static_cast<uint8_t>(PackedSample(samples, x, Depth));
+  }
+}
+
+void Unpack(const uint8_t* samples, uint8_t* out, uint32_t width, uint32_t depth) {
+  switch (depth) {
+    case 1: UnpackSamples<1>(samples, out, width); break;
+    case 2: UnpackSamples<2>(samples, out, width); break;
+    case 4: UnpackSamples<4>(samples, out, width); break;
+    default: std::memcpy(out, samples, width); break;
+  }
+}
+
 void Indices(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
-  if (self.depth == 8) {
-    std::memcpy(out, samples, width);
-    return;
-  }
-  for (uint32_t x = 0; x < width; ++x) {
-    out[x] = static_cast<uint8_t>(PackedSample(samples, x, self.depth));
-  }
+  Unpack(samples, out, width, self.depth);
 }
 
 inline void PutGrey(uint8_t* out, uint8_t level) { out[0] = out[1] = out[2] = level; }
@@ -33,10 +53,12 @@ inline void PutRgb(uint8_t* out, uint8_t r, uint8_t g, uint8_t b) {
   out[2] = r;
 }
 
+// The samples are unpacked into the last third of the output, then spread forward: pixel x
+// is read at 2 * width + x before its three bytes at 3 * x (at most that far) are written.
 void GreyLow(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
-  for (uint32_t x = 0; x < width; ++x) {
-    PutGrey(out + 3 * x, self.greyLevels[PackedSample(samples, x, self.depth)]);
-  }
+  uint8_t* unpacked = out + 2 * uint64_t{width};
+  Unpack(samples, unpacked, width, self.depth);
+  for (uint32_t x = 0; x < width; ++x) PutGrey(out + 3 * x, self.greyLevels[unpacked[x]]);
 }
 
 void Grey8(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
