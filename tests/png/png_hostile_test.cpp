@@ -108,8 +108,10 @@ TEST(PngHostile, AncillaryChunksAreReadPastEvenDamaged) {
 }
 
 TEST(PngHostile, ImageDataFailingItsCrcIsNotShown) {
+  // The last byte of the zlib stream's checksum, which inflate does not need for the rows.
   Bytes file = ReadPngFixture("pil_rgb8");
-  file[FindChunk(file, "IDAT") + 20] ^= 1;
+  const size_t idat = FindChunk(file, "IDAT");
+  file[idat + 8 + LoadBe32(&file[idat]) - 1] ^= 1;
   BufferSlots slots;
   ASSERT_EQ(Decode(slots, file), kPngDecoded);
   EXPECT_EQ(RowsShown(DecodedRgb(slots), Reference("pil_rgb8")), 0);
@@ -139,6 +141,23 @@ TEST(PngHostile, DataBeyondThePictureStops) {
   BufferSlots narrow;
   EXPECT_EQ(Decode(narrow, WithHeader(ReadPngFixture("im_rgba16_adam7"), 5, 3, 16, 6, 1)),
             kPngDecoded);
+}
+
+// Rows are inflated in batches of 64 KiB: a picture of 7-byte rows (two RGB pixels) and
+// 30000 rows, each Up-filtered by the same deltas, crosses several batch boundaries with the row
+// above carried over.
+TEST(PngHostile, RowsAboveCarryAcrossBatches) {
+  constexpr int kHeight = 30000;
+  Bytes rows;
+  for (int y = 0; y < kHeight; ++y) rows.insert(rows.end(), {2, 1, 2, 3, 4, 5, 6});
+  BufferSlots slots;
+  ASSERT_EQ(Decode(slots, MakePng(2, kHeight, 8, 2, rows)), kPngDecoded);
+  const RgbRaster decoded = DecodedRgb(slots);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_EQ(decoded.rgb[6 * y + i], static_cast<uint8_t>((y + 1) * (i + 1))) << y;
+    }
+  }
 }
 
 // Filter type 5 in the third row ends the picture there.
