@@ -3,7 +3,8 @@
 // slows all alike. Prints the median time per file and decoder, the ratios and their geometric
 // means. The references decode to what comes nearest our output: palette pictures to their
 // indices, the others to 8-bit RGB or RGBA (16-bit samples cut), CRCs checked as ours does.
-// Pin it to one core: taskset -c N png_compare [--rounds R] FILE...
+// Pin it to one core: taskset -c N png_compare [--rounds R] [--ours-only] FILE...; --ours-only
+// times our decoder alone (for profilers).
 // (bench/png/bench_pngs.sh makes a set of real pictures and prints their paths).
 #include <png.h>
 #include <spng.h>
@@ -102,10 +103,15 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int rounds = 15;
+  int decoders = 3;
   std::vector<File> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::atoi(argv[++i]);
+      continue;
+    }
+    if (std::strcmp(argv[i], "--ours-only") == 0) {
+      decoders = 1;
       continue;
     }
     std::ifstream in(argv[i], std::ios::binary);
@@ -134,7 +140,7 @@ int main(int argc, char** argv) {
   std::vector<png_bytep> rows;
   std::vector<std::pair<size_t, int>> order;
   for (size_t i = 0; i < files.size(); ++i) {
-    for (int d = 0; d < 3; ++d) order.emplace_back(i, d);
+    for (int d = 0; d < decoders; ++d) order.emplace_back(i, d);
   }
   std::mt19937 random(1);
   for (int round = 0; round <= rounds; ++round) {  // round 0 warms the caches and slots
@@ -159,6 +165,10 @@ int main(int argc, char** argv) {
   double logSpng = 0, logLibpng = 0;
   for (const File& f : files) {
     const double ours = Median(f.times[0]), spng = Median(f.times[1]), libpng = Median(f.times[2]);
+    if (decoders == 1) {
+      std::printf("%-44s %9.2f ms\n", f.name.c_str(), ours);
+      continue;
+    }
     const std::string base = f.name.substr(f.name.find_last_of('/') + 1);
     char size[32], type[16];
     std::snprintf(size, sizeof size, "%ux%u", f.width, f.height);
@@ -168,6 +178,7 @@ int main(int argc, char** argv) {
     logSpng += std::log(ours / spng);
     logLibpng += std::log(ours / libpng);
   }
+  if (decoders == 1) return 0;
   const double n = static_cast<double>(files.size());
   std::printf("geometric mean of our time over theirs: libspng %.3f, libpng %.3f\n",
               std::exp(logSpng / n), std::exp(logLibpng / n));

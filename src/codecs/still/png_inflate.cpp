@@ -17,6 +17,8 @@ PngInflater::PngInflater(PngImageData& data, uint8_t* arena)
   stream_.zfree = &Release;
   stream_.opaque = &arena_;
   open_ = inflateInit(&stream_) == Z_OK;
+  // The rows end before the stream's Adler-32 check value is reached, so it is not computed.
+  if (open_) inflateValidate(&stream_, 0);
 }
 
 PngInflater::~PngInflater() {

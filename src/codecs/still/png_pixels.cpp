@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "base/cpu_features.h"
 
 namespace lumio {
 namespace {
@@ -113,6 +114,15 @@ void WithAlpha(const Output&, const uint8_t* samples, uint8_t* out, uint32_t wid
   }
 }
 
+#ifdef LUMIO_PNG_PIXELS_SSSE3
+template <uint32_t (*Vector)(const uint8_t*, uint8_t*, uint32_t), Output::Convert Plain,
+          uint32_t InBytes>
+void VectorThenPlain(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
+  const uint32_t done = Vector(samples, out, width);
+  Plain(self, samples + InBytes * done, out + 3 * done, width - done);
+}
+#endif
+
 }  // namespace
 
 PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
@@ -141,6 +151,14 @@ PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
     case kPngGreyAlpha: o.convert = wide ? &WithAlpha<2, 2> : &WithAlpha<2, 1>; break;
     default: o.convert = wide ? &WithAlpha<4, 2> : &WithAlpha<4, 1>; break;
   }
+#ifdef LUMIO_PNG_PIXELS_SSSE3
+  if (ActiveCpuLevel() >= CpuLevel::Ssse3) {
+    if (o.convert == &Rgb8 && !o.keyed) o.convert = &VectorThenPlain<&RgbToBgrSsse3, &Rgb8, 3>;
+    if (o.convert == &WithAlpha<4, 1>) {
+      o.convert = &VectorThenPlain<&RgbaOverBlackSsse3, &WithAlpha<4, 1>, 4>;
+    }
+  }
+#endif
   return o;
 }
 

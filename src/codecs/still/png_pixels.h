@@ -33,7 +33,17 @@ struct PngPixelOutput {
   }
 };
 
+// The routine for the picture's colour type, depth and tRNS at the active CPU level.
 PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
                                     const PngTransparency& transparency);
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#define LUMIO_PNG_PIXELS_SSSE3 1
+// Vector routes for the leading pixels of a row of 8-bit RGB (turned to BGR) or RGBA
+// (composited and turned): they answer how many pixels they wrote, leaving at least the last
+// five to the plain loop, so that their 16-byte stores stay inside the row.
+uint32_t RgbToBgrSsse3(const uint8_t* rgb, uint8_t* bgr, uint32_t width);
+uint32_t RgbaOverBlackSsse3(const uint8_t* rgba, uint8_t* bgr, uint32_t width);
+#endif
 
 }  // namespace lumio
