@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%-44s %11s %4s %9s %9s %9s %7s %7s\n", "file", "size", "type", "ours ms",
+  if (decoders == 3) std::printf("%-44s %11s %4s %9s %9s %9s %7s %7s\n", "file", "size", "type", "ours ms",
               "spng ms", "libpng ms", "/spng", "/libpng");
   double logSpng = 0, logLibpng = 0;
   for (const File& f : files) {

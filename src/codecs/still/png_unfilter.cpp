@@ -53,8 +53,10 @@ PngUnfilters ChoosePngUnfilters(uint32_t bpp) {
   if (bpp == 3 || bpp == 4 || bpp == 6 || bpp == 8) {
     u.byType[kPngFilterSub] = &UnfilterSubSse2;
     u.byType[kPngFilterAverage] = &UnfilterAverageSse2;
-    u.byType[kPngFilterPaeth] =
-        ActiveCpuLevel() >= CpuLevel::Ssse3 ? &UnfilterPaethSsse3 : &UnfilterPaethSse2;
+    const CpuLevel level = ActiveCpuLevel();
+    u.byType[kPngFilterPaeth] = level >= CpuLevel::Sse41   ? &UnfilterPaethSse41
+                                : level >= CpuLevel::Ssse3 ? &UnfilterPaethSsse3
+                                                           : &UnfilterPaethSse2;
   }
 #else
   (void)bpp;

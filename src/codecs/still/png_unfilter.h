@@ -41,6 +41,7 @@ void UnfilterUpSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_
 void UnfilterAverageSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);
 void UnfilterPaethSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);
 void UnfilterPaethSsse3(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);
+void UnfilterPaethSse41(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);
 #endif
 
 }  // namespace lumio

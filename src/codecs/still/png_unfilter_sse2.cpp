@@ -93,6 +93,31 @@ __attribute__((always_inline)) inline void PaethPixels(uint8_t* row, const uint8
   }
 }
 
+// The same choice by two blends: b unless c is strictly nearer than b, then a unless b or c is
+// strictly nearer than a; with blendv and the shorter chain from one pixel to the next.
+template <int Bpp>
+__attribute__((target("sse4.1"), always_inline)) inline void PaethPixelsByBlends(
+    uint8_t* row, const uint8_t* previous, size_t bytes) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  __m128i a = _mm_setzero_si128();
+  __m128i c = a;
+  for (size_t i = 0; i + Bpp <= bytes; i += Bpp) {
+    const __m128i b = _mm_cvtepu8_epi16(LoadPixel<Bpp>(previous + i));
+    const __m128i towardsB = _mm_sub_epi16(b, c);
+    const __m128i towardsA = _mm_sub_epi16(a, c);
+    const __m128i pa = _mm_abs_epi16(towardsB);
+    const __m128i pb = _mm_abs_epi16(towardsA);
+    const __m128i pc = _mm_abs_epi16(_mm_add_epi16(towardsA, towardsB));
+    const __m128i bOrC = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
+    const __m128i nearest =
+        _mm_blendv_epi8(a, bOrC, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
+    const __m128i x = _mm_cvtepu8_epi16(LoadPixel<Bpp>(row + i));
+    a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
+    StorePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
+    c = b;
+  }
+}
+
 // Calls f.template operator()<Bpp>() for the pixel sizes the kernels take.
 template <typename F>
 inline void ByPixelSize(uint32_t bpp, F&& f) {
@@ -136,6 +161,17 @@ __attribute__((target("ssse3"))) void UnfilterPaethSsse3(uint8_t* row, const uin
     case 4: PaethPixels<4, AbsBySsse3>(row, previous, bytes); break;
     case 6: PaethPixels<6, AbsBySsse3>(row, previous, bytes); break;
     case 8: PaethPixels<8, AbsBySsse3>(row, previous, bytes); break;
+    default: break;
+  }
+}
+
+__attribute__((target("sse4.1"))) void UnfilterPaethSse41(uint8_t* row, const uint8_t* previous,
+                                                          size_t bytes, uint32_t bpp) {
+  switch (bpp) {
+    case 3: PaethPixelsByBlends<3>(row, previous, bytes); break;
+    case 4: PaethPixelsByBlends<4>(row, previous, bytes); break;
+    case 6: PaethPixelsByBlends<6>(row, previous, bytes); break;
+    case 8: PaethPixelsByBlends<8>(row, previous, bytes); break;
     default: break;
   }
 }
