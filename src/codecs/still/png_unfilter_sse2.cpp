@@ -1,6 +1,6 @@
 // The PNG filters in 128-bit vectors, one pixel of 3, 4, 6 or 8 bytes at a time: each pixel
 // depends on the one to its left, so the gain is in doing all its bytes at once (Paeth's
-// predictor in 16-bit lanes). Up has no such dependency and takes 16 bytes a step. Loads may
+// predictor in 16-bit lanes, at three levels). Up has no such dependency and takes 16 bytes a step. Loads may
 // read up to 2 bytes past a pixel (inside the row's slack); stores write the pixel's bytes only.
 #include "codecs/still/png_unfilter.h"
 
@@ -58,61 +58,47 @@ void AveragePixels(uint8_t* row, const uint8_t* previous, size_t bytes) {
   }
 }
 
-struct AbsBySse2 {
-  static __m128i Of(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+// The lane operations that differ by level: the absolute value (SSSE3 has one) and picking
+// lanes by a mask (SSE4.1 blends in one step).
+struct Sse2Lanes {
+  static __m128i Abs(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+  static __m128i Choose(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+  }
 };
-struct AbsBySsse3 {
-  __attribute__((target("ssse3"))) static __m128i Of(__m128i x) { return _mm_abs_epi16(x); }
+struct Ssse3Lanes : Sse2Lanes {
+  __attribute__((target("ssse3"))) static __m128i Abs(__m128i x) { return _mm_abs_epi16(x); }
+};
+struct Sse41Lanes : Ssse3Lanes {
+  __attribute__((target("sse4.1"))) static __m128i Choose(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_blendv_epi8(no, yes, mask);
+  }
 };
 
-inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
-  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-
-// a, b, c and the result in 16-bit lanes; the nearest of a, b, c to a + b - c, ties to a, b.
-template <int Bpp, typename Abs>
+// In 16-bit lanes: of the neighbours a (left), b (above) and c (upper left), the nearest to
+// a + b - c, ties to a, then b. Everything that does not need a (this pixel's distance to b,
+// b - 2c, and x + b, x + c for the two outcomes without a) is made off the chain from one
+// pixel to the next, which is then: a's distances to b and c, their minimum, one compare and
+// one choice between the finished results.
+template <int Bpp, typename Lanes>
 __attribute__((always_inline)) inline void PaethPixels(uint8_t* row, const uint8_t* previous,
                                                        size_t bytes) {
   const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_set1_epi16(0xFF);
   __m128i a = zero;
   __m128i c = zero;
   for (size_t i = 0; i + Bpp <= bytes; i += Bpp) {
     const __m128i b = _mm_unpacklo_epi8(LoadPixel<Bpp>(previous + i), zero);
-    const __m128i towardsB = _mm_sub_epi16(b, c);
-    const __m128i towardsA = _mm_sub_epi16(a, c);
-    const __m128i pa = Abs::Of(towardsB);
-    const __m128i pb = Abs::Of(towardsA);
-    const __m128i pc = Abs::Of(_mm_add_epi16(towardsA, towardsB));
-    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-    const __m128i nearest = Select(_mm_cmpeq_epi16(pa, smallest), a,
-                                   Select(_mm_cmpeq_epi16(pb, smallest), b, c));
     const __m128i x = _mm_unpacklo_epi8(LoadPixel<Bpp>(row + i), zero);
-    a = _mm_and_si128(_mm_add_epi16(x, nearest), _mm_set1_epi16(0xFF));
-    StorePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
-    c = b;
-  }
-}
-
-// The same choice by two blends: b unless c is strictly nearer than b, then a unless b or c is
-// strictly nearer than a; with blendv and the shorter chain from one pixel to the next.
-template <int Bpp>
-__attribute__((target("sse4.1"), always_inline)) inline void PaethPixelsByBlends(
-    uint8_t* row, const uint8_t* previous, size_t bytes) {
-  const __m128i low = _mm_set1_epi16(0xFF);
-  __m128i a = _mm_setzero_si128();
-  __m128i c = a;
-  for (size_t i = 0; i + Bpp <= bytes; i += Bpp) {
-    const __m128i b = _mm_cvtepu8_epi16(LoadPixel<Bpp>(previous + i));
-    const __m128i towardsB = _mm_sub_epi16(b, c);
-    const __m128i towardsA = _mm_sub_epi16(a, c);
-    const __m128i pa = _mm_abs_epi16(towardsB);
-    const __m128i pb = _mm_abs_epi16(towardsA);
-    const __m128i pc = _mm_abs_epi16(_mm_add_epi16(towardsA, towardsB));
-    const __m128i bOrC = _mm_blendv_epi8(b, c, _mm_cmpgt_epi16(pb, pc));
-    const __m128i nearest =
-        _mm_blendv_epi8(a, bOrC, _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)));
-    const __m128i x = _mm_cvtepu8_epi16(LoadPixel<Bpp>(row + i));
-    a = _mm_and_si128(_mm_add_epi16(x, nearest), low);
+    const __m128i pa = Lanes::Abs(_mm_sub_epi16(b, c));
+    const __m128i bMinusTwoC = _mm_sub_epi16(b, _mm_add_epi16(c, c));
+    const __m128i withB = _mm_and_si128(_mm_add_epi16(x, b), low);
+    const __m128i withC = _mm_and_si128(_mm_add_epi16(x, c), low);
+    const __m128i withA = _mm_and_si128(_mm_add_epi16(x, a), low);
+    const __m128i pb = Lanes::Abs(_mm_sub_epi16(a, c));
+    const __m128i pc = Lanes::Abs(_mm_add_epi16(a, bMinusTwoC));
+    const __m128i withBOrC = Lanes::Choose(_mm_cmpgt_epi16(pb, pc), withC, withB);
+    a = Lanes::Choose(_mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc)), withBOrC, withA);
     StorePixel<Bpp>(row + i, _mm_packus_epi16(a, a));
     c = b;
   }
@@ -151,16 +137,16 @@ void UnfilterAverageSse2(uint8_t* row, const uint8_t* previous, size_t bytes, ui
 }
 
 void UnfilterPaethSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp) {
-  ByPixelSize(bpp, [&]<int Bpp>() { PaethPixels<Bpp, AbsBySse2>(row, previous, bytes); });
+  ByPixelSize(bpp, [&]<int Bpp>() { PaethPixels<Bpp, Sse2Lanes>(row, previous, bytes); });
 }
 
 __attribute__((target("ssse3"))) void UnfilterPaethSsse3(uint8_t* row, const uint8_t* previous,
                                                          size_t bytes, uint32_t bpp) {
   switch (bpp) {
-    case 3: PaethPixels<3, AbsBySsse3>(row, previous, bytes); break;
-    case 4: PaethPixels<4, AbsBySsse3>(row, previous, bytes); break;
-    case 6: PaethPixels<6, AbsBySsse3>(row, previous, bytes); break;
-    case 8: PaethPixels<8, AbsBySsse3>(row, previous, bytes); break;
+    case 3: PaethPixels<3, Ssse3Lanes>(row, previous, bytes); break;
+    case 4: PaethPixels<4, Ssse3Lanes>(row, previous, bytes); break;
+    case 6: PaethPixels<6, Ssse3Lanes>(row, previous, bytes); break;
+    case 8: PaethPixels<8, Ssse3Lanes>(row, previous, bytes); break;
     default: break;
   }
 }
@@ -168,10 +154,10 @@ __attribute__((target("ssse3"))) void UnfilterPaethSsse3(uint8_t* row, const uin
 __attribute__((target("sse4.1"))) void UnfilterPaethSse41(uint8_t* row, const uint8_t* previous,
                                                           size_t bytes, uint32_t bpp) {
   switch (bpp) {
-    case 3: PaethPixelsByBlends<3>(row, previous, bytes); break;
-    case 4: PaethPixelsByBlends<4>(row, previous, bytes); break;
-    case 6: PaethPixelsByBlends<6>(row, previous, bytes); break;
-    case 8: PaethPixelsByBlends<8>(row, previous, bytes); break;
+    case 3: PaethPixels<3, Sse41Lanes>(row, previous, bytes); break;
+    case 4: PaethPixels<4, Sse41Lanes>(row, previous, bytes); break;
+    case 6: PaethPixels<6, Sse41Lanes>(row, previous, bytes); break;
+    case 8: PaethPixels<8, Sse41Lanes>(row, previous, bytes); break;
     default: break;
   }
 }
