@@ -14,7 +14,7 @@ namespace {
 
 TEST(PngPixels, VectorRoutesMatchPlainLoopsAndStayInTheRow) {
   std::mt19937 random(11);
-  for (const uint8_t colourType : {kPngRgb, kPngRgbAlpha}) {
+  for (const uint8_t colourType : {kPngGrey, kPngGreyAlpha, kPngRgb, kPngRgbAlpha}) {
     PngHeader header;
     header.colourType = colourType;
     header.depth = 8;

@@ -153,6 +153,10 @@ PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
   }
 #ifdef LUMIO_PNG_PIXELS_SSSE3
   if (ActiveCpuLevel() >= CpuLevel::Ssse3) {
+    if (o.convert == &Grey8 && !o.keyed) o.convert = &VectorThenPlain<&GreyToBgrSsse3, &Grey8, 1>;
+    if (o.convert == &WithAlpha<2, 1>) {
+      o.convert = &VectorThenPlain<&GreyAlphaOverBlackSsse3, &WithAlpha<2, 1>, 2>;
+    }
     if (o.convert == &Rgb8 && !o.keyed) o.convert = &VectorThenPlain<&RgbToBgrSsse3, &Rgb8, 3>;
     if (o.convert == &WithAlpha<4, 1>) {
       o.convert = &VectorThenPlain<&RgbaOverBlackSsse3, &WithAlpha<4, 1>, 4>;

@@ -39,9 +39,12 @@ PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #define LUMIO_PNG_PIXELS_SSSE3 1
-// Vector routes for the leading pixels of a row of 8-bit RGB (turned to BGR) or RGBA
-// (composited and turned): they answer how many pixels they wrote, leaving at least the last
-// five to the plain loop, so that their 16-byte stores stay inside the row.
+// Vector routes for the leading pixels of a row of 8 bits a sample, grey (tripled), grey +
+// alpha (composited and tripled), RGB (turned to BGR) or RGBA (composited and turned): they
+// answer how many pixels they wrote and leave the rest to the plain loop, writing nothing past
+// the pixels they answer for but what the next step or the plain loop writes again.
+uint32_t GreyToBgrSsse3(const uint8_t* grey, uint8_t* bgr, uint32_t width);
+uint32_t GreyAlphaOverBlackSsse3(const uint8_t* greyAlpha, uint8_t* bgr, uint32_t width);
 uint32_t RgbToBgrSsse3(const uint8_t* rgb, uint8_t* bgr, uint32_t width);
 uint32_t RgbaOverBlackSsse3(const uint8_t* rgba, uint8_t* bgr, uint32_t width);
 #endif
