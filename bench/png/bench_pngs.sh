@@ -13,7 +13,8 @@ photos=$(sh "$(dirname "$0")/../jpeg/real_photos.sh")
 big=$(echo "$photos" | head -1)
 other=$(echo "$photos" | sed -n 2p)
 [ -f "$out/photo_4000x3000.png" ] || convert "$big" -resize '4000x3000!' "$out/photo_4000x3000.png"
-[ -f "$out/photo_1920x1080.png" ] || convert "$other" -resize '1920x1080!' "$out/photo_1920x1080.png"
+[ -f "$out/photo_1920x1080.png" ] ||
+  convert "$other" -resize '1920x1080!' "$out/photo_1920x1080.png"
 [ -f "$out/photo_rgba.png" ] || convert "$other" -resize '1920x1080!' \
   \( -size 1080x1920 gradient:white-black -rotate 90 \) -alpha off -compose CopyOpacity \
   -composite "PNG32:$out/photo_rgba.png"

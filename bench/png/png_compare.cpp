@@ -160,8 +160,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (decoders == 3) std::printf("%-44s %11s %4s %9s %9s %9s %7s %7s\n", "file", "size", "type", "ours ms",
-              "spng ms", "libpng ms", "/spng", "/libpng");
+  if (decoders == 3) {
+    std::printf("%-44s %11s %4s %9s %9s %9s %7s %7s\n", "file", "size", "type", "ours ms",
+                "spng ms", "libpng ms", "/spng", "/libpng");
+  }
   double logSpng = 0, logLibpng = 0;
   for (const File& f : files) {
     const double ours = Median(f.times[0]), spng = Median(f.times[1]), libpng = Median(f.times[2]);

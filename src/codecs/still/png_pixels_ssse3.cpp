@@ -1,6 +1,7 @@
 // The 8-bit grey, grey + alpha, RGB and RGBA pixel output in 128-bit vectors: byte shuffles
-// into blue-green-red, and with alpha the products c * a in 16-bit lanes divided by 255 with rounding as
-// (t + (t >> 8)) >> 8 for t = c * a + 128, which equals (c * a + 127) / 255 for every c and a.
+// into blue-green-red, and with alpha the products c * a in 16-bit lanes divided by 255 with
+// rounding as (t + (t >> 8)) >> 8 for t = c * a + 128, which equals (c * a + 127) / 255 for
+// every c and a.
 #include "codecs/still/png_pixels.h"
 
 #ifdef LUMIO_PNG_PIXELS_SSSE3
@@ -12,7 +13,9 @@ namespace {
 
 #define LUMIO_SSSE3 __attribute__((target("ssse3")))
 
-inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Load(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Each lane times the lane the shuffle picks for it (its pixel's alpha), rounded over 255.
@@ -30,8 +33,8 @@ LUMIO_SSSE3 inline void StoreTripled(uint8_t* out, __m128i v) {
   Store(out, _mm_shuffle_epi8(v, _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5)));
   Store(out + 16,
         _mm_shuffle_epi8(v, _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10)));
-  Store(out + 32, _mm_shuffle_epi8(
-                      v, _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)));
+  Store(out + 32, _mm_shuffle_epi8(v, _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14,
+                                                    14, 14, 15, 15, 15)));
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ uint64_t RowBytes(uint32_t pixels, uint32_t bitsPerPixel) {
   return (uint64_t{pixels} * bitsPerPixel + 7) / 8;
 }
 
+// Bytes of a whole pixel, the distance of Sub, Average and Paeth: 1 below 8 bits a pixel.
+uint32_t PixelBytes(uint32_t bitsPerPixel) { return bitsPerPixel < 8 ? 1 : bitsPerPixel / 8; }
+
 uint64_t BatchRows(uint64_t rowSize) { return rowSize < kBatchBytes ? kBatchBytes / rowSize : 1; }
 
 void FillRow(uint8_t* row, uint64_t used, uint32_t stride, uint8_t fill) {
@@ -66,7 +69,7 @@ uint32_t DecodePass(const PngPass& pass, uint32_t bitsPerPixel, const PngUnfilte
   const uint64_t rowBytes = RowBytes(pass.width, bitsPerPixel);
   const uint64_t rowSize = 1 + rowBytes;
   const uint64_t batch = BatchRows(rowSize);
-  const uint32_t bpp = bitsPerPixel < 8 ? 1 : bitsPerPixel / 8;
+  const uint32_t bpp = PixelBytes(bitsPerPixel);
   std::memset(rows, 0, rowSize);  // the row above the first
   uint32_t y = 0;
   while (y < pass.height) {
@@ -77,7 +80,9 @@ uint32_t DecodePass(const PngPass& pass, uint32_t bitsPerPixel, const PngUnfilte
       uint8_t* row = rows + j * rowSize;
       const uint8_t filter = row[0];
       if (filter > kPngFilterPaeth) return y;
-      if (filter != kPngFilterNone) unfilters.byType[filter](row + 1, row + 1 - rowSize, rowBytes, bpp);
+      if (filter != kPngFilterNone) {
+        unfilters.byType[filter](row + 1, row + 1 - rowSize, rowBytes, bpp);
+      }
       writer.Put(pass, y, row + 1);
     }
     if (complete < wanted) return y;
@@ -99,11 +104,13 @@ void DecodePngRows(const PngHeader& header, const PngPixelOutput& output, PngIma
   const uint64_t used = uint64_t{header.width} * output.bytesPerPixel;
   const auto height = static_cast<int32_t>(header.height);
   if (header.interlaced) {
-    for (int32_t y = 0; y < height; ++y) FillRow(picture.RowFromTop(y), used, picture.Stride(), fill);
+    for (int32_t y = 0; y < height; ++y) {
+      FillRow(picture.RowFromTop(y), used, picture.Stride(), fill);
+    }
   }
   const Layout layout = LayOut(header, scratch);
   const RowWriter writer(header, output, picture, layout.passPixels);
-  const PngUnfilters unfilters = ChoosePngUnfilters(header.BitsPerPixel() < 8 ? 1 : header.BitsPerPixel() / 8);
+  const PngUnfilters unfilters = ChoosePngUnfilters(PixelBytes(header.BitsPerPixel()));
   PngInflater inflater(data, scratch);
   const PngPasses plan = PlanPngPasses(header);
   for (int p = 0; p < plan.count; ++p) {

@@ -1,7 +1,8 @@
 // The PNG filters in 128-bit vectors, one pixel of 3, 4, 6 or 8 bytes at a time: each pixel
 // depends on the one to its left, so the gain is in doing all its bytes at once (Paeth's
-// predictor in 16-bit lanes, at three levels). Up has no such dependency and takes 16 bytes a step. Loads may
-// read up to 2 bytes past a pixel (inside the row's slack); stores write the pixel's bytes only.
+// predictor in 16-bit lanes, at three levels). Up has no such dependency and takes 16 bytes a
+// step. Loads may read up to 2 bytes past a pixel (inside the row's slack); stores write the
+// pixel's bytes only.
 #include "codecs/still/png_unfilter.h"
 
 #ifdef LUMIO_PNG_SIMD
