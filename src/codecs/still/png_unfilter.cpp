@@ -50,7 +50,7 @@ PngUnfilters ChoosePngUnfilters(uint32_t bpp) {
                   &UnfilterPaethPlain}};
 #ifdef LUMIO_PNG_SIMD
   u.byType[kPngFilterUp] = &UnfilterUpSse2;
-  if (bpp == 3 || bpp == 4 || bpp == 6 || bpp == 8) {
+  if (bpp <= 4 || bpp == 6 || bpp == 8) {
     u.byType[kPngFilterSub] = &UnfilterSubSse2;
     u.byType[kPngFilterAverage] = &UnfilterAverageSse2;
     const CpuLevel level = ActiveCpuLevel();

@@ -1,5 +1,5 @@
 // Undoing the five PNG filters, one row at a time: the plain loops and the vector kernels beside
-// them (pixels of 3, 4, 6 and 8 bytes), chosen once per picture by the CPU check.
+// them (pixels of 1, 2, 3, 4, 6 and 8 bytes), chosen once per picture by the CPU check.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +33,7 @@ struct PngUnfilters {
 };
 PngUnfilters ChoosePngUnfilters(uint32_t bpp);
 
-// Vector kernels (x86-64 only), for bpp 3, 4, 6 and 8.
+// Vector kernels (x86-64 only), for bpp 1, 2, 3, 4, 6 and 8.
 #if defined(__SSE2__) && defined(__x86_64__)
 #define LUMIO_PNG_SIMD 1
 void UnfilterSubSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);

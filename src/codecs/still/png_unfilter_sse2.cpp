@@ -1,7 +1,7 @@
-// The PNG filters in 128-bit vectors, one pixel of 3, 4, 6 or 8 bytes at a time: each pixel
+// The PNG filters in 128-bit vectors, one pixel of 1 to 8 bytes at a time: each pixel
 // depends on the one to its left, so the gain is in doing all its bytes at once (Paeth's
 // predictor in 16-bit lanes, at three levels). Up has no such dependency and takes 16 bytes a
-// step. Loads may read up to 2 bytes past a pixel (inside the row's slack); stores write the
+// step. Loads may read up to 3 bytes past a pixel (inside the row's slack); stores write the
 // pixel's bytes only.
 #include "codecs/still/png_unfilter.h"
 
@@ -109,6 +109,8 @@ __attribute__((always_inline)) inline void PaethPixels(uint8_t* row, const uint8
 template <typename F>
 inline void ByPixelSize(uint32_t bpp, F&& f) {
   switch (bpp) {
+    case 1: f.template operator()<1>(); break;
+    case 2: f.template operator()<2>(); break;
     case 3: f.template operator()<3>(); break;
     case 4: f.template operator()<4>(); break;
     case 6: f.template operator()<6>(); break;
@@ -144,6 +146,8 @@ void UnfilterPaethSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint
 __attribute__((target("ssse3"))) void UnfilterPaethSsse3(uint8_t* row, const uint8_t* previous,
                                                          size_t bytes, uint32_t bpp) {
   switch (bpp) {
+    case 1: PaethPixels<1, Ssse3Lanes>(row, previous, bytes); break;
+    case 2: PaethPixels<2, Ssse3Lanes>(row, previous, bytes); break;
     case 3: PaethPixels<3, Ssse3Lanes>(row, previous, bytes); break;
     case 4: PaethPixels<4, Ssse3Lanes>(row, previous, bytes); break;
     case 6: PaethPixels<6, Ssse3Lanes>(row, previous, bytes); break;
@@ -155,6 +159,8 @@ __attribute__((target("ssse3"))) void UnfilterPaethSsse3(uint8_t* row, const uin
 __attribute__((target("sse4.1"))) void UnfilterPaethSse41(uint8_t* row, const uint8_t* previous,
                                                           size_t bytes, uint32_t bpp) {
   switch (bpp) {
+    case 1: PaethPixels<1, Sse41Lanes>(row, previous, bytes); break;
+    case 2: PaethPixels<2, Sse41Lanes>(row, previous, bytes); break;
     case 3: PaethPixels<3, Sse41Lanes>(row, previous, bytes); break;
     case 4: PaethPixels<4, Sse41Lanes>(row, previous, bytes); break;
     case 6: PaethPixels<6, Sse41Lanes>(row, previous, bytes); break;
