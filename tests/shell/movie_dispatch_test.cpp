@@ -70,7 +70,7 @@ TEST(MovieDispatch, ASavedCountEndingInsideAMovieContinuesAtTheNextFrame) {
 
 TEST(MovieDispatch, RefusedMoviesAndPicturesAreTurnedAwayOrShownAsThePlaceholder) {
   SaverHarness h;
-  h.pictures.Write("ftyp.mov", Fixture("quicktime/ftyp_first.mov"));
+  h.pictures.Write("mp4v.mov", Fixture("quicktime/ffmpeg_mp4v.mov"));
   h.pictures.Write("short.avi", "RIFF");
   h.pictures.Write("bad.pct", std::string(600, 'x'));
   h.Create();

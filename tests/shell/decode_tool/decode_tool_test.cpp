@@ -178,7 +178,7 @@ TEST(DecodeToolTest, FrameNOfAMovieBuildsOnTheFramesBeforeIt) {
   EXPECT_NE(jpeg.output.find("format text: \"(Jpeg)\""), std::string::npos) << jpeg.output;
   const RunResult beyond = RunTool(kFixtures + "/avi/dib4.avi --frame 5 -o " + out);
   EXPECT_EQ(beyond.status, 2) << beyond.output;
-  EXPECT_EQ(RunTool(kFixtures + "/quicktime/ftyp_first.mov -o " + out).output, "refused: 12\n");
+  EXPECT_EQ(RunTool(kFixtures + "/quicktime/ffmpeg_mp4v.mov -o " + out).output, "refused: 18\n");
 }
 
 }  // namespace
