@@ -144,14 +144,17 @@ TEST_F(DirectorReaderTest, EveryResultCode) {
   }
 }
 
-// Room for the BITD entries of the map plus 10 records must fit the table slot.
+// The table slot holds room for the BITD entries of the map plus 10 records, the cast lists
+// (the CAS* entries plus 10) and a word for each map entry; all of it must fit.
 TEST_F(DirectorReaderTest, TableThatDoesNotFitTheTableSlot) {
-  const std::string bytes = WriteDirectorFile(OneList({FlatMember(2, 2), FlatMember(1, 1)})).bytes;
+  const WrittenFile file = WriteDirectorFile(OneList({FlatMember(2, 2), FlatMember(1, 1)}));
+  const size_t needed = 12 * sizeof(BitmapMemberRecord) + 11 * sizeof(CastList) +
+                        4 * file.sectionOffsets.size();
   BufferSlots fits, tooSmall;
-  fits.LimitRequests(12 * sizeof(BitmapMemberRecord));
-  EXPECT_EQ(ReadBytes(fits, bytes, true).result, kDirectorOk);
-  tooSmall.LimitRequests(12 * sizeof(BitmapMemberRecord) - 1);
-  EXPECT_EQ(ReadBytes(tooSmall, bytes, true).result, kDirectorTableTooLarge);
+  fits.LimitRequests(needed);
+  EXPECT_EQ(ReadBytes(fits, file.bytes, true).result, kDirectorOk);
+  tooSmall.LimitRequests(needed - 1);
+  EXPECT_EQ(ReadBytes(tooSmall, file.bytes, true).result, kDirectorTableTooLarge);
 }
 
 TEST_F(DirectorReaderTest, CodesOfMissingParts) {
@@ -417,8 +420,8 @@ TEST_F(DirectorReaderTest, ManyMembersWithPalettesAreReadInBoundedWork) {
   EXPECT_EQ(MemberRecord(slots_, lastList + 3).colourTableLocation, 0u);  // a palette itself
 }
 
-// Slots that name one large member again and again cannot make the reading take more than a
-// few times the file: past that the member counts as unreadable.
+// Slots that name one large member again and again read it once: each repeat makes the same
+// record (up to the table's room) without reading anything.
 TEST_F(DirectorReaderTest, SlotsRepeatingALargeMemberAreReadInBoundedWork) {
   WrittenMember large = FlatMember(1, 1);
   large.infoLength = 30000;
@@ -428,10 +431,12 @@ TEST_F(DirectorReaderTest, SlotsRepeatingALargeMemberAreReadInBoundedWork) {
   CountingFile counted(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
   ByteOrder order;
   int count = 0;
-  EXPECT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorMemberUnreadable);
-  EXPECT_GT(count, 1);
-  EXPECT_LE(counted.bytesRead, 5 * file.bytes.size());
-  // A few repeats stay within the bound and are read as members of their own.
+  EXPECT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorOk);
+  EXPECT_EQ(count, 11);  // one BITD entry and 10 spare records
+  EXPECT_LE(counted.bytesRead, 2 * file.bytes.size());
+  EXPECT_EQ(MemberRecord(slots_, 10).memberNumber, MemberRecord(slots_, 0).memberNumber + 10);
+  EXPECT_EQ(MemberRecord(slots_, 10).bitmapDataLocation, MemberRecord(slots_, 0).bitmapDataLocation);
+  // A few repeats are members of their own.
   layout.lists[0].slots.assign(3, 0);
   const ReadResult r = Read(WriteDirectorFile(layout).bytes);
   EXPECT_EQ(r.result, kDirectorOk);

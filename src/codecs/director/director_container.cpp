@@ -104,7 +104,7 @@ uint32_t EntriesInside(uint32_t recorded, uint32_t length, uint32_t start, uint3
 
 }  // namespace
 
-int Chunk::Read(FileWindow& window, ByteOrder order, uint64_t offset) {
+int Chunk::Read(FileWindow& window, ByteOrder order, uint64_t offset, uint64_t maxLength) {
   bytes_.reset();
   tag_ = length_ = 0;
   uint8_t header[8];
@@ -112,7 +112,9 @@ int Chunk::Read(FileWindow& window, ByteOrder order, uint64_t offset) {
   if (head == WindowRead::SeekFailed) return kChunkSeekFailed;
   if (head != WindowRead::Ok) return kChunkHeaderShort;
   const uint32_t length = Load32(header + 4, order);
-  if (length > kMaxPictureBytes || !window.Holds(offset + 8, length)) return kChunkDataShort;
+  if (length > kMaxPictureBytes || length > maxLength || !window.Holds(offset + 8, length)) {
+    return kChunkDataShort;
+  }
   bytes_.reset(new (std::nothrow) uint8_t[8 + static_cast<size_t>(length)]);
   if (!bytes_) return kChunkDataShort;
   std::copy(header, header + 8, bytes_.get());
@@ -123,6 +125,15 @@ int Chunk::Read(FileWindow& window, ByteOrder order, uint64_t offset) {
   tag_ = Load32(header, order);
   length_ = length;
   return 0;
+}
+
+int DirectorContainer::ReadChargedChunk(Chunk& chunk, uint64_t offset) {
+  constexpr uint64_t kFixed = 8 + kChunkReadCost;
+  if (readBudget < kFixed) return kChunkDataShort;
+  const int result = chunk.Read(window, order, offset, readBudget - kFixed);
+  // A read that fails still took its seeks.
+  readBudget -= kFixed + chunk.Length();
+  return result;
 }
 
 bool DirectorContainer::Entry(uint32_t section, MapEntry& entry) const {
@@ -183,6 +194,7 @@ int OpenDirectorContainer(DirectorContainer& c, std::span<const uint32_t> forms,
   if (keyEntry.tag != kTagKeyTable || c.keys.Tag() != kTagKeyTable) return kDirectorNoKeyTable;
   c.keyEntries = EntriesInside(c.keys.Data(c.order).U32At(8), c.keys.Length(), kKeyEntriesStart,
                                kKeyEntrySize);
+  c.readBudget = kReadBytesPerContainerByte * c.window.End();
   return IndexOwnedChunks(c) ? kDirectorOk : kDirectorTableTooLarge;
 }
 
@@ -246,10 +258,20 @@ int ReadCastLists(const DirectorContainer& c, CastList* lists, uint32_t room, ui
     if (key.tag != kTagCastList || !c.Entry(key.section, entry) || entry.length == 0) continue;
     if (count == room) break;
     CastList& list = lists[count++];
-    list = CastList{key.section, 0};
+    list = CastList{key.section, 0, i};
     MapEntry library;
     if (c.FindOwned(key.owner, kTagLibraryList, library)) list.libraryListLocation = library.offset;
   }
+  // Each section once, at its first key entry: by section, then back into key table order.
+  std::sort(lists, lists + count, [](const CastList& a, const CastList& b) {
+    return std::tie(a.section, a.keyPosition) < std::tie(b.section, b.keyPosition);
+  });
+  count = static_cast<uint32_t>(
+      std::unique(lists, lists + count,
+                  [](const CastList& a, const CastList& b) { return a.section == b.section; }) -
+      lists);
+  std::sort(lists, lists + count,
+            [](const CastList& a, const CastList& b) { return a.keyPosition < b.keyPosition; });
   return count == 0 ? kDirectorNoCastList : kDirectorOk;
 }
 
@@ -263,7 +285,7 @@ bool CastListSlot(const Chunk& list, uint64_t slot, uint32_t& section) {
 bool ReadCastList(DirectorContainer& c, uint32_t section, Chunk& list) {
   MapEntry entry;
   return c.Entry(section, entry) && entry.tag == kTagCastList &&
-         c.ReadChunk(list, entry.offset) == 0 && list.Tag() == kTagCastList;
+         c.ReadChargedChunk(list, entry.offset) == 0 && list.Tag() == kTagCastList;
 }
 
 bool PaletteMembers::Build(DirectorContainer& c, const CastList* lists, uint32_t listCount) {

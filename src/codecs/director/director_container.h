@@ -53,10 +53,10 @@ inline constexpr int kDirectorMemberUnreadable = 27;
 // member table) does not fit its slot: more room than kMaxPictureBytes, or the allocation failed.
 inline constexpr int kDirectorTableTooLarge = 28;
 
-// Codes of a single chunk read.
-inline constexpr int kChunkSeekFailed = 11;
-inline constexpr int kChunkHeaderShort = 12;
-inline constexpr int kChunkDataShort = 13;
+// Codes of a single chunk read, apart from every reader's result code.
+inline constexpr int kChunkSeekFailed = 61;
+inline constexpr int kChunkHeaderShort = 62;
+inline constexpr int kChunkDataShort = 63;
 
 // One chunk read whole: its 8-byte header and its data. The data length is the header's, and
 // every byte of it was read from inside the window.
@@ -70,9 +70,10 @@ class Chunk {
   }
 
   // Reads the chunk at offset, replacing what the holder held: 0, or kChunkSeekFailed,
-  // kChunkHeaderShort, kChunkDataShort (also for data longer than kMaxPictureBytes or that
-  // cannot be allocated).
-  int Read(FileWindow& window, ByteOrder order, uint64_t offset);
+  // kChunkHeaderShort, kChunkDataShort (also for data longer than kMaxPictureBytes or than
+  // maxLength, or that cannot be allocated).
+  int Read(FileWindow& window, ByteOrder order, uint64_t offset,
+           uint64_t maxLength = UINT64_MAX);
 
  private:
   std::unique_ptr<uint8_t[]> bytes_;
@@ -103,12 +104,22 @@ struct OwnedChunk {
   uint32_t section = 0;
 };
 
-// A cast list: the section of its "CAS*" chunk and the location of its cast library's "ccl "
-// chunk (0 when there is none).
+// A cast list: the section of its "CAS*" chunk, the location of its cast library's "ccl "
+// chunk (0 when there is none) and the position of its key entry.
 struct CastList {
   uint32_t section = 0;
   uint32_t libraryListLocation = 0;
+  uint32_t keyPosition = 0;
 };
+
+// Every chunk a reader reads after the container's own tables (cast lists, members) is charged
+// against one budget: its header, its data and kChunkReadCost bytes for the read itself (as
+// much as the memory map entry that names it), kReadBytesPerContainerByte bytes for each byte
+// of the container. An honest file reads each cast list at most twice (the member pass and
+// the palette pass) and each member once, so it stays well inside; a file whose slots or key
+// entries name the same chunks again and again runs out and is refused.
+inline constexpr uint64_t kReadBytesPerContainerByte = 4;
+inline constexpr uint64_t kChunkReadCost = 20;
 
 struct DirectorContainer {
   explicit DirectorContainer(ReadableFile& file) : window(file) {}
@@ -124,6 +135,7 @@ struct DirectorContainer {
   // The key entries whose chunk is in the map with a non-zero length, by owner and tag.
   std::unique_ptr<OwnedChunk[]> owned;
   uint32_t ownedCount = 0;
+  uint64_t readBudget = 0;  // set by OpenDirectorContainer
 
   // Section number s of the memory map; false when s is not an entry in use.
   bool Entry(uint32_t section, MapEntry& entry) const;
@@ -133,6 +145,9 @@ struct DirectorContainer {
   bool FindOwned(uint32_t owner, uint32_t tag, MapEntry& found) const;
   // Reads the chunk of an entry (at its shifted offset).
   int ReadChunk(Chunk& chunk, uint64_t offset) { return chunk.Read(window, order, offset); }
+  // The same, charged against the read budget; kChunkDataShort when the budget cannot pay for
+  // it (the data is then never read).
+  int ReadChargedChunk(Chunk& chunk, uint64_t offset);
 };
 
 // Steps shared by the movie, cast and linked-palette readers: header and byte order (one of
@@ -149,15 +164,17 @@ uint32_t CountMapEntries(const DirectorContainer& c, uint32_t tag);
 // (23 when it is missing, 25 when it holds 20 bytes or fewer); otherwise such a chunk means 1.
 int ReadFirstMemberNumber(DirectorContainer& c, bool required, int32_t& firstMember);
 
-// The cast lists in key table order, at most room of them; 22 when there is none.
+// The cast lists in key table order, at most room of them, each section once (a key entry that
+// names a cast list already listed adds nothing); 22 when there is none.
 int ReadCastLists(const DirectorContainer& c, CastList* lists, uint32_t room, uint32_t& count);
 
 // The section number in slot of a cast list chunk already read; false when the slot does not
 // exist.
 bool CastListSlot(const Chunk& list, uint64_t slot, uint32_t& section);
 
-// Reads a cast list chunk: the map entry of section and the chunk read must both be "CAS*".
-// False when the section is not in the map, the chunk cannot be read or is no cast list.
+// Reads a cast list chunk, charged against the read budget: the map entry of section and the
+// chunk read must both be "CAS*". False when the section is not in the map, the chunk cannot be
+// read (or paid for) or is no cast list.
 bool ReadCastList(DirectorContainer& c, uint32_t section, Chunk& list);
 
 // Palette members: the member in slot s of the first cast list, from list 0 on, whose slot s
