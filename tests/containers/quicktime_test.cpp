@@ -472,6 +472,17 @@ TEST(QuickTimeRaster, RunsPastTheEdgesAreCut) {
   EXPECT_EQ(left.Pixel(1, 0)[0], 0x55);
 }
 
+// The skip code inside a line moves by its byte less one: skip byte 2 passes over one column.
+TEST(QuickTimeRaster, ASkipInsideALineMovesByItsByteLessOne) {
+  Canvas canvas(4, 1, 0x55);
+  canvas.Decode(RleFrame(0, {1, 1, 0xA0, 0xA1, 0xA2, 0, 2, 1, 0xB0, 0xB1, 0xB2, 0xFF}),
+                kCodecRle, 24);
+  EXPECT_EQ(canvas.Pixel(0, 0)[0], 0xA2);  // blue, the third byte of the source pixel
+  EXPECT_EQ(canvas.Pixel(1, 0)[0], 0x55);  // the column passed over keeps what it held
+  EXPECT_EQ(canvas.Pixel(2, 0)[0], 0xB2);
+  EXPECT_EQ(canvas.Pixel(3, 0)[0], 0x55);
+}
+
 TEST(QuickTimeRaster, PaletteDepthsAndColourTablesGiveBlackPictures) {
   for (int depth : {1, 8, 15}) {
     Canvas canvas(2, 2, 0x55);
