@@ -113,9 +113,11 @@ TEST(Avi, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
     const char* movie;
     int result;
     double minimumPsnr;  // 99: equal
+    int width = 64, height = 48, frames = 3;
   };
   const Case cases[] = {
       {"ffmpeg_bgr24", kAviOk, 99},
+      {"ffmpeg_bgr24_30x20", kAviOk, 99, 30, 20, 2},  // rows of 90 bytes padded to 92
       {"ffmpeg_mjpeg", kAviJpegFrame, 40},
       {"mjpeg_no_tables", kAviJpegFrame, 40},
   };
@@ -125,11 +127,11 @@ TEST(Avi, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
     HeldFile file(Fixture(stem + ".avi"));
     const Movie m = Open(slots, file);
     ASSERT_EQ(m.result, kAviOk) << stem;
-    ASSERT_EQ(m.frames, 3) << stem;
+    ASSERT_EQ(m.frames, c.frames) << stem;
     const Bytes reference = Fixture(stem + ".rgb");
-    for (int n = 1; n <= 3; ++n) {
-      const double psnr =
-          Psnr(Frame(slots, file, m, n, c.result), ReferenceFrame(reference, 64, 48, n - 1));
+    for (int n = 1; n <= c.frames; ++n) {
+      const double psnr = Psnr(Frame(slots, file, m, n, c.result),
+                               ReferenceFrame(reference, c.width, c.height, n - 1));
       EXPECT_GE(psnr, c.minimumPsnr) << stem << " frame " << n;
       std::printf("%s frame %d: PSNR against ffmpeg %.2f dB\n", c.movie, n, psnr);
     }

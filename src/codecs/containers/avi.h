@@ -43,7 +43,9 @@ enum class AviFrameForm : uint32_t {
 };
 struct AviStream {
   AviFrameForm form;
-  uint32_t reserved;
+  // Rows padded to a multiple of 4 bytes, as in any bitmap: the uncompressed format of today's
+  // writers. Rows of the "DIB " handler are taken as packed.
+  uint32_t paddedRows;
 };
 
 // Walks the open file and, on kAviOk, sets the frame count (the header's total frames, at most

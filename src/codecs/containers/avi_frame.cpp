@@ -13,18 +13,24 @@ namespace {
 
 constexpr size_t kChunkHeader = 8;
 
-// The pixels follow the chunk header as packed rows of 3 * width bytes. Bottom-up rows go to
-// the picture's rows in order, top-down ones turned over. A frame short of data shows the rows
-// it holds whole; the rest is black.
-void CopyRows(const std::span<uint8_t>& data, bool topDown, uint8_t* out,
+// The pixels follow the chunk header as rows of 3 * width bytes, packed or padded to a
+// multiple of 4. Bottom-up rows go to the picture's rows in order, top-down ones turned over. A
+// frame short of data shows the rows it holds whole; the rest is black.
+void CopyRows(const std::span<uint8_t>& data, const AviStream& stream, uint8_t* out,
               const PictureLayout& layout, int width, int height) {
   std::memset(out, 0, layout.totalBytes - layout.pixelOffset);
   const size_t rowBytes = 3 * static_cast<size_t>(width);
+  const size_t sourceStride = stream.paddedRows ? layout.stride : rowBytes;
   const size_t pixels = data.size() > kChunkHeader ? data.size() - kChunkHeader : 0;
-  const size_t rows = std::min<size_t>(static_cast<size_t>(height), pixels / rowBytes);
+  // The last row needs no padding after it.
+  const size_t rows = std::min<size_t>(static_cast<size_t>(height),
+                                       pixels >= rowBytes ? (pixels - rowBytes) / sourceStride + 1
+                                                          : 0);
+  const bool topDown = stream.form == AviFrameForm::TopDownRows;
   for (size_t i = 0; i < rows; ++i) {
     const size_t row = topDown ? static_cast<size_t>(height) - 1 - i : i;
-    std::memcpy(out + row * layout.stride, data.data() + kChunkHeader + i * rowBytes, rowBytes);
+    std::memcpy(out + row * layout.stride, data.data() + kChunkHeader + i * sourceStride,
+                rowBytes);
   }
 }
 
@@ -40,10 +46,9 @@ int ReadAviFrame(BufferSlots& slots, ReadableFile& file, int n, const AviFrame* 
   uint8_t* out = picture + layout->pixelOffset;
 
   const AviFrame& f = frames[n - 1];
-  const AviFrameForm form = AviStreamOf(slots).form;
-  if (form != AviFrameForm::MotionJpeg) {
-    CopyRows(ReadFileRange(slots, file, f.offset, f.size), form == AviFrameForm::TopDownRows,
-             out, *layout, width, height);
+  const AviStream stream = AviStreamOf(slots);
+  if (stream.form != AviFrameForm::MotionJpeg) {
+    CopyRows(ReadFileRange(slots, file, f.offset, f.size), stream, out, *layout, width, height);
     return kAviOk;
   }
   std::memset(out, 0, layout->totalBytes - layout->pixelOffset);

@@ -19,7 +19,7 @@ constexpr uint32_t kIndexEntry = 16;
 
 struct MovieParts {
   bool header = false;
-  AviFrameForm form = AviFrameForm::BottomUpRows;
+  AviStream stream{AviFrameForm::BottomUpRows, 0};
   bool movie = false;
   bool index = false;
   uint32_t totalFrames = 0;
@@ -44,10 +44,12 @@ constexpr uint32_t kUncompressed = 0;  // BI_RGB
 bool IsMotionJpeg(uint32_t code) { return code == FourCc("MJPG") || code == FourCc("mjpg"); }
 
 // How the first stream's frames are stored, from its handler and bitmap format; false for a
-// stream this reader does not decode. "DIB " is taken as 24-bit rows whatever its format says;
-// today's writers mark the same rows with the handlers 0, "RGB " or "raw " and an uncompressed
-// 24-bit format. A negative bitmap height puts the top row first.
-bool FrameFormOf(const ByteReader& list, AviFrameForm& form) {
+// stream this reader does not decode. "DIB " is taken as packed 24-bit rows whatever its
+// format says; today's writers mark rows padded to 4 bytes, as a bitmap's are, with the
+// handlers 0, "RGB " or "raw " and an uncompressed 24-bit format. A negative bitmap height
+// puts the top row first.
+bool FrameFormOf(const ByteReader& list, AviStream& stream) {
+  AviFrameForm& form = stream.form;
   const uint32_t handler = list.U32BeAt(kHandlerAt);
   const uint64_t format = kStreamHeaderAt + kChunkHeader + list.U32LeAt(kStreamHeaderAt + 4);
   const bool hasFormat = list.U32BeAt(format) == FourCc("strf") &&
@@ -63,6 +65,7 @@ bool FrameFormOf(const ByteReader& list, AviFrameForm& form) {
   if (handler == FourCc("DIB ")) return true;
   const bool rawHandler =
       handler == 0 || handler == FourCc("RGB ") || handler == FourCc("raw ");
+  stream.paddedRows = 1;
   return rawHandler && hasFormat && compression == kUncompressed &&
          list.U16LeAt(format + kBitmapBitsAt) == 24;
 }
@@ -79,7 +82,7 @@ int ReadHeaderList(BufferSlots& slots, ReadableFile& file, uint64_t offset, uint
   parts.totalFrames = r.U32LeAt(36);
   parts.width = static_cast<int32_t>(r.U32LeAt(52));
   parts.height = static_cast<int32_t>(r.U32LeAt(56));
-  if (!FrameFormOf(r, parts.form)) return kAviBadHeader;
+  if (!FrameFormOf(r, parts.stream)) return kAviBadHeader;
   parts.header = true;
   return kAviOk;
 }
@@ -132,7 +135,7 @@ int BuildFrames(BufferSlots& slots, ReadableFile& file, const MovieParts& parts,
   uint8_t* table = tableBytes <= kMaxPictureBytes ? slots.GetSlot(SlotId::Table, tableBytes)
                                                   : nullptr;
   if (!table) return kAviTableTooLarge;
-  *reinterpret_cast<AviStream*>(table) = AviStream{parts.form, 0};
+  *reinterpret_cast<AviStream*>(table) = parts.stream;
   auto* frames = reinterpret_cast<AviFrame*>(table + sizeof(AviStream));
   const ByteReader r(index.data(), index.size());
   for (uint64_t i = 0; i < count; ++i) {
