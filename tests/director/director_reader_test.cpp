@@ -145,11 +145,12 @@ TEST_F(DirectorReaderTest, EveryResultCode) {
 }
 
 // The table slot holds room for the BITD entries of the map plus 10 records, the cast lists
-// (the CAS* entries plus 10) and a word for each map entry; all of it must fit.
+// (the CAS* entries plus 10), a word for each map entry and the palette member table; all of it
+// must fit.
 TEST_F(DirectorReaderTest, TableThatDoesNotFitTheTableSlot) {
   const WrittenFile file = WriteDirectorFile(OneList({FlatMember(2, 2), FlatMember(1, 1)}));
   const size_t needed = 12 * sizeof(BitmapMemberRecord) + 11 * sizeof(CastList) +
-                        4 * file.sectionOffsets.size();
+                        4 * file.sectionOffsets.size() + kPaletteMemberBytes;
   BufferSlots fits, tooSmall;
   fits.LimitRequests(needed);
   EXPECT_EQ(ReadBytes(fits, file.bytes, true).result, kDirectorOk);

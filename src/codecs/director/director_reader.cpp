@@ -1,7 +1,6 @@
 #include "codecs/director/director_reader.h"
 
 #include <cstring>
-#include <new>
 
 #include "base/picture.h"
 #include "codecs/director/director_container.h"
@@ -77,7 +76,7 @@ bool IsBitmapDepth(int32_t depth) {
 int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offsetSetting,
                  bool movie, ByteOrder& order, int& recordCount) {
   recordCount = 0;
-  DirectorContainer c(file);
+  DirectorContainer c(file, slots);
   const uint32_t form[] = {movie ? kFormMovie : kFormCast};
   if (const int r = OpenDirectorContainer(c, form, offsetSetting); r != kDirectorOk) {
     if (r > kDirectorWrongForm) order = c.order;
@@ -90,13 +89,14 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
   if (const int r = ReadFirstMemberNumber(c, movie, firstMember); r != kDirectorOk) return r;
 
   // The table slot holds the bitmap member table, then the cast lists, then for each map
-  // entry what its member chunk gave when it was read: a slot that names a member again makes
-  // the same record without reading it again.
+  // entry what its member chunk gave when it was read (a slot that names a member again makes
+  // the same record without reading it again), then the palette members of every slot.
   const uint64_t room = bitmapEntries + kSpareRecords;
   const uint64_t listRoom = castListEntries + kSpareRecords;
   const uint64_t recordBytes = room * sizeof(BitmapMemberRecord);
   const uint64_t listBytes = listRoom * sizeof(CastList);
-  const uint64_t tableBytes = recordBytes + listBytes + uint64_t{c.mapEntries} * 4;
+  const uint64_t sectionBytes = uint64_t{c.mapEntries} * 4;
+  const uint64_t tableBytes = recordBytes + listBytes + sectionBytes + kPaletteMemberBytes;
   uint8_t* table =
       tableBytes <= kMaxPictureBytes ? slots.GetSlot(SlotId::Table, tableBytes) : nullptr;
   if (!table) return kDirectorTableTooLarge;
@@ -112,14 +112,15 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
     return r;
   }
 
-  Chunk list, member;
-  PaletteMembers palettes;  // built when the first record names a palette member
+  CastListReader list;
+  Chunk member(slots, SlotId::File);
+  // Built when the first record names a palette member.
+  PaletteMembers palettes(table + recordBytes + listBytes + sectionBytes);
   for (uint32_t li = 0; li < listCount; ++li) {
-    if (!ReadCastList(c, lists[li].section, list)) return kDirectorCastListUnreadable;
-    const uint32_t slotCount = list.Length() / 4;
+    if (!list.Open(c, lists[li].section)) return kDirectorCastListUnreadable;
+    const uint32_t slotCount = list.SlotCount();
     for (uint32_t k = 0; k < slotCount; ++k) {
-      uint32_t section = 0;
-      CastListSlot(list, k, section);
+      const uint32_t section = list.Slot(k);
       MapEntry memberEntry;
       if (section == 0 || !c.Entry(section, memberEntry) || memberEntry.tag != kTagMember ||
           recordOfSection[section] == kNoRecord) {
@@ -149,9 +150,7 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
         record.paletteId = m.paletteId;
         record.containerEnd = c.window.End();
         if (m.hasPaletteData && record.paletteLibrary <= 0 && record.paletteId >= firstMember) {
-          if (!palettes.Built() && !palettes.Build(c, lists, listCount)) {
-            return kDirectorTableTooLarge;
-          }
+          if (!palettes.Built()) palettes.Build(c, lists, listCount);
           // A failed cast list read ends the search; the record keeps no colour table.
           PaletteMember palette;
           const uint64_t slot =
