@@ -47,8 +47,8 @@ inline void RunDirectorFile(const uint8_t* data, size_t size, bool movie) {
       if (record.colourTableLocation != 0) {
         table = colours.get();
       } else if (record.paletteLibrary >= 0 && record.paletteId > 0 &&
-                 LoadLinkedColourTable(platform, slots, file, offset, order, record, current, *cache) ==
-                     kLinkedLoaded) {
+                 LoadLinkedColourTable(platform, slots, file, offset, order, record, current,
+                                       *cache) == kLinkedLoaded) {
         table = &cache->table;
       }
       DecodeMember(slots, file, order, record, table,

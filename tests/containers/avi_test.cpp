@@ -280,8 +280,10 @@ TEST(Avi, EveryRefusalOfTheProbe) {
       {"handler raw", kAviOk, [](Bytes& b) { std::memcpy(&b[112], "raw ", 4); }},
       {"handler rgb", kAviBadHeader, [](Bytes& b) { std::memcpy(&b[112], "rgb ", 4); }},
       {"16 bits", kAviBadHeader, [](Bytes& b) { SetLe32(b, Find(b, "strf") + 22, 16); }},
-      {"compressed", kAviBadHeader, [](Bytes& b) { std::memcpy(&b[Find(b, "strf") + 24], "XVID", 4); }},
-      {"compression MJPG", kAviOk, [](Bytes& b) { std::memcpy(&b[Find(b, "strf") + 24], "MJPG", 4); }},
+      {"compressed", kAviBadHeader,
+       [](Bytes& b) { std::memcpy(&b[Find(b, "strf") + 24], "XVID", 4); }},
+      {"compression MJPG", kAviOk,
+       [](Bytes& b) { std::memcpy(&b[Find(b, "strf") + 24], "MJPG", 4); }},
       {"no strf", kAviBadHeader, [](Bytes& b) { b[Find(b, "strf")] = 'X'; }},
   };
   ASSERT_EQ(strf, 164u);

@@ -80,7 +80,8 @@ class DirectorLinkedTest : public ::testing::Test {
     ReadResult r = ReadBytes(slots_, movie_, true);
     EXPECT_EQ(r.result, kDirectorOk);
     if (index >= r.count) return -1;
-    return LoadLinkedColourTable(platform_, slots_, file, " ", r.order, r.records[index], path, cache_);
+    return LoadLinkedColourTable(platform_, slots_, file, " ", r.order, r.records[index], path,
+                                 cache_);
   }
   std::string Beside(const std::string& name) {
     return (folder_.Path() / "movies" / name).string();

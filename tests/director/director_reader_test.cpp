@@ -436,7 +436,8 @@ TEST_F(DirectorReaderTest, SlotsRepeatingALargeMemberAreReadInBoundedWork) {
   EXPECT_EQ(count, 11);  // one BITD entry and 10 spare records
   EXPECT_LE(counted.bytesRead, 2 * file.bytes.size());
   EXPECT_EQ(MemberRecord(slots_, 10).memberNumber, MemberRecord(slots_, 0).memberNumber + 10);
-  EXPECT_EQ(MemberRecord(slots_, 10).bitmapDataLocation, MemberRecord(slots_, 0).bitmapDataLocation);
+  EXPECT_EQ(MemberRecord(slots_, 10).bitmapDataLocation,
+            MemberRecord(slots_, 0).bitmapDataLocation);
   // A few repeats are members of their own.
   layout.lists[0].slots.assign(3, 0);
   const ReadResult r = Read(WriteDirectorFile(layout).bytes);

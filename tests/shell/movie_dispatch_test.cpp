@@ -148,7 +148,9 @@ std::vector<std::string> PreparedFrames(int trim) {
     std::string rgb = std::to_string(image.Width()) + "x" + std::to_string(image.Height()) + ":";
     for (int y = 0; y < image.Height(); ++y) {
       const uint8_t* row = image.RowFromTop(y);
-      for (int x = 0; x < image.Width(); ++x) rgb += {char(row[3 * x + 2]), char(row[3 * x + 1]), char(row[3 * x])};
+      for (int x = 0; x < image.Width(); ++x) {
+        rgb += {char(row[3 * x + 2]), char(row[3 * x + 1]), char(row[3 * x])};
+      }
     }
     frames.push_back(rgb);
   }

@@ -66,11 +66,12 @@ int CheckFirstChunkDescriptions(const SampleTables& tables, const DescriptionInd
 
 // Fills frame records at the start of the table slot by the chunk search over "stsc", the
 // chunk offsets and "stsz" and sets frameCount; the descriptions are indexed behind the records
-// and chunk 1's are checked (CheckFirstChunkDescriptions) before any record is filled. The frames end at the last one with data in a file of
-// fileSize bytes: frames past the chunks "stco" lists or the sizes "stsz" holds are dropped, a
-// frame without data before that keeps offset 0, size 0. kQuickTimeNoTables when "stsc" has no
-// entries, its last entry has no samples per chunk or no frame has data;
-// kQuickTimeTableTooLarge when the slot cannot hold the records.
+// and chunk 1's are checked (CheckFirstChunkDescriptions) before any record is filled. The
+// frames end at the last one with data in a file of fileSize bytes: frames past the chunks the
+// offsets list or the sizes "stsz" holds are dropped, a frame without data before that keeps
+// offset 0, size 0. kQuickTimeNoTables when "stsc" has no entries, its last entry has no samples
+// per chunk or no frame has data; kQuickTimeTableTooLarge when the slot cannot hold the records
+// and descriptions.
 int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint64_t fileSize,
                          int& frameCount, uint32_t& refusedCodec);
 
