@@ -445,6 +445,38 @@ TEST_F(DirectorReaderTest, SlotsRepeatingALargeMemberAreReadInBoundedWork) {
   EXPECT_EQ(r.count, 3);
 }
 
+// Cast lists of their own sections whose map entries all point at one large cast list chunk:
+// each read is paid from one budget of a few times the file, so the reading stops (the list
+// counts as unreadable) after a few of them; and key entries that name one cast list again
+// read it once.
+TEST_F(DirectorReaderTest, CastListsReadAgainAndAgainRunOutOfTheReadBudget) {
+  DirectorFileLayout layout = OneList({FlatMember(1, 1)});
+  layout.lists[0].slots.assign(30000, -1);
+  layout.lists[0].slots[0] = 0;
+  for (int i = 0; i < 40; ++i) layout.lists.push_back(WrittenCastList{{-1}, std::nullopt});
+  const WrittenFile file = WriteDirectorFile(layout);
+  std::string shared = file.bytes;
+  for (uint32_t list = 1; list <= 40; ++list) {
+    Put32(shared, EntryOffset(file.firstListSection + list),
+          file.sectionOffsets[file.firstListSection]);
+  }
+  CountingFile counted(reinterpret_cast<const uint8_t*>(shared.data()), shared.size());
+  ByteOrder order;
+  int count = 0;
+  EXPECT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorCastListUnreadable);
+  EXPECT_LE(counted.bytesRead, 5 * shared.size());
+  // The same cast list named by 40 key entries of its own: read once, one record.
+  std::string repeated = file.bytes;
+  const size_t keys = file.sectionOffsets[3] + 8 + 12;
+  for (uint32_t list = 1; list <= 40; ++list) {
+    Put32(repeated, keys + 12 * list, file.firstListSection);  // the key entry's section
+  }
+  CountingFile once(reinterpret_cast<const uint8_t*>(repeated.data()), repeated.size());
+  EXPECT_EQ(ReadDirectorMovie(slots_, once, " ", order, count), kDirectorOk);
+  EXPECT_EQ(count, 1);
+  EXPECT_LE(once.bytesRead, 2 * repeated.size());
+}
+
 TEST_F(DirectorReaderTest, EmptyBitmapChunkGivesWayToTheNextOne) {
   WrittenMember m = FlatMember(2, 2);
   m.emptyBitmapFirst = true;
