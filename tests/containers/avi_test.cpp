@@ -129,11 +129,17 @@ TEST(Avi, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
     ASSERT_EQ(m.result, kAviOk) << stem;
     ASSERT_EQ(m.frames, c.frames) << stem;
     const Bytes reference = Fixture(stem + ".rgb");
+    // Motion-JPEG frames also against djpeg's decoding of each frame taken out of the movie.
+    const Bytes djpeg = c.result == kAviJpegFrame ? Fixture(stem + ".djpeg.rgb") : Bytes{};
     for (int n = 1; n <= c.frames; ++n) {
-      const double psnr = Psnr(Frame(slots, file, m, n, c.result),
-                               ReferenceFrame(reference, c.width, c.height, n - 1));
+      const Rgb frame = Frame(slots, file, m, n, c.result);
+      const double psnr = Psnr(frame, ReferenceFrame(reference, c.width, c.height, n - 1));
       EXPECT_GE(psnr, c.minimumPsnr) << stem << " frame " << n;
       std::printf("%s frame %d: PSNR against ffmpeg %.2f dB\n", c.movie, n, psnr);
+      if (djpeg.empty()) continue;
+      const double againstDjpeg = Psnr(frame, ReferenceFrame(djpeg, c.width, c.height, n - 1));
+      EXPECT_GE(againstDjpeg, 40.0) << stem << " frame " << n;
+      std::printf("%s frame %d: PSNR against djpeg %.2f dB\n", c.movie, n, againstDjpeg);
     }
   }
 }

@@ -142,6 +142,15 @@ TEST(QuickTime, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
       std::printf("%s frame %d: PSNR against ffmpeg %.2f dB\n", c.movie, i + 1, psnr);
     }
   }
+  // The Photo JPEG frames also against djpeg's decoding of each frame taken out of the movie.
+  const Bytes djpeg = Fixture("quicktime/ffmpeg_jpeg420.djpeg.rgb");
+  const std::vector<Rgb> frames = DecodeInOrder(Fixture("quicktime/ffmpeg_jpeg420.mov"));
+  ASSERT_EQ(frames.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const double psnr = Psnr(frames[i], ReferenceFrame(djpeg, 64, 48, i));
+    EXPECT_GE(psnr, 40.0) << "frame " << i + 1;
+    std::printf("ffmpeg_jpeg420.mov frame %d: PSNR against djpeg %.2f dB\n", i + 1, psnr);
+  }
 }
 
 TEST(QuickTime, AMovieOfAnotherCodecIsRefusedWithItsName) {
