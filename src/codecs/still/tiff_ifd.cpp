@@ -62,6 +62,8 @@ TiffField* FieldFor(TiffTags& tags, uint16_t tag) {
     case 284: return &tags.planarConfiguration;
     case 317: return &tags.predictor;
     case 320: return &tags.colourMap;
+    case 338: return &tags.extraSamples;
+    case 347: return &tags.jpegTables;
     default: return nullptr;
   }
 }
@@ -74,7 +76,7 @@ void ReadDirectory(const ByteReader& file, uint64_t offset, TiffTags& tags) {
     const uint16_t type = file.U16At(entry + 2);
     const uint32_t count = file.U32At(entry + 4);
     const uint32_t width = TiffTypeSize(type);
-    // Only numeric fields are used; others, and empty ones, leave the earlier value.
+    // Only numeric and byte fields are used; others, and empty ones, leave the earlier value.
     if (field == nullptr || width == 0 || count == 0) continue;
     const bool inEntry = static_cast<uint64_t>(count) * width <= 4;
     *field = TiffField{type, count,

@@ -23,6 +23,8 @@ struct TiffTags {
   TiffField planarConfiguration;        // 284
   TiffField predictor;                  // 317
   TiffField colourMap;                  // 320
+  TiffField extraSamples;               // 338
+  TiffField jpegTables;                 // 347
 };
 
 // Reads every directory of the chain that starts at firstOffset. The walk ends at a next
