@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"lzw_predictor_rgb16_be_strips", 24},
                       FixtureCase{"old_deflate_rgb_predictor", 24},
                       FixtureCase{"jpeg_ycbcr_strips", 24, 2}, FixtureCase{"jpeg_grey", 24, 1},
-                      FixtureCase{"lzw_early_rgb_strips", 24}, FixtureCase{"lzw_early_noise", 24}),
+                      FixtureCase{"lzw_early_rgb_strips", 24}, FixtureCase{"lzw_early_noise", 24},
+                      // Not turned by the decoder: the stored pixels.
+                      FixtureCase{"orientation_6_tiffset", 24},
+                      FixtureCase{"orientation_8_be_exiftool", 24}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // ImageMagick's JPEG files keep red, green and blue as the JPEG components, which the JPEG

@@ -91,6 +91,12 @@ struct TiffStripPlan {
 // streams use the conversion slot.
 int LoadTiff(BufferSlots& slots, const uint8_t* data, size_t size);
 
+// Orientation (tag 274) of the first directory: 1 to 8 as the tag defines them (1: rows from
+// the top, columns from the left, as decoded), or kTiffOrientationAsStored when the file has
+// no such tag, another value, or no readable header. The picture is not turned by LoadTiff.
+inline constexpr int kTiffOrientationAsStored = 0;
+int ReadTiffOrientation(const uint8_t* data, size_t size);
+
 // Writes the headers and palette of the picture into picture, which holds pixelOffset +
 // stride * height bytes, and decodes the strips into it. staging holds the rows of one strip
 // as stored (plan.samples.Staged()) or, for JPEG, the table stream and the largest strip.

@@ -33,4 +33,8 @@ struct TiffTags {
 // file (which only a chain that overlaps itself can reach).
 TiffTags ReadTiffDirectories(const ByteReader& file, uint32_t firstOffset);
 
+// The numeric field of tag in the one directory at offset; an empty field when the directory
+// does not fit into the file or lacks the tag.
+TiffField FindTiffField(const ByteReader& file, uint32_t offset, uint16_t tag);
+
 }  // namespace lumio
