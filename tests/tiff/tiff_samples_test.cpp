@@ -6,11 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/picture.h"
 #include "base/slots.h"
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/still/tiff.h"
+#include "support/test_platform.h"
 #include "tiff_builder.h"
 
 namespace lumio::test {
@@ -178,6 +182,32 @@ TEST(TiffDeflate, DamagedOrCutStreamsKeepWhatWasInflated) {
     ASSERT_EQ(d.result, kTiffDecoded) << c.what;
     EXPECT_EQ(d.Rgb(0), c.top) << c.what;
     EXPECT_EQ(d.Rgb(3), c.bottom) << c.what;
+  }
+}
+
+TEST(TiffJpeg, StripWithItsOwnTablesAndFramesOfAnotherSize) {
+  // A whole JPEG file (cjpeg, 17 x 9, 2x2 chroma) as the one strip of a file without JPEGTables
+  // decodes as the JPEG decoder decodes the file itself; a frame that is not the picture's width
+  // or is taller than the strip's rows leaves the strip black.
+  const std::string jpeg = ReadFileBytes(std::string(LUMIO_FIXTURES) + "/jpeg/420_17x9_base.jpg");
+  ASSERT_FALSE(jpeg.empty());
+  const Bytes stream(jpeg.begin(), jpeg.end());
+  BufferSlots slots;
+  JpegDecoder decoder{};
+  ASSERT_EQ(DecodeJpeg(decoder, slots, stream.data(), stream.size(), nullptr, kHeadersSize),
+            kJpegDecoded);
+  const PictureHeader expected(decoder.picture);
+  const Bytes expectedRows(expected.Pixels(), expected.Pixels() + expected.Stride() * 9);
+
+  const Decoded same = Load(File(17, 9, {8, 8, 8}, kTiffYCbCr, kTiffCompressionJpeg, stream));
+  ASSERT_EQ(same.result, kTiffDecoded);
+  PictureHeader picture(const_cast<uint8_t*>(same.block.data()));
+  EXPECT_EQ(Bytes(picture.Pixels(), picture.Pixels() + picture.Stride() * 9), expectedRows);
+  for (const auto& [width, height] : {std::pair{16u, 9u}, std::pair{17u, 8u}}) {
+    const Decoded other =
+        Load(File(width, height, {8, 8, 8}, kTiffYCbCr, kTiffCompressionJpeg, stream));
+    ASSERT_EQ(other.result, kTiffDecoded);
+    for (uint32_t y = 0; y < height; ++y) EXPECT_EQ(other.Rgb(static_cast<int>(y)), Bytes(3 * width, 0));
   }
 }
 

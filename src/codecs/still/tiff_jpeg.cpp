@@ -21,7 +21,11 @@ bool StartsWith(const ByteReader& bytes, size_t at, uint8_t marker) {
 }  // namespace
 
 ByteReader TiffJpegTables(const ByteReader& file, const TiffField& tables) {
-  if (!tables.Present() || TiffTypeSize(tables.type) != 1 || tables.valuesAt >= file.Size()) {
+  // Writers' table streams hold a few tables, under 2 KiB. A larger one is not used: it is
+  // parsed again for every strip.
+  constexpr uint32_t kMostTableBytes = 8 * 1024;
+  if (!tables.Present() || TiffTypeSize(tables.type) != 1 || tables.valuesAt >= file.Size() ||
+      tables.count > kMostTableBytes) {
     return ByteReader(nullptr, 0, file.Order());
   }
   const ByteReader stream = file.ViewUpTo(tables.valuesAt, tables.count);

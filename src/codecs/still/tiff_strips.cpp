@@ -211,7 +211,8 @@ uint64_t TiffStagingBytes(const ByteReader& file, const TiffStripPlan& plan) {
     uint64_t largest = 0;
     for (uint32_t i = 0; i < plan.stripCount; ++i) {
       const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, i);
-      if (strip && strip->Size() > largest) largest = strip->Size();
+      if (!strip) break;  // where decoding stops too
+      if (strip->Size() > largest) largest = strip->Size();
     }
     return TiffJpegTables(file, plan.jpegTables).Size() + largest;
   }
