@@ -5,6 +5,7 @@
 // Prints megapixels per second for each and the ratios to libtiff.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -182,6 +183,26 @@ void BM_LibtiffReadEncodedStrip(benchmark::State& state) {
   SetRate(state);
 }
 
+// zlib alone on the Deflate files: each strip inflated into one buffer in a single call, no
+// predictor, no byte order turned: the floor for a decoder built on zlib (libtiff itself uses
+// libdeflate where it is installed, as on Debian).
+void BM_ZlibInflateStrips(benchmark::State& state) {
+  const auto& file = File(state);
+  const StripPlaces places = LocateStrips(file);
+  std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
+  for (auto _ : state) {
+    size_t at = 0;
+    for (size_t s = 0; s < places.offsets.size(); ++s) {
+      uLongf size = static_cast<uLongf>(out.size() - at);
+      uncompress(out.data() + at, &size, file.data() + places.offsets[s],
+                 static_cast<uLong>(places.sizes[s]));
+      at += size;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetRate(state);
+}
+
 // Arguments: picture, coding.
 void AllFiles(benchmark::internal::Benchmark* b) {
   for (int coding = 0; coding < kCodingCount; ++coding) {
@@ -192,6 +213,8 @@ void AllFiles(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_LumioLoadTiff)->Apply(AllFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LumioLzwStrips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibtiffReadEncodedStrip)->Apply(AllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflateStrips)->Args({0, 2})->Args({1, 2})->Args({0, 3})->Args({1, 3})
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -221,7 +244,8 @@ int main(int argc, char** argv) {
       const double libtiff = reporter.seconds["BM_LibtiffReadEncodedStrip/" + args];
       const std::pair<const char*, std::string> ours[] = {
           {"LumioLoadTiff", "BM_LumioLoadTiff/" + args},
-          {"LumioLzwStrips", coding == 0 ? "BM_LumioLzwStrips/" + std::to_string(picture) : ""}};
+          {"LumioLzwStrips", coding == 0 ? "BM_LumioLzwStrips/" + std::to_string(picture) : ""},
+          {"zlib alone", coding >= 2 ? "BM_ZlibInflateStrips/" + args : ""}};
       for (const auto& [name, key] : ours) {
         const double seconds = key.empty() ? 0 : reporter.seconds[key];
         if (seconds > 0 && libtiff > 0) {
