@@ -211,6 +211,17 @@ TEST(TiffJpeg, StripWithItsOwnTablesAndFramesOfAnotherSize) {
   }
 }
 
+TEST(TiffJpeg, FramesTheJpegDecoderRefusesAreRefusedNotShownBlack) {
+  for (const char* name : {"refused_arithmetic.jpg", "refused_precision_12.jpg"}) {
+    const std::string jpeg = ReadFileBytes(std::string(LUMIO_FIXTURES) + "/jpeg/" + name);
+    ASSERT_FALSE(jpeg.empty()) << name;
+    const Decoded d = Load(File(16, 16, {8, 8, 8}, kTiffYCbCr, kTiffCompressionJpeg,
+                                Bytes(jpeg.begin(), jpeg.end())));
+    EXPECT_EQ(d.result, kTiffJpegOutsideSubset) << name;
+    EXPECT_EQ(d.stagingCapacity, 0u) << name;
+  }
+}
+
 TEST(TiffRefusals, PredictorsAndJpegLayoutsOutsideTheSubset) {
   const Bytes data(64, 0);
   const auto predictor = [](uint32_t p) { return [p](B& b) { b.Entry(317, B::kShort, {p}); }; };

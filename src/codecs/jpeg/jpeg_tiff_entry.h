@@ -10,6 +10,12 @@
 
 namespace lumio {
 
+// Walks the segments of data (SOI first) up to its first scan header, as DecodeJpegIntoRows
+// does: kJpegDecoded with the frame's size in decoder.frameWidth and frameHeight, kJpegRefused
+// when no scan header comes, kJpegBadLayout or kJpegBadFrame for a frame the decoder does not
+// decode.
+int ReadJpegStreamHeaders(JpegDecoder& decoder, const uint8_t* data, size_t size);
+
 // Decodes the first piece of data (SOI first) into a region of rows rows of a bottom-up 24-bit
 // picture of width pixels (rows of RowStride(width, 24) bytes) whose lowest row in memory
 // starts at regionBottom. The frame must be width pixels wide and at most rows high; it fills

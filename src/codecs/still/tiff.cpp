@@ -83,6 +83,9 @@ int LoadTiff(BufferSlots& slots, const uint8_t* data, size_t size) {
                         ? 1
                         : *height / rowsPerStrip + (*height % rowsPerStrip != 0 ? 1 : 0);
 
+  if (plan.compression == kTiffCompressionJpeg && !TiffJpegLayoutDecodable(file, plan)) {
+    return kTiffJpegOutsideSubset;
+  }
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
   if (picture == nullptr) return kTiffNoPicture;
   uint8_t* staging = nullptr;

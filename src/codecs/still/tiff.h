@@ -22,7 +22,8 @@ inline constexpr int kTiffOutsideSubset = 21;  // sample layout, planes or bit o
 inline constexpr int kTiffNoPicture = 22;      // the picture is too large or its slot not had
 // "predictor other than horizontal differencing of 8- or 16-bit LZW or Deflate samples"
 inline constexpr int kTiffPredictorOutsideSubset = 23;
-// "JPEG data other than YCbCr or one grey sample of 8 bits (RGB components not shown)"
+// "JPEG data other than YCbCr or one grey sample of 8 bits (RGB components not shown), or a
+// frame the JPEG decoder does not decode"
 inline constexpr int kTiffJpegOutsideSubset = 24;
 
 inline constexpr uint32_t kTiffCompressionNone = 1;
@@ -69,7 +70,9 @@ struct TiffSamples {
   uint64_t StoredRowBytes(uint64_t width) const { return (width * perPixel * bits + 7) / 8; }
 };
 
-// Everything DecodeTiffStrips needs besides the file and the picture.
+// Everything DecodeTiffStrips needs besides the file and the picture: the strip decoder's
+// inputs taken as one record, which also carries what the later layouts and compressions need
+// (the sample layout, rows per strip, the JPEG tables).
 struct TiffStripPlan {
   TiffField stripOffsets;     // strip i is element i of these two, in the file's byte order
   TiffField stripByteCounts;

@@ -14,17 +14,17 @@
 namespace lumio {
 namespace {
 
+// Writers' table streams hold a few tables, under 2 KiB. A larger one is not used: it is parsed
+// again for every strip.
+constexpr uint32_t kMostTableBytes = 8 * 1024;
+
 bool StartsWith(const ByteReader& bytes, size_t at, uint8_t marker) {
   return bytes.Holds(at, 2) && bytes.U8At(at) == 0xFF && bytes.U8At(at + 1) == marker;
 }
 
 }  // namespace
 
-ByteReader TiffJpegTables(const ByteReader& file, const TiffField& tables) {
-  // Writers' table streams hold a few tables, under 2 KiB. A larger one is not used: it is
-  // parsed again for every strip.
-  constexpr uint32_t kMostTableBytes = 8 * 1024;
-  if (!tables.Present() || TiffTypeSize(tables.type) != 1 || tables.valuesAt >= file.Size() ||
+ByteReader TiffJpegTables(const ByteReader& file, const TiffField& tables) {  if (!tables.Present() || TiffTypeSize(tables.type) != 1 || tables.valuesAt >= file.Size() ||
       tables.count > kMostTableBytes) {
     return ByteReader(nullptr, 0, file.Order());
   }
@@ -32,6 +32,22 @@ ByteReader TiffJpegTables(const ByteReader& file, const TiffField& tables) {
   const size_t size = stream.Size();
   const bool ends = size >= 2 && StartsWith(stream, size - 2, 0xD9);
   return stream.ViewUpTo(0, ends ? size - 2 : size);
+}
+
+bool TiffJpegLayoutDecodable(const ByteReader& file, const TiffStripPlan& plan) {
+  const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, 0);
+  if (!strip) return true;  // a missing strip is damage, shown black as with other compressions
+  const ByteReader tables = TiffJpegTables(file, plan.jpegTables);
+  const size_t skip = tables.Size() > 0 && StartsWith(*strip, 0, 0xD8) ? 2 : 0;
+  // The frame and scan headers come first in a strip; the rest of it is not needed here.
+  constexpr size_t kHeaderBytes = 4096;
+  uint8_t headers[kMostTableBytes + kHeaderBytes];
+  const size_t part = std::min(strip->Size() - std::min(strip->Size(), skip), kHeaderBytes);
+  if (tables.Size() > 0) std::memcpy(headers, tables.Data(), tables.Size());
+  if (part > 0) std::memcpy(headers + tables.Size(), strip->Data() + skip, part);
+  JpegDecoder decoder{};
+  const int result = ReadJpegStreamHeaders(decoder, headers, tables.Size() + part);
+  return result != kJpegBadLayout && result != kJpegBadFrame;
 }
 
 void DecodeTiffJpegStrips(BufferSlots& slots, const ByteReader& file, const TiffStripPlan& plan,

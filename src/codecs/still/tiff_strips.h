@@ -26,6 +26,10 @@ ByteReader TiffJpegTables(const ByteReader& file, const TiffField& tables);
 // JPEG table stream and the largest strip.
 uint64_t TiffStagingBytes(const ByteReader& file, const TiffStripPlan& plan);
 
+// False when the first strip's JPEG frame is one the JPEG decoder does not decode (its layout,
+// precision or coding), so the picture would stay black.
+bool TiffJpegLayoutDecodable(const ByteReader& file, const TiffStripPlan& plan);
+
 // JPEG strips into the 24-bit rows at pixels; rows no strip reaches are left as they are.
 void DecodeTiffJpegStrips(BufferSlots& slots, const ByteReader& file, const TiffStripPlan& plan,
                           uint8_t* pixels, uint8_t* staging);
