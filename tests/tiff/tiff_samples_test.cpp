@@ -57,9 +57,10 @@ Decoded Load(const Bytes& file) {
 }
 
 Bytes Deflate(const Bytes& raw) {
-  uLongf size = compressBound(raw.size());
+  const auto rawSize = static_cast<uLong>(raw.size());
+  uLongf size = compressBound(rawSize);
   Bytes out(size);
-  compress(out.data(), &size, raw.data(), raw.size());
+  compress(out.data(), &size, raw.data(), rawSize);
   out.resize(size);
   return out;
 }
