@@ -72,7 +72,10 @@ class TiffRowWriter {
 // or is damaged); the caller also stops when the rows are full.
 bool DecodePackBitsStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows);
 bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows);
-bool DecodeDeflateStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows);
+// Into the scratch block of scratchBytes (then into the rows), or, with scratch null, straight
+// into the rows, which must then be one contiguous run (a single row).
+bool DecodeDeflateStrip(const uint8_t* strip, size_t size, uint8_t* scratch, size_t scratchBytes,
+                        TiffRowWriter& rows);
 // Rows of width pixels at one bit per pixel, each starting on a fresh byte.
 bool DecodeCcittRleStrip(const uint8_t* strip, size_t size, uint32_t width, TiffRowWriter& rows);
 

@@ -110,9 +110,10 @@ void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t hei
   }
 }
 
-// The strip decoders whose output continues the byte stream of the rows.
-bool DecodeStrip(uint32_t compression, const ByteReader& strip, int32_t width,
-                 TiffRowWriter& rows) {
+// The strip decoders whose output continues the byte stream of the rows. Deflate goes through
+// scratch (scratchBytes) when given one, else straight into the rows (one contiguous run).
+bool DecodeStrip(uint32_t compression, const ByteReader& strip, int32_t width, uint8_t* scratch,
+                 size_t scratchBytes, TiffRowWriter& rows) {
   const uint8_t* data = strip.Data();
   const size_t size = strip.Size();
   switch (compression) {
@@ -120,18 +121,19 @@ bool DecodeStrip(uint32_t compression, const ByteReader& strip, int32_t width,
     case kTiffCompressionPackBits: return DecodePackBitsStrip(data, size, rows);
     case kTiffCompressionLzw: return DecodeLzwStrip(data, size, rows);
     case kTiffCompressionDeflate:
-    case kTiffCompressionOldDeflate: return DecodeDeflateStrip(data, size, rows);
+    case kTiffCompressionOldDeflate:
+      return DecodeDeflateStrip(data, size, scratch, scratchBytes, rows);
     case kTiffCompressionCcittRle:
       return DecodeCcittRleStrip(data, size, static_cast<uint32_t>(width), rows);
     default: return false;
   }
 }
 
-// Rows stored as the picture holds them, decoded straight into it; the predictor is undone
-// and RGB turned into blue-green-red as soon as a strip has completed rows, while they are
-// still in the cache.
+// Rows stored as the picture holds them, decoded straight into it (Deflate by way of the
+// staging block); the predictor is undone and RGB turned into blue-green-red as soon as a strip
+// has completed rows, while they are still in the cache.
 void DecodeDirectStrips(const ByteReader& file, const TiffStripPlan& plan, uint8_t* pixels,
-                        uint32_t rowBytes) {
+                        uint32_t rowBytes, uint8_t* staging, size_t stagingBytes) {
   const TiffSamples& s = plan.samples;
   const bool rgb = s.outputBits == 24;
   const auto finishRow = [&](int32_t y, size_t bytes) {
@@ -143,7 +145,8 @@ void DecodeDirectStrips(const ByteReader& file, const TiffStripPlan& plan, uint8
   for (uint32_t i = 0; i < plan.stripCount && !rows.Full(); ++i) {
     const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, i);
     if (!strip) break;
-    const bool more = DecodeStrip(plan.compression, *strip, plan.width, rows);
+    const bool more =
+        DecodeStrip(plan.compression, *strip, plan.width, staging, stagingBytes, rows);
     for (int32_t y = finished; y < rows.RowsDone(); ++y) finishRow(y, rowBytes);
     if (rgb) SwapRedAndBlue(pixels, plan.stride, plan.width, plan.height, finished, rows.RowsDone());
     finished = rows.RowsDone();
@@ -160,28 +163,32 @@ void DecodeDirectStrips(const ByteReader& file, const TiffStripPlan& plan, uint8
 }
 
 // Rows stored otherwise (16-bit samples, extra samples): each strip is decoded into the
-// staging rows, which are then converted into the picture's rows. A strip's bytes fill its own
-// rows only; rows it leaves undecoded stay zero in the cleared picture.
+// staging block, its rows one after the other from the top, which are then converted into the
+// picture's rows. A strip's bytes fill its own rows only; rows it leaves undecoded stay zero
+// in the cleared picture.
 void DecodeStagedStrips(const ByteReader& file, const TiffStripPlan& plan, uint8_t* pixels,
                         uint8_t* staging) {
   const TiffSamples& s = plan.samples;
-  const auto storedBytes = static_cast<uint32_t>(s.StoredRowBytes(static_cast<uint32_t>(plan.width)));
+  const size_t storedBytes = s.StoredRowBytes(static_cast<uint32_t>(plan.width));
   const int32_t rowsPerStrip = StripRows(plan);
   int32_t done = 0;  // rows from the top that the strips so far were given
   for (uint32_t i = 0; i < plan.stripCount && done < plan.height; ++i) {
     const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, i);
     if (!strip) break;
     const int32_t rowsHere = std::min(rowsPerStrip, plan.height - done);
-    TiffRowWriter stored(staging, storedBytes, storedBytes, rowsHere);
-    const bool more = DecodeStrip(plan.compression, *strip, plan.width, stored);
-    const size_t partBytes = stored.Full() ? 0 : storedBytes - stored.RowSpace();
-    if (partBytes > 0) std::memset(stored.Cursor(), 0, stored.RowSpace());
-    const int32_t reached = stored.RowsDone() + (partBytes > 0 ? 1 : 0);
+    const auto stripBytes = static_cast<uint32_t>(storedBytes * static_cast<size_t>(rowsHere));
+    TiffRowWriter stored(staging, stripBytes, stripBytes, 1);  // the strip's rows as one run
+    const bool more = DecodeStrip(plan.compression, *strip, plan.width, nullptr, 0, stored);
+    const size_t written = stored.Full() ? stripBytes : stripBytes - stored.RowSpace();
+    const size_t partBytes = written % storedBytes;
+    if (partBytes > 0) std::memset(staging + written, 0, storedBytes - partBytes);
+    const auto reached = static_cast<int32_t>((written + storedBytes - 1) / storedBytes);
     for (int32_t k = 0; k < reached; ++k) {
-      uint8_t* row = staging + static_cast<size_t>(rowsHere - 1 - k) * storedBytes;
+      uint8_t* row = staging + static_cast<size_t>(k) * storedBytes;
       if (s.differenced) {
-        UndoHorizontalDifferencing(row, k < stored.RowsDone() ? storedBytes : partBytes,
-                                   s.perPixel, s.bits, s.bigEndian);
+        const bool whole = static_cast<size_t>(k + 1) * storedBytes <= written;
+        UndoHorizontalDifferencing(row, whole ? storedBytes : partBytes, s.perPixel, s.bits,
+                                   s.bigEndian);
       }
       ConvertStagedRow(row, pixels + static_cast<size_t>(plan.height - 1 - done - k) * plan.stride,
                        plan.width, s);
@@ -207,6 +214,8 @@ int32_t StripRows(const TiffStripPlan& plan) {
 }
 
 uint64_t TiffStagingBytes(const ByteReader& file, const TiffStripPlan& plan) {
+  const bool deflate = plan.compression == kTiffCompressionDeflate ||
+                       plan.compression == kTiffCompressionOldDeflate;
   if (plan.compression == kTiffCompressionJpeg) {
     uint64_t largest = 0;
     for (uint32_t i = 0; i < plan.stripCount; ++i) {
@@ -216,7 +225,7 @@ uint64_t TiffStagingBytes(const ByteReader& file, const TiffStripPlan& plan) {
     }
     return TiffJpegTables(file, plan.jpegTables).Size() + largest;
   }
-  if (!plan.samples.Staged()) return 0;
+  if (!plan.samples.Staged() && !deflate) return 0;
   return plan.samples.StoredRowBytes(static_cast<uint32_t>(plan.width)) *
          static_cast<uint64_t>(StripRows(plan));
 }
@@ -255,7 +264,8 @@ void DecodeTiffStrips(BufferSlots& slots, const ByteReader& file, const TiffStri
   } else if (s.Staged()) {
     DecodeStagedStrips(file, plan, pixels, staging);
   } else {
-    DecodeDirectStrips(file, plan, pixels, rowBytes);
+    DecodeDirectStrips(file, plan, pixels, rowBytes, staging,
+                       static_cast<size_t>(TiffStagingBytes(file, plan)));
   }
 }
 

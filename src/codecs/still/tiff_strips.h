@@ -22,8 +22,9 @@ int32_t StripRows(const TiffStripPlan& plan);
 // The JPEG table stream without its EOI; empty when the file has none.
 ByteReader TiffJpegTables(const ByteReader& file, const TiffField& tables);
 
-// Bytes of the staging block the plan needs (0 for none): the stored rows of one strip, or the
-// JPEG table stream and the largest strip.
+// Bytes of the staging block the plan needs (0 for none): the stored rows of one strip (staged
+// layouts, and Deflate, which inflates a strip in one piece), or the JPEG table stream and the
+// largest strip.
 uint64_t TiffStagingBytes(const ByteReader& file, const TiffStripPlan& plan);
 
 // False when the first strip's JPEG frame is one the JPEG decoder does not decode (its layout,
