@@ -52,6 +52,17 @@ void Resample(benchmark::State& state, int w, int h, int tw, int th) {
   CountMegapixels(state, tw, th);
 }
 
+void Smooth(benchmark::State& state, int w, int h, int tw, int th) {
+  std::vector<uint8_t> source = NoisePicture(w, h);
+  BufferSlots slots;
+  for (auto _ : state) {
+    uint8_t* out = ResampleSmooth(slots, source.data(), w, h, tw, th);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, tw, th);
+}
+
 // The resampler's AVX2 route, which processors without AVX-512 take.
 void ResampleAvx2(benchmark::State& state, int w, int h, int tw, int th) {
   const ScopedCpuLevel cap(CpuLevel::Avx2);
@@ -155,6 +166,8 @@ const bool kRegistered = [] {
   }
   benchmark::RegisterBenchmark("Resample/down_4000x3000_to_1440x1080", Resample, 4000, 3000,
                                1440, 1080);
+  benchmark::RegisterBenchmark("Smooth/down_4000x3000_to_1440x1080", Smooth, 4000, 3000, 1440,
+                               1080);
   return true;
 }();
 

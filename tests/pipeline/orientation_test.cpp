@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/cpu_features.h"
@@ -61,8 +59,7 @@ void ExpectUpright(const uint8_t* stored, const uint8_t* upright, int orientatio
 }
 
 std::vector<uint8_t> Fixture(const std::string& name) {
-  std::ifstream file(std::string(LUMIO_FIXTURES) + "/orientation/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
+  return test::FixtureBytes("orientation/" + name);
 }
 
 // ImageMagick's upright forms of a small picture for every tag value.
