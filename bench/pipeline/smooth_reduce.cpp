@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: not a 24-bit bottom-up BMP with pixels at 54\n", argv[1]);
     return 2;
   }
-  const int tw = std::atoi(argv[3]), th = std::atoi(argv[4]), runs = std::max(1, std::atoi(argv[6]));
+  const int tw = std::atoi(argv[3]), th = std::atoi(argv[4]),
+            runs = std::max(1, std::atoi(argv[6]));
   const bool smooth = std::strcmp(argv[5], "smooth") == 0;
   BufferSlots slots;
   std::vector<double> times;
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     out = smooth ? ResampleSmooth(slots, picture.data(), header.Width(), header.Height(), tw, th)
                  : ResampleBilinear(slots, picture.data(), header.Width(), header.Height(), tw, th);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                              start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     if (!out) return 1;
   }
   std::sort(times.begin(), times.end());

@@ -19,9 +19,9 @@ namespace lumio {
 namespace {
 
 struct TurnMap {
-  bool swap;            // output columns walk source rows
-  bool mirrorColumns;   // source column counted from the right
-  bool mirrorRows;      // source memory row counted from the top
+  bool swap;           // output columns walk source rows
+  bool mirrorColumns;  // source column counted from the right
+  bool mirrorRows;     // source memory row counted from the top
 };
 
 // Memory rows run bottom-up, so "row 0 at the top" of the tag is the source's last memory row.
@@ -77,8 +77,8 @@ LUMIO_SCALER_SSSE3 void TurnBlockSsse3(const uint8_t* const* from, uint8_t* cons
   const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   __m128i low[kBlock], high[kBlock];  // pixels 0-3 and 4-7 of each source row
   for (int k = 0; k < kBlock; ++k) {
-    low[k] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k])),
-                              spreadLow);
+    low[k] =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k])), spreadLow);
     high[k] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k] + 8)),
                                spreadHigh);
   }
@@ -103,8 +103,8 @@ LUMIO_SCALER_SSSE3 void MirrorRowSsse3(const uint8_t* from, uint8_t* to, int n) 
   const __m128i reverse = _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, 0);
   int i = 0;
   for (; i + 6 <= n; i += 5) {
-    const __m128i bytes =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * static_cast<size_t>(n - 5 - i) - 1));
+    const __m128i bytes = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(from + 3 * static_cast<size_t>(n - 5 - i) - 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 3 * static_cast<size_t>(i)),
                      _mm_shuffle_epi8(bytes, reverse));
   }
@@ -178,8 +178,8 @@ void Transpose(const Turning& t, TurnBlock block) {
       // The band's source columns, lowest first, and the output row of each.
       const int x0 = t.map.mirrorColumns ? columnOf(band + kBlock - 1) : band;
       uint8_t* to[kBlock];
-      for (int j = 0; j < kBlock; ++j) to[j] = outRow(t.map.mirrorColumns ? band + kBlock - 1 - j
-                                                                           : band + j);
+      for (int j = 0; j < kBlock; ++j)
+        to[j] = outRow(t.map.mirrorColumns ? band + kBlock - 1 - j : band + j);
       for (int u = tile; u < tileEnd; u += kBlock) {
         const uint8_t* from[kBlock];
         for (int k = 0; k < kBlock; ++k) from[k] = sourceRow(u + k) + 3 * static_cast<size_t>(x0);
@@ -208,8 +208,15 @@ uint8_t* TurnUpright(BufferSlots& slots, uint8_t* picture, int orientation) {
   const int ow = map.swap ? h : w, oh = map.swap ? w : h;
   uint8_t* out = StartPictureInSlot(slots, SlotId::Turned, picture, ow, oh);
   if (!out || ow <= 0 || oh <= 0) return out;
-  const Turning t{picture + kWorkingPixelOffset, WorkingStride(w), w, h,
-                  out + kWorkingPixelOffset,    WorkingStride(ow), ow, oh, map};
+  const Turning t{picture + kWorkingPixelOffset,
+                  WorkingStride(w),
+                  w,
+                  h,
+                  out + kWorkingPixelOffset,
+                  WorkingStride(ow),
+                  ow,
+                  oh,
+                  map};
   if (map.swap) {
     Transpose(t, TurnBlockFor(ActiveCpuLevel()));
   } else {

@@ -10,22 +10,14 @@
 
 namespace lumio {
 
-// Where the stored rows and columns of a picture lie in its upright form, by tag value.
-enum class Orientation : int {
-  Upright = 1,             // row 0 at the top, column 0 on the left
-  MirroredAcross = 2,      // column 0 on the right
-  HalfTurned = 3,          // row 0 at the bottom, column 0 on the right
-  MirroredDown = 4,        // row 0 at the bottom
-  Transposed = 5,          // row 0 on the left, column 0 at the top
-  NeedsQuarterRight = 6,   // row 0 on the right, column 0 at the top: turned 90 degrees clockwise
-  Transversed = 7,         // row 0 on the right, column 0 at the bottom
-  NeedsQuarterLeft = 8,    // row 0 on the left, column 0 at the bottom: turned 90 degrees back
-};
-
-// The upright form of a working image stored in the orientation of tag value `orientation`: the
-// picture itself for 1 and for values outside 1..8 (which readers take as 1); otherwise a new
-// working image in the turned-picture slot (the picture must not be in it), its width and height
-// swapped for 5..8, rows padded with zeros. Null when that slot cannot be had.
+// The upright form of a working image stored in the orientation of tag value `orientation`, which
+// says where the stored row 0 and column 0 belong: 1 top and left (the picture itself, as for
+// values outside 1..8, which readers take as 1); 2 top and right (mirrored left to right); 3
+// bottom and right (turned half way); 4 bottom and left (mirrored top to bottom); 5 left and top
+// (transposed); 6 right and top (turned a quarter clockwise); 7 right and bottom (transversed);
+// 8 left and bottom (turned a quarter anticlockwise). Otherwise a new working image in the
+// turned-picture slot (the picture must not be in it), its width and height swapped for 5..8,
+// rows padded with zeros. Null when that slot cannot be had.
 [[nodiscard]] uint8_t* TurnUpright(BufferSlots& slots, uint8_t* picture, int orientation);
 
 }  // namespace lumio

@@ -60,7 +60,10 @@ void MakeTaps(int n, int N, int span, int32_t* first, int32_t* count, int16_t* w
     int64_t running = 0, before = 0;
     for (int t = 0; t < span; ++t) {
       if (t < range.count) running += raw(t);
-      const int64_t upTo = (running * (1 << kSmoothWeightBits) + total / 2) / total;
+      // In 128 bits: a reduction of a row of 10^8 pixels to one has totals near 10^16.
+      const auto upTo = static_cast<int64_t>(
+          ((static_cast<unsigned __int128>(running) << kSmoothWeightBits) + total / 2) /
+          static_cast<unsigned __int128>(total));
       w[t] = static_cast<int16_t>(upTo - before);
       before = upTo;
     }
@@ -101,8 +104,7 @@ SmoothLayout LayoutFor(int w, int h, int tw, int th) {
 
 }  // namespace
 
-uint8_t* ResampleSmooth(BufferSlots& slots, const uint8_t* picture, int w, int h, int tw,
-                        int th) {
+uint8_t* ResampleSmooth(BufferSlots& slots, const uint8_t* picture, int w, int h, int tw, int th) {
   const bool empty = tw <= 0 || th <= 0 || w <= 0 || h <= 0;
   const SmoothLayout layout = empty ? SmoothLayout{} : LayoutFor(w, h, tw, th);
   uint8_t* out = StartScaledPicture(slots, picture, tw, th, layout.total);
@@ -134,8 +136,7 @@ uint8_t* ResampleSmooth(BufferSlots& slots, const uint8_t* picture, int w, int h
     const int count = downCount[y];
     for (int t = 0; t < count; ++t)
       rows[t] = source + static_cast<size_t>(downFirst[y] + t) * sourceStride;
-    down(rows, downWeights + static_cast<size_t>(y) * layout.spanDown, count, samples,
-         sampleCount);
+    down(rows, downWeights + static_cast<size_t>(y) * layout.spanDown, count, samples, sampleCount);
     uint8_t* row = pixels + static_cast<size_t>(y) * stride;
     across(samples, taps, row);
     std::memset(row + rowBytes, 0, stride - rowBytes);

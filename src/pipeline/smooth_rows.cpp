@@ -10,8 +10,8 @@ namespace {
 constexpr int32_t kColumnRound = 1 << (kSmoothColumnShift - 1);
 constexpr int32_t kAcrossRound = 1 << (kSmoothAcrossShift - 1);
 
-void SmoothColumnsFrom(const uint8_t* const* rows, const int16_t* weights, int count,
-                       int16_t* out, size_t from, size_t n) {
+void SmoothColumnsFrom(const uint8_t* const* rows, const int16_t* weights, int count, int16_t* out,
+                       size_t from, size_t n) {
   for (size_t k = from; k < n; ++k) {
     int32_t sum = kColumnRound;
     for (int t = 0; t < count; ++t) sum += weights[t] * rows[t][k];
@@ -19,8 +19,8 @@ void SmoothColumnsFrom(const uint8_t* const* rows, const int16_t* weights, int c
   }
 }
 
-[[maybe_unused]] void SmoothColumnsPlain(const uint8_t* const* rows, const int16_t* weights, int count,
-                        int16_t* out, size_t n) {
+[[maybe_unused]] void SmoothColumnsPlain(const uint8_t* const* rows, const int16_t* weights,
+                                         int count, int16_t* out, size_t n) {
   SmoothColumnsFrom(rows, weights, count, out, 0, n);
 }
 
@@ -48,8 +48,8 @@ inline int32_t WeightPair(const int16_t* weights, int t, int count) {
 
 // Sixteen bytes of each row at a time: the bytes of two rows widened and interleaved as 16-bit
 // pairs, one multiply-add per pair of taps into 32-bit sums, rounded down to 15 bits.
-void SmoothColumnsSse2(const uint8_t* const* rows, const int16_t* weights, int count,
-                       int16_t* out, size_t n) {
+void SmoothColumnsSse2(const uint8_t* const* rows, const int16_t* weights, int count, int16_t* out,
+                       size_t n) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i round = _mm_set1_epi32(kColumnRound);
   size_t k = 0;
@@ -58,9 +58,8 @@ void SmoothColumnsSse2(const uint8_t* const* rows, const int16_t* weights, int c
     for (int t = 0; t < count; t += 2) {
       const __m128i w = _mm_set1_epi32(WeightPair(weights, t, count));
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t] + k));
-      const __m128i b = t + 1 < count
-                            ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + k))
-                            : zero;
+      const __m128i b =
+          t + 1 < count ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[t + 1] + k)) : zero;
       const __m128i aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);
       const __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
       sum[0] = _mm_add_epi32(sum[0], _mm_madd_epi16(_mm_unpacklo_epi16(aLow, bLow), w));
@@ -87,23 +86,22 @@ LUMIO_SCALER_AVX2 void SmoothColumnsAvx2(const uint8_t* const* rows, const int16
     for (int t = 0; t < count; t += 2) {
       const __m256i w = _mm256_set1_epi32(WeightPair(weights, t, count));
       const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + k));
-      const __m256i b =
-          t + 1 < count ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + k))
-                        : zero;
+      const __m256i b = t + 1 < count
+                            ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + k))
+                            : zero;
       const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
       const __m256i bLow = _mm256_unpacklo_epi8(b, zero), bHigh = _mm256_unpackhi_epi8(b, zero);
       sum[0] = _mm256_add_epi32(sum[0], _mm256_madd_epi16(_mm256_unpacklo_epi16(aLow, bLow), w));
       sum[1] = _mm256_add_epi32(sum[1], _mm256_madd_epi16(_mm256_unpackhi_epi16(aLow, bLow), w));
-      sum[2] =
-          _mm256_add_epi32(sum[2], _mm256_madd_epi16(_mm256_unpacklo_epi16(aHigh, bHigh), w));
-      sum[3] =
-          _mm256_add_epi32(sum[3], _mm256_madd_epi16(_mm256_unpackhi_epi16(aHigh, bHigh), w));
+      sum[2] = _mm256_add_epi32(sum[2], _mm256_madd_epi16(_mm256_unpacklo_epi16(aHigh, bHigh), w));
+      sum[3] = _mm256_add_epi32(sum[3], _mm256_madd_epi16(_mm256_unpackhi_epi16(aHigh, bHigh), w));
     }
     for (int i = 0; i < 4; ++i) sum[i] = _mm256_srai_epi32(sum[i], kSmoothColumnShift);
     // Samples 0-7 | 16-23 and 8-15 | 24-31.
     const __m256i low = _mm256_packs_epi32(sum[0], sum[1]);
     const __m256i high = _mm256_packs_epi32(sum[2], sum[3]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        _mm256_permute2x128_si256(low, high, 0x20));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k + 16),
                         _mm256_permute2x128_si256(low, high, 0x31));
   }
@@ -133,8 +131,7 @@ LUMIO_SCALER_SSSE3 LUMIO_SCALER_INLINE void StorePixel(__m128i v, uint8_t* out, 
   std::memcpy(out, &packed, bytes);
 }
 
-LUMIO_SCALER_SSSE3 void SmoothAcrossSsse3(const int16_t* in, const SmoothTaps& taps,
-                                          uint8_t* out) {
+LUMIO_SCALER_SSSE3 void SmoothAcrossSsse3(const int16_t* in, const SmoothTaps& taps, uint8_t* out) {
   for (int x = 0; x < taps.count; ++x) {
     const __m128i v = AcrossSumSsse3(in + 3 * static_cast<size_t>(taps.first[x]),
                                      taps.weights + static_cast<size_t>(x) * taps.span, taps.span);
@@ -143,10 +140,9 @@ LUMIO_SCALER_SSSE3 void SmoothAcrossSsse3(const int16_t* in, const SmoothTaps& t
 }
 
 // Two output columns at a time, one in each 128-bit half.
-LUMIO_SCALER_AVX2 void SmoothAcrossAvx2(const int16_t* in, const SmoothTaps& taps,
-                                        uint8_t* out) {
-  const __m256i pairs = _mm256_setr_epi8(0, 1, 6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1, 0,
-                                         1, 6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1);
+LUMIO_SCALER_AVX2 void SmoothAcrossAvx2(const int16_t* in, const SmoothTaps& taps, uint8_t* out) {
+  const __m256i pairs = _mm256_setr_epi8(0, 1, 6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1, 0, 1,
+                                         6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1);
   const size_t span = static_cast<size_t>(taps.span);
   int x = 0;
   for (; x + 2 < taps.count; x += 2) {
@@ -162,8 +158,8 @@ LUMIO_SCALER_AVX2 void SmoothAcrossAvx2(const int16_t* in, const SmoothTaps& tap
       const __m256i samples = _mm256_inserti128_si256(
           _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 3 * t))),
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + 3 * t)), 1);
-      const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(a)),
-                                                _mm_set1_epi32(b), 1);
+      const __m256i w =
+          _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(a)), _mm_set1_epi32(b), 1);
       sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(samples, pairs), w));
     }
     sum = _mm256_srai_epi32(sum, kSmoothAcrossShift);

@@ -20,14 +20,22 @@ struct Spot {
 // read off the tag's definition of where stored row 0 and column 0 lie.
 Spot UprightSpot(int orientation, int w, int h, int x, int y) {
   switch (orientation) {
-    case 2: return {w - 1 - x, y};          // column 0 on the right
-    case 3: return {w - 1 - x, h - 1 - y};  // row 0 at the bottom, column 0 on the right
-    case 4: return {x, h - 1 - y};          // row 0 at the bottom
-    case 5: return {y, x};                  // row 0 on the left, column 0 at the top
-    case 6: return {h - 1 - y, x};          // row 0 on the right, column 0 at the top
-    case 7: return {h - 1 - y, w - 1 - x};  // row 0 on the right, column 0 at the bottom
-    case 8: return {y, w - 1 - x};          // row 0 on the left, column 0 at the bottom
-    default: return {x, y};
+    case 2:
+      return {w - 1 - x, y};  // column 0 on the right
+    case 3:
+      return {w - 1 - x, h - 1 - y};  // row 0 at the bottom, column 0 on the right
+    case 4:
+      return {x, h - 1 - y};  // row 0 at the bottom
+    case 5:
+      return {y, x};  // row 0 on the left, column 0 at the top
+    case 6:
+      return {h - 1 - y, x};  // row 0 on the right, column 0 at the top
+    case 7:
+      return {h - 1 - y, w - 1 - x};  // row 0 on the right, column 0 at the bottom
+    case 8:
+      return {y, w - 1 - x};  // row 0 on the left, column 0 at the bottom
+    default:
+      return {x, y};
   }
 }
 
@@ -68,7 +76,8 @@ TEST(TurnUpright, MatchesImageMagicksAutoOrient) {
   ASSERT_EQ(stored.size(), 174u);
   for (int orientation = 1; orientation <= 8; ++orientation) {
     SCOPED_TRACE(orientation);
-    const std::vector<uint8_t> expected = Fixture("upright-" + std::to_string(orientation) + ".bmp");
+    const std::vector<uint8_t> expected =
+        Fixture("upright-" + std::to_string(orientation) + ".bmp");
     ASSERT_GT(expected.size(), 54u);
     BufferSlots slots;
     uint8_t* out = TurnUpright(slots, stored.data(), orientation);
@@ -80,11 +89,11 @@ TEST(TurnUpright, MatchesImageMagicksAutoOrient) {
   }
 }
 
-// Sizes around the 8 x 8 blocks and the 128-row tiles of the transposing copy, odd widths
+// Sizes around the 8 x 8 blocks and the 512-row tiles of the transposing copy, odd widths
 // whose rows carry padding (the source's holds junk), on every vector route.
 TEST(TurnUpright, EveryOrientationSizeAndRouteMatchesTheDefinition) {
-  const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {9, 1},   {5, 3},    {8, 8},
-                                       {13, 9}, {16, 24}, {17, 31}, {300, 141}, {141, 300}};
+  const std::pair<int, int> sizes[] = {{1, 1},  {1, 9},   {9, 1},   {5, 3},     {8, 8},
+                                       {13, 9}, {16, 24}, {17, 31}, {300, 141}, {141, 300}, {37, 601}};
   uint32_t noise = 5;
   for (const auto& [w, h] : sizes) {
     std::vector<uint8_t> stored = test::MakePicture24(w, h, [&](int, int) {
@@ -94,8 +103,8 @@ TEST(TurnUpright, EveryOrientationSizeAndRouteMatchesTheDefinition) {
     for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
       const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
       for (int orientation = 2; orientation <= 8; ++orientation) {
-        SCOPED_TRACE(testing::Message() << w << "x" << h << " orientation " << orientation
-                                        << " at " << CpuLevelName(ActiveCpuLevel()));
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " orientation " << orientation << " at "
+                                        << CpuLevelName(ActiveCpuLevel()));
         BufferSlots slots;
         uint8_t* out = TurnUpright(slots, stored.data(), orientation);
         ASSERT_NE(out, nullptr);

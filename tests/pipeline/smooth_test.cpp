@@ -38,8 +38,7 @@ std::vector<int64_t> AxisWeights(int n, int N, int x) {
 
 // Output pixel (x, y), channel c: the column sums rounded to 15 bits, then the row sum rounded
 // to a byte.
-uint8_t ReferenceSmooth(const uint8_t* picture, int w, int h, int tw, int th, int x, int y,
-                        int c) {
+uint8_t ReferenceSmooth(const uint8_t* picture, int w, int h, int tw, int th, int x, int y, int c) {
   const std::vector<int64_t> down = AxisWeights(h, th, y), across = AxisWeights(w, tw, x);
   const size_t stride = (3 * size_t(w) + 3) & ~size_t{3};
   int64_t sum = 1 << 20;
@@ -106,12 +105,13 @@ TEST(ResampleSmooth, MatchesImageMagicksTriangleReduction) {
     ASSERT_GT(expected.size(), 54u);
     const PictureHeader in(source.data()), reference(expected.data());
     BufferSlots slots;
-    uint8_t* out = ResampleSmooth(slots, source.data(), in.Width(), in.Height(),
-                                  reference.Width(), reference.Height());
+    uint8_t* out = ResampleSmooth(slots, source.data(), in.Width(), in.Height(), reference.Width(),
+                                  reference.Height());
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(PictureHeader(out).TotalSize(), expected.size());
     int worst = 0;
-    for (size_t k = 54; k < expected.size(); ++k) worst = std::max(worst, std::abs(out[k] - expected[k]));
+    for (size_t k = 54; k < expected.size(); ++k)
+      worst = std::max(worst, std::abs(out[k] - expected[k]));
     EXPECT_LE(worst, 1);
   }
 }
@@ -127,8 +127,8 @@ TEST(ResampleSmooth, FlatPicturesStayFlat) {
     ASSERT_NE(out, nullptr);
     for (int y = 0; y < 11; ++y)
       for (int x = 0; x < 43; ++x)
-        ASSERT_EQ(test::PixelAt(out, x, y), (Colour{uint8_t(value), uint8_t(255 - value),
-                                                    uint8_t(value)}));
+        ASSERT_EQ(test::PixelAt(out, x, y),
+                  (Colour{uint8_t(value), uint8_t(255 - value), uint8_t(value)}));
   }
 }
 
