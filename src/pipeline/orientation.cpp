@@ -1,10 +1,10 @@
 // Each orientation is a map from an output pixel (column u, memory row R, both of the upright
-// picture) to a source pixel: without a swap column x = u and memory row r = R, with one x = R and
-// r = u, either mirrored (x = w - 1 - ..., r = h - 1 - ...). The orientations without a swap copy
-// rows (mirrored ones pixel by pixel); the others are a transposing copy, made in blocks of 8 x 8
-// pixels so that both the source and the output are walked in cache lines rather than a pixel
-// per line, the blocks taken in tiles of kTileRows source rows whose lines stay in the cache
-// while the bands of output rows cross them.
+// picture) to a source pixel: without a swap column x = u and memory row r = R, with one x = R
+// and r = u, either mirrored (x = w - 1 - ..., r = h - 1 - ...). The orientations without a swap
+// copy rows (the mirrored ones reversed, with SSSE3 five pixels a shuffle); the others are a
+// transposing copy, made in blocks of 8 x 8 pixels so that both the source and the output are
+// walked in cache lines rather than a pixel per line, the blocks taken in tiles of kTileRows
+// source rows whose lines stay in the cache while the bands of output rows cross them.
 #include "pipeline/orientation.h"
 
 #include <cstddef>
