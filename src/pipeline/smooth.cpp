@@ -132,8 +132,19 @@ uint8_t* ResampleSmooth(BufferSlots& slots, const uint8_t* picture, int w, int h
   const uint8_t* source = picture + kWorkingPixelOffset;
   const size_t sourceStride = WorkingStride(w);
   const size_t rowBytes = 3 * static_cast<size_t>(tw);
+  // The source rows that the next output row adds are fetched into the cache meanwhile: rows
+  // far apart in memory, which the processor's own prefetching does not foresee.
+  auto prefetchRows = [&](int from, int to) {
+    for (int r = from; r < to; ++r) {
+      const uint8_t* row = source + static_cast<size_t>(r) * sourceStride;
+      for (size_t k = 0; k < sampleCount; k += 64) __builtin_prefetch(row + k);
+    }
+  };
   for (int y = 0; y < th; ++y) {
     const int count = downCount[y];
+    if (y + 1 < th)
+      prefetchRows(std::max(downFirst[y] + count, downFirst[y + 1]),
+                   downFirst[y + 1] + downCount[y + 1]);
     for (int t = 0; t < count; ++t)
       rows[t] = source + static_cast<size_t>(downFirst[y] + t) * sourceStride;
     down(rows, downWeights + static_cast<size_t>(y) * layout.spanDown, count, samples, sampleCount);

@@ -108,6 +108,38 @@ LUMIO_SCALER_AVX2 void SmoothColumnsAvx2(const uint8_t* const* rows, const int16
   SmoothColumnsFrom(rows, weights, count, out, k, n);
 }
 
+LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE __m512i Widened(const uint8_t* at) {
+  return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+// Thirty-two bytes of each row a step, widened to 16-bit words in order by one zero extension
+// across the whole vector, so that the interleaved pairs, their sums and the packed results keep
+// the order of the bytes within each 128-bit lane and need no permute.
+LUMIO_SCALER_AVX512 void SmoothColumnsAvx512(const uint8_t* const* rows, const int16_t* weights,
+                                             int count, int16_t* out, size_t n) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i round = _mm512_set1_epi32(kColumnRound);
+  size_t k = 0;
+  for (; k + 64 <= n; k += 64) {
+    __m512i sum[4] = {round, round, round, round};
+    for (int t = 0; t < count; t += 2) {
+      const __m512i w = _mm512_set1_epi32(WeightPair(weights, t, count));
+      for (int half = 0; half < 2; ++half) {
+        const __m512i a = Widened(rows[t] + k + 32 * half);
+        const __m512i b = t + 1 < count ? Widened(rows[t + 1] + k + 32 * half) : zero;
+        sum[2 * half] =
+            _mm512_add_epi32(sum[2 * half], _mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), w));
+        sum[2 * half + 1] = _mm512_add_epi32(sum[2 * half + 1],
+                                             _mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), w));
+      }
+    }
+    for (int i = 0; i < 4; ++i) sum[i] = _mm512_srai_epi32(sum[i], kSmoothColumnShift);
+    _mm512_storeu_si512(out + k, _mm512_packs_epi32(sum[0], sum[1]));
+    _mm512_storeu_si512(out + k + 32, _mm512_packs_epi32(sum[2], sum[3]));
+  }
+  SmoothColumnsFrom(rows, weights, count, out, k, n);
+}
+
 // One output column: per pair of taps, the 16 bytes at the first tap's pixel (two pixels and a
 // part) shuffled into (tap, next tap) sample pairs per channel and multiplied by the weight pair
 // in one step; the fourth lane stays 0. Gives blue, green, red in lanes 0-2 of the sum.
@@ -179,6 +211,7 @@ LUMIO_SCALER_AVX2 void SmoothAcrossAvx2(const int16_t* in, const SmoothTaps& tap
 
 SmoothColumns SmoothColumnsFor(CpuLevel level) {
 #if LUMIO_SCALER_SIMD
+  if (level >= CpuLevel::Avx512) return SmoothColumnsAvx512;
   return level >= CpuLevel::Avx2 ? SmoothColumnsAvx2 : SmoothColumnsSse2;
 #else
   (void)level;
