@@ -8,7 +8,8 @@ Each picture (a zone plate of fine rings, sweeping every frequency up to the sou
 limit, and real photographs) is reduced 2.8 times by: our smooth route, our two-tap route,
 ImageMagick's -filter Triangle -resize, Pillow's resize(BOX) and resize(BILINEAR). Aliasing:
   - "vs Lanczos": mean squared difference (over the three channels) from ImageMagick's
-    -filter Lanczos reduction, a close approximation of an ideal low-pass reduction;
+    -filter Lanczos reduction, a close approximation of an ideal low-pass reduction, and
+    "unbiased" the same less the squared mean difference (see unbiased_mse);
   - "alias": for the zone plate, the RMS deviation from flat grey where the rings are finer than
     the reduced picture can hold (their local frequency above 1.2 times its Nyquist limit), where
     an ideal reduction is flat and everything left is aliasing (moire).
@@ -42,6 +43,13 @@ def zone_plate(width, height):
 def mse(a, b, mask=None):
     stat = ImageStat.Stat(ImageChops.difference(a, b), mask)
     return sum(r * r for r in stat.rms) / 3
+
+
+def unbiased_mse(a, b):
+    """The same less the square of the mean difference: ImageMagick's reductions come out about
+    half a level darker than ones rounded to nearest, a bias its Lanczos reference shares."""
+    stat = ImageStat.Stat(ImageChops.subtract(a, b, scale=1.0, offset=128))
+    return sum(stat.var) / 3
 
 
 def alias_mask(width, height, scale):
@@ -102,11 +110,12 @@ def main():
             mask = alias_mask(tw, th, w / tw) if name.startswith("zone") else None
             grey = Image.new("RGB", (tw, th), (127, 127, 127))
             print(f"\n{name}: {w}x{h} to {tw}x{th}")
-            print(f"  {'route':22s} {'vs Lanczos':>10s} {'alias':>7s} {'ms':>8s}")
+            print(f"  {'route':22s} {'vs Lanczos':>10s} {'unbiased':>8s} {'alias':>7s} {'ms':>8s}")
             for label, (image, ms) in results.items():
                 alias = f"{math.sqrt(mse(image, grey, mask)):7.2f}" if mask else "      -"
                 speed = f"{ms:8.2f}" if ms is not None else "       -"
-                print(f"  {label:22s} {mse(image, reference):10.2f} {alias} {speed}")
+                print(f"  {label:22s} {mse(image, reference):10.2f} "
+                      f"{unbiased_mse(image, reference):8.2f} {alias} {speed}")
 
 
 if __name__ == "__main__":
