@@ -201,8 +201,8 @@ void Transpose(const Turning& t, TurnBlock block) {
 }  // namespace
 
 uint8_t* TurnUpright(BufferSlots& slots, uint8_t* picture, int orientation) {
-  if (orientation <= 1 || orientation > 8) return picture;
   const PictureHeader in(picture);
+  if (orientation <= 1 || orientation > 8 || in.BitsPerPixel() != 24) return picture;
   const int w = in.Width(), h = in.Height();
   const TurnMap map = kTurns[orientation];
   const int ow = map.swap ? h : w, oh = map.swap ? w : h;

@@ -15,7 +15,8 @@ namespace lumio {
 // values outside 1..8, which readers take as 1); 2 top and right (mirrored left to right); 3
 // bottom and right (turned half way); 4 bottom and left (mirrored top to bottom); 5 left and top
 // (transposed); 6 right and top (turned a quarter clockwise); 7 right and bottom (transversed);
-// 8 left and bottom (turned a quarter anticlockwise). Otherwise a new working image in the
+// 8 left and bottom (turned a quarter anticlockwise). A picture of another depth than 24 bits
+// (not a working image) is also given back as it is. Otherwise a new working image in the
 // turned-picture slot (the picture must not be in it), its width and height swapped for 5..8,
 // rows padded with zeros. Null when that slot cannot be had.
 [[nodiscard]] uint8_t* TurnUpright(BufferSlots& slots, uint8_t* picture, int orientation);

@@ -123,6 +123,9 @@ TEST(TurnUpright, UprightAndUnknownValuesGiveThePictureItself) {
   BufferSlots slots;
   for (const int orientation : {1, 0, -1, 9, 255})
     EXPECT_EQ(TurnUpright(slots, picture.data(), orientation), picture.data()) << orientation;
+  // A palette picture is not a working image: left as it is rather than read as 24-bit pixels.
+  std::vector<uint8_t> palette = test::MakePalettePicture(3, 2, 8, {{1, 2, 3}}, {{0, 0, 0}});
+  EXPECT_EQ(TurnUpright(slots, palette.data(), 6), palette.data());
 }
 
 // The turned picture is a slot request like any other: refused above the cap, null.
