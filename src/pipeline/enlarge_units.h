@@ -160,8 +160,8 @@ template <int P, int Q, template <int, int> class Kernel>
 void EnlargeGroup(const GroupRows& group, int w, int ow) {
   using Units = Kernel<P, Q>;
   GroupRowsOf<P, Q> rows;
-  std::copy(group.source, group.source + Q + 1, rows.source);
-  std::copy(group.out, group.out + P + 1, rows.out);
+  std::memcpy(rows.source, group.source, sizeof rows.source);  // constant sizes: a few moves
+  std::memcpy(rows.out, group.out, sizeof rows.out);
   constexpr size_t kPeriodBytes = size_t(Units::kUnitBytes) * Units::kUnits;
   const size_t bytes = 3 * size_t(ow - 1);  // before the last pixel
   size_t from = 0, to = 0;
