@@ -7,8 +7,8 @@
 //
 // Each output row is made from its source rows across the full source width first, then reduced
 // across; all scratch (the tap tables, one row of 15-bit samples and the pointers to the source
-// rows of one output row) comes from the
-// scaled-picture slot behind the picture, bounded by the source width and the target size.
+// rows of one output row) comes from the scaled-picture slot behind the picture, bounded by the
+// source size and the target size.
 #include <algorithm>
 #include <cstring>
 
