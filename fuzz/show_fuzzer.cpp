@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.shrink = flags >> 2 & 1;
   s.stretch = 1 + (flags >> 3 & 7) % 5;
   s.level = 1 + in.Below(64);
-  s.rle = s.b = s.glt = s.ibm = s.amp = s.dib = 1;
+  for (int& on : s.typeSwitches) on = 1;
   s.path1 = "pictures";
   s.windowsDirectory = platform.WindowsDirectory();
   platform.AddFolder(s.path1);

@@ -8,15 +8,11 @@
 #include "pipeline/working_image.h"
 #include "pipeline/zoom.h"
 #include "shell/folder_walk.h"
+#include "shell/format_table.h"
 #include "shell/picture_probe.h"
 
 namespace lumio {
 namespace {
-
-// Multi-picture formats in the order a file in progress is looked for.
-constexpr PictureFormat kMultiPictureOrder[] = {
-    PictureFormat::QuickTime, PictureFormat::DirectorMovie, PictureFormat::DirectorCast,
-    PictureFormat::Avi, PictureFormat::Gif};
 
 // Runs a picture through the pipeline into the picture to show.
 void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
@@ -92,11 +88,13 @@ int NextPicture(SaverContext& ctx) {
   d.frameCounterText.clear();
   d.zoomCaption.clear();
 
-  for (PictureFormat format : kMultiPictureOrder) {
-    FrameSequence* frames = FramesOf(d, format);
-    if (frames->count >= 1) {
+  // The format table lists the multi-picture formats first, in the order a file in progress
+  // is looked for.
+  for (const FormatRow& row : FormatTable()) {
+    FrameSequence* frames = row.frames ? row.frames(d) : nullptr;
+    if (frames && frames->count >= 1) {
       ++engine.found;
-      RunMultiPictureDriver(ctx, format, *frames);
+      RunMultiPictureDriver(ctx, row.format, *frames);
       return kPictureHandled;
     }
   }
