@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ctx.slots.LimitRequests(lumio::fuzz::kFuzzRequestCap);
   lumio::Settings& s = ctx.settings;
   const char* extension = kExtensions[in.Below(sizeof kExtensions / sizeof kExtensions[0])];
-  ctx.screenWidth = 1 + static_cast<int>(in.Below(1280));
-  ctx.screenHeight = 1 + static_cast<int>(in.Below(1280));
+  lumio::OutputArea& screen = ctx.outputs.front().area;
+  screen.width = 1 + static_cast<int>(in.Below(1280));
+  screen.height = 1 + static_cast<int>(in.Below(1280));
   const uint8_t flags = in.Byte();
   s.trim = flags & 1;
   s.full = flags >> 1 & 1;

@@ -79,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.windowsDirectory = platform.WindowsDirectory();
   BuildTree(in, platform, s.path1);
 
-  ctx.screenWidth = 320;
-  ctx.screenHeight = 240;
+  ctx.outputs.front().area = {320, 240, {}};
   lumio::ChooseSearchPath(ctx);
   if (ctx.walk.activePath == 0) return 0;
   lumio::StartSearch(ctx);

@@ -66,16 +66,15 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
 };
 
-std::string ReadText(Platform& platform, const char* key, std::string_view defaultValue,
-                     size_t bufferSize) {
-  return platform.ReadProfileText(kSettingsSection, key, defaultValue, kSettingsFile,
-                                   bufferSize);
+std::string ReadText(Platform& platform, std::string_view file, const char* key,
+                     std::string_view defaultValue, size_t bufferSize) {
+  return platform.ReadProfileText(kSettingsSection, key, defaultValue, file, bufferSize);
 }
 
-void ReadIntegers(Platform& platform, Settings& settings, std::span<const IntegerKey> keys) {
+void ReadIntegers(Platform& platform, std::string_view file, Settings& settings,
+                  std::span<const IntegerKey> keys) {
   for (const IntegerKey& k : keys)
-    settings.*k.field = platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue,
-                                               kSettingsFile);
+    settings.*k.field = platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue, file);
 }
 
 void ClampIntegers(Settings& settings, std::span<const IntegerKey> keys) {
@@ -112,24 +111,24 @@ int* Settings::CountOf(int path) {
   }
 }
 
-void LoadSettings(Platform& platform, Settings& settings) {
+void LoadSettings(Platform& platform, Settings& settings, std::string_view file) {
   settings.windowsDirectory = platform.WindowsDirectory();
   if (settings.windowsDirectory.size() >= kPathBufferSize)
     settings.windowsDirectory.resize(kPathBufferSize - 1);
-  settings.path2 = ReadText(platform, "path2", settings.windowsDirectory, kPathBufferSize);
-  settings.path1 = ReadText(platform, "path1", settings.windowsDirectory, kPathBufferSize);
-  settings.last = ReadText(platform, "last", kBlankTextDefault, kPathBufferSize);
+  settings.path2 = ReadText(platform, file, "path2", settings.windowsDirectory, kPathBufferSize);
+  settings.path1 = ReadText(platform, file, "path1", settings.windowsDirectory, kPathBufferSize);
+  settings.last = ReadText(platform, file, "last", kBlankTextDefault, kPathBufferSize);
   // Windows' profile reader strips trailing blanks from a default, which would turn the
   // one-space default into nothing.
   if (settings.last.empty()) settings.last.assign(1, ' ');
-  ReadIntegers(platform, settings, kKeysBeforeSwitches);
+  ReadIntegers(platform, file, settings, kKeysBeforeSwitches);
   for (size_t i = 0; i < kTypeSwitchCount; ++i) {
     const TypeSwitchKey& k = kTypeSwitchKeys[i];
     settings.typeSwitches[i] =
-        platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue, kSettingsFile);
+        platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue, file);
   }
-  ReadIntegers(platform, settings, kKeysAfterSwitches);
-  settings.offset = ReadText(platform, "offset", kBlankTextDefault, kOffsetBufferSize);
+  ReadIntegers(platform, file, settings, kKeysAfterSwitches);
+  settings.offset = ReadText(platform, file, "offset", kBlankTextDefault, kOffsetBufferSize);
   ClampSettings(settings);
 }
 

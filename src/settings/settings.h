@@ -39,10 +39,20 @@ struct Settings {
 
   // The saved position (count1, count2, count3) of search path 1..3; null for other numbers.
   int* CountOf(int path);
+  // The root of search path 1..3 (path1, path2, the Windows directory); null for others.
+  std::string* RootOf(int path) { return RootIn(*this, path); }
+  const std::string* RootOf(int path) const { return RootIn(*this, path); }
+
+ private:
+  template <class Record>
+  static auto RootIn(Record& s, int path) -> decltype(&s.path1) {
+    return path == 1 ? &s.path1 : path == 2 ? &s.path2 : path == 3 ? &s.windowsDirectory : nullptr;
+  }
 };
 
-// Queries the Windows directory, reads every key in its load order, then clamps.
-void LoadSettings(Platform& platform, Settings& settings);
+// Queries the Windows directory, reads every key in its load order from file (Lumio.ini unless
+// a tool names another), then clamps.
+void LoadSettings(Platform& platform, Settings& settings, std::string_view file = kSettingsFile);
 // Keeps every ranged integer within its range.
 void ClampSettings(Settings& settings);
 // Writes every saved key in the save order; "skip" and "offset" are never written. False when

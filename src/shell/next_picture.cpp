@@ -22,7 +22,8 @@ void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
   uint8_t* working = PrepareWorkingImage(ctx, decoded);
   if (!working) return;
   const Settings& s = ctx.settings;
-  d.pictureToShow = SelectZoom(ctx.slots, working, ctx.screenWidth, ctx.screenHeight,
+  const OutputArea& screen = ctx.outputs.front().area;
+  d.pictureToShow = SelectZoom(ctx.slots, working, screen.width, screen.height,
                                s.stretch, s.full, s.shrink, d.zoomCaption);
 }
 
@@ -41,6 +42,7 @@ DecodedPicture PictureSlotContent(SaverContext& ctx) {
 }
 
 void RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
+  ctx.dispatch.entry = WalkEntry{ctx.walk.currentFile, format, 1};
   if (ctx.engine.skipTarget >= ctx.engine.found) {
     ReleaseProbedFile(ctx);
     return;
@@ -54,6 +56,7 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
   EngineState& engine = ctx.engine;
   const int n = frames.count;
   ++frames.index;
+  ctx.dispatch.entry = WalkEntry{ctx.walk.currentFile, format, frames.index};
   if (n > 1) {
     char text[32];
     std::snprintf(text, sizeof text, " %d/%d", frames.index, n);
@@ -101,7 +104,7 @@ int NextPicture(SaverContext& ctx) {
 
   int r;
   while ((r = FindNextPictureFile(ctx)) == kWalkCallAgain) {
-    if (++engine.rejections >= kMaxRejectionsPerTick) {
+    if (++engine.rejections >= kRejectionLimit) {
       engine.rejections = 0;
       return kTurnedAwayTen;
     }
