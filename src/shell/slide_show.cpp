@@ -9,12 +9,14 @@
 namespace lumio {
 namespace {
 
-// The whole area of every output counts as drawn: the next picture erases all of it.
+// The output's whole area counts as drawn: the next picture erases all of it.
+void RestartArea(Output& output) {
+  output.area.previous = Rect{0, 0, output.area.width, output.area.height};
+  if (output.presenter) output.presenter->Restart(output.area);
+}
+
 void RestartOutputs(SaverContext& ctx) {
-  for (Output& output : ctx.outputs) {
-    output.area.previous = Rect{0, 0, output.area.width, output.area.height};
-    if (output.presenter) output.presenter->Restart(output.area);
-  }
+  for (Output& output : ctx.outputs) RestartArea(output);
 }
 
 Rect IconRect(const IdleIcon& icon) {
@@ -200,8 +202,7 @@ void OnSaverCreate(SaverContext& ctx, Settings settings) {
 void OnOutputResize(Output& output, int width, int height) {
   output.area.width = width;
   output.area.height = height;
-  output.area.previous = Rect{0, 0, width, height};
-  if (output.presenter) output.presenter->Restart(output.area);
+  RestartArea(output);
 }
 
 void SlideShowTick(SaverContext& ctx) {
