@@ -10,6 +10,16 @@
 namespace lumio {
 namespace {
 
+// Every integer of the record, the type switches included.
+std::vector<int> Numbers(const Settings& s) {
+  std::vector<int> numbers = {s.full,     s.shrink,    s.level,  s.stretch, s.trim,
+                              s.count3,   s.count2,    s.count1, s.sub3,    s.sub2,
+                              s.sub1,     s.interval,  s.continued, s.repeat, s.slide,
+                              s.name,     s.ddraw,     s.mouse,  s.skip};
+  numbers.insert(numbers.end(), s.typeSwitches.begin(), s.typeSwitches.end());
+  return numbers;
+}
+
 class SettingsStore : public ::testing::Test {
  protected:
   std::string IniPath() const { return folder.Native() + "/" + kSettingsFile; }
@@ -29,16 +39,39 @@ TEST_F(SettingsStore, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(s.last, " ");
   EXPECT_EQ(s.offset, " ");
   const Settings defaults;
+  const auto on = [&s](size_t typeSwitch) { return s.typeSwitches[typeSwitch]; };
   const std::vector<std::pair<int, int>> fields = {
-      {s.stretch, 1}, {s.level, 8}, {s.interval, 3}, {s.slide, 1}, {s.bmp, 1}, {s.b, 0},
-      {s.glt, 0},     {s.ibm, 0},   {s.amp, 0},      {s.dib, 0},   {s.rle, 0}, {s.mov, 1},
-      {s.dir, 1},     {s.cst, 1},   {s.avi, 1},      {s.jpg, 1},   {s.pct, 1}, {s.tif, 1},
-      {s.mag, 1},     {s.pcd, 1},   {s.gif, 1},      {s.sub1, 1},  {s.sub2, 1}, {s.sub3, 1},
+      {s.stretch, 1},
+      {s.level, 8},
+      {s.interval, 3},
+      {s.slide, 1},
+      {on(TypeSwitchIndex("bmp")), 1},
+      {on(TypeSwitchIndex("b")), 0},
+      {on(TypeSwitchIndex("glt")), 0},
+      {on(TypeSwitchIndex("ibm")), 0},
+      {on(TypeSwitchIndex("amp")), 0},
+      {on(TypeSwitchIndex("dib")), 0},
+      {on(TypeSwitchIndex("rle")), 0},
+      {on(TypeSwitchIndex("mov")), 1},
+      {on(TypeSwitchIndex("dir")), 1},
+      {on(TypeSwitchIndex("cst")), 1},
+      {on(TypeSwitchIndex("avi")), 1},
+      {on(TypeSwitchIndex("jpg")), 1},
+      {on(TypeSwitchIndex("pct")), 1},
+      {on(TypeSwitchIndex("tif")), 1},
+      {on(TypeSwitchIndex("mag")), 1},
+      {on(TypeSwitchIndex("pcd")), 1},
+      {on(TypeSwitchIndex("gif")), 1},
+      {s.sub1, 1},  {s.sub2, 1}, {s.sub3, 1},
       {s.full, 0},    {s.shrink, 0}, {s.trim, 0},    {s.count1, 0}, {s.count2, 0},
       {s.count3, 0},  {s.continued, 0}, {s.repeat, 0}, {s.name, 0}, {s.ddraw, 0},
       {s.mouse, 0},   {s.skip, 0}};
   for (size_t i = 0; i < fields.size(); ++i)
     EXPECT_EQ(fields[i].first, fields[i].second) << "field " << i;
+  // A record made without loading holds the same defaults: they are written once.
+  EXPECT_EQ(Numbers(defaults), Numbers(s));
+  EXPECT_EQ(defaults.last, s.last);
+  EXPECT_EQ(defaults.offset, s.offset);
 }
 
 TEST_F(SettingsStore, StoredValuesAreKeptWithinTheirRanges) {
