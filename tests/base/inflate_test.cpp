@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "codecs/still/tiff_inflate.h"
+#include "base/inflate.h"
 
 namespace lumio {
 namespace {
@@ -37,7 +37,7 @@ Bytes Sample(size_t size, uint32_t seed) {
     switch (random() % 4) {
       case 0:
         for (int i = 0; i < 3000; ++i) {
-          uint32_t v = random();
+          const auto v = static_cast<uint32_t>(random());
           data.push_back(static_cast<uint8_t>(__builtin_ctz(v | 0x10000) * 13 + (v >> 28)));
         }
         break;
