@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/inflate.h"
-#include "support/request_cap.h"
+#include "request_cap.h"
 
 namespace lumio::fuzz {
 
