@@ -431,7 +431,7 @@ bool Inflater::CopyFar(uint8_t*& out, size_t length, size_t distance) {
     std::memcpy(out, window_->bytes + windowFill_ - back, fromWindow);
     i = fromWindow;
   }
-  for (; i < n; ++i) out[i] = out[i - distance];
+  for (; i < n; ++i) out[i] = start_[produced + i - distance];
   out += n;
   pendingLength_ = length - n;
   pendingDistance_ = distance;
