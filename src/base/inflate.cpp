@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "base/byte_order.h"
 
@@ -286,7 +287,9 @@ bool Inflater::DynamicTables() {
 
 // The symbols of a block up to its end code or until the output is full. Everything the loop
 // reads is held in locals: the byte stores into the output could alias the members, which would
-// force them to be reloaded after every byte.
+// force them to be reloaded after every byte. While the input piece holds a whole load and the
+// output room for any symbol, steps skip the checks for either end (no byte past the input can
+// be in the buffer then); the other steps make them.
 bool Inflater::Codes() {
   uint8_t* out = out_;
   if (pendingLength_ != 0) {  // a match the last Fill had no room for
@@ -303,10 +306,13 @@ bool Inflater::Codes() {
   const uint32_t* const litLen = litLen_;
   const uint32_t* const distances = distance_;
   uint32_t overrun = overrun_;
-  bool fine = true;
-  for (;;) {
-    if (out == outEnd || pendingLength_ != 0) break;
-    if (end - in >= 8) [[likely]] {
+  // Room for a longest match and the word stores past its end.
+  constexpr ptrdiff_t kFastRoom = 258 + 8;
+  enum class Step { kOn, kStop, kDamaged };
+  const auto step = [&](auto checkEnds) {
+    constexpr bool kChecked = decltype(checkEnds)::value;
+    if (kChecked && (out == outEnd || pendingLength_ != 0)) return Step::kStop;
+    if (!kChecked || end - in >= 8) [[likely]] {
       bits |= LoadLe64(in) << left;
       in += (63 - left) >> 3;
       left |= 56;
@@ -314,11 +320,10 @@ bool Inflater::Codes() {
       bits_ = bits, left_ = left, in_ = in;
       Refill();
       bits = bits_, left = left_, in = in_, end = end_, overrun = overrun_;
-      if (Overran()) {
-        fine = false;
-        break;
-      }
+      if (Overran()) return Step::kDamaged;
     }
+    // Near the end, the bits just used may have been zeros past it.
+    const auto overran = [&] { return kChecked && overrun != 0 && left < 8 * overrun; };
     uint32_t entry = litLen[bits & ((1u << kLitLenBits) - 1)];
     if (Is(entry, kSubtable)) {
       bits >>= kLitLenBits;
@@ -327,31 +332,24 @@ bool Inflater::Codes() {
     }
     bits >>= BitsOf(entry);
     left -= BitsOf(entry);
-    // Near the end, the bits just used may have been zeros past it.
-    if (overrun != 0 && left < 8 * overrun) {
-      fine = false;
-      break;
-    }
+    if (overran()) return Step::kDamaged;
     if (Is(entry, kLiteral)) {
       *out++ = static_cast<uint8_t>(ValueOf(entry));
       // At least 41 bits are left: up to two more literals of primary codes without a
       // refill; anything else is decoded again after one.
       for (int more = 0; more < 2; ++more) {
         const uint32_t next = litLen[bits & ((1u << kLitLenBits) - 1)];
-        if (!Is(next, kLiteral) || out == outEnd || overrun != 0) break;
+        if (!Is(next, kLiteral) || (kChecked && (out == outEnd || overrun != 0))) break;
         bits >>= BitsOf(next);
         left -= BitsOf(next);
         *out++ = static_cast<uint8_t>(ValueOf(next));
       }
-      continue;
+      return Step::kOn;
     }
     if (!Is(entry, kLength)) {
-      if (Is(entry, kEnd)) {
-        stage_ = last_ ? Stage::kEnded : Stage::kBlock;
-      } else {
-        fine = false;
-      }
-      break;
+      if (!Is(entry, kEnd)) return Step::kDamaged;
+      stage_ = last_ ? Stage::kEnded : Stage::kBlock;
+      return Step::kStop;
     }
     const uint32_t length = ValueOf(entry) + static_cast<uint32_t>(bits & ((1u << ExtraOf(entry)) - 1));
     bits >>= ExtraOf(entry);
@@ -364,24 +362,14 @@ bool Inflater::Codes() {
     }
     bits >>= BitsOf(entry);
     left -= BitsOf(entry);
-    if (!Is(entry, kDistance)) {
-      fine = false;
-      break;
-    }
+    if (!Is(entry, kDistance)) return Step::kDamaged;
     const size_t distance = ValueOf(entry) + static_cast<uint32_t>(bits & ((1u << ExtraOf(entry)) - 1));
     bits >>= ExtraOf(entry);
     left -= ExtraOf(entry);
-    if (overrun != 0 && left < 8 * overrun) {
-      fine = false;
-      break;
-    }
-    const size_t room = static_cast<size_t>(outEnd - out);
-    if (distance > static_cast<size_t>(out - start) || room < length + 8) [[unlikely]] {
-      if (!CopyFar(out, length, distance)) {
-        fine = false;
-        break;
-      }
-      continue;
+    if (overran()) return Step::kDamaged;
+    if (distance > static_cast<size_t>(out - start) ||
+        (kChecked && static_cast<size_t>(outEnd - out) < length + 8)) [[unlikely]] {
+      return CopyFar(out, length, distance) ? Step::kOn : Step::kDamaged;
     }
     const uint8_t* from = out - distance;
     if (distance >= 8) {
@@ -410,12 +398,20 @@ bool Inflater::Codes() {
       }
       out += length;
     }
+    return Step::kOn;
+  };
+  Step result = Step::kOn;
+  while (result == Step::kOn) {
+    while (end - in >= 8 && outEnd - out >= kFastRoom && result == Step::kOn) {
+      result = step(std::false_type{});
+    }
+    if (result == Step::kOn) result = step(std::true_type{});
   }
   bits_ = bits;
   left_ = left;
   in_ = in;
   out_ = out;
-  return fine;
+  return result != Step::kDamaged;
 }
 
 // A match byte by byte: one that reaches back past this Fill's output into the window, or one
