@@ -236,6 +236,7 @@ ShowReport OnSaverDestroy(SaverContext& ctx) {
   ReleaseProbedFile(ctx);
   ctx.dispatch.pictureToShow = nullptr;
   ctx.slots.ReleaseSlots();
+  for (Output& output : ctx.outputs) output.scaled.ReleaseSlots();
   return ShowReport{ctx.engine.shown, ctx.walk.activePath, ctx.engine.position,
                     ctx.engine.maximum, ctx.settings.last};
 }
