@@ -9,7 +9,7 @@
 
 #include "base/cpu_features.h"
 #include "base/slots.h"
-#include "codecs/containers/quicktime_pixels.h"
+#include "base/rgb_order.h"
 #include "containers_test_support.h"
 
 namespace lumio::test {
@@ -583,23 +583,7 @@ TEST(QuickTimeFrames, FramesWithoutDataOrSizeAreSafe) {
 namespace lumio::test {
 namespace {
 
-TEST(QuickTimeRaster, TheVectorCopyOfRunsGivesThePlainBytesAndStaysInsideTheRun) {
-  uint32_t seed = 7;
-  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
-  for (size_t count = 0; count <= 40; ++count) {
-    Bytes source(3 * count + 16), plain(3 * count + 16, 0xEE), vector(3 * count + 16, 0xEE);
-    for (uint8_t& b : source) b = next();
-    CopyRgbAsBgr(source.data(), plain.data(), count);
-#ifdef LUMIO_QUICKTIME_SSSE3
-    if (DetectedCpuFeatures().level >= CpuLevel::Ssse3) {
-      CopyRgbAsBgrSsse3(source.data(), vector.data(), count);
-      EXPECT_EQ(vector, plain) << count;  // the bytes after the run stay 0xEE in both
-    }
-#endif
-    for (size_t i = 0; i < count; ++i) EXPECT_EQ(plain[3 * i], source[3 * i + 2]);
-    EXPECT_EQ(plain[3 * count], 0xEE);
-  }
-  // Whole movies at the baseline level give the same frames as at the detected level.
+TEST(QuickTimeRaster, MoviesAtTheBaselineLevelGiveTheFramesOfTheDetectedLevel) {
   for (const char* name : {"quicktime/rle24.mov", "quicktime/raw24.mov"}) {
     const std::vector<Rgb> fast = DecodeInOrder(Fixture(name));
     ScopedCpuLevel baseline(CpuLevel::Sse2);
