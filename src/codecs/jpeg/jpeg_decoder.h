@@ -1,6 +1,6 @@
 // Huffman-coded sequential and progressive JPEG with 8-bit samples, one component (greyscale)
-// or three (YCbCr with luminance sampled 1x1, 2x1, 2x2 or 1x2 against 1x1 chroma), decoded to a
-// 24-bit bottom-up picture. Several streams of equal width found one after another in the data
+// or three (YCbCr with sampling factors of 1 to 4 that divide the largest ones, at most ten
+// blocks an MCU), decoded to a 24-bit bottom-up picture. Several streams of equal width found one after another in the data
 // are stacked into one tall picture.
 #pragma once
 
@@ -26,6 +26,8 @@ inline constexpr int kJpegEmptyTable = 4;
 inline constexpr int kJpegDcSymbols = 16;
 inline constexpr int kJpegAcSymbols = 256;
 inline constexpr int kJpegLookaheadBits = 9;
+// Blocks in one MCU of an interleaved scan: the standard allows ten.
+inline constexpr int kJpegMcuBlocks = 10;
 
 // Per code length: codes of that length lie in [smallestCode, largestCode] and their symbols at
 // [firstIndex, endIndex) of the symbol list. A length without codes never matches.
@@ -78,7 +80,8 @@ struct JpegDecoder {
   JpegCode dcSymbols[kJpegTables][kJpegDcSymbols];
   JpegCode acSymbols[kJpegTables][kJpegAcSymbols];
   int32_t sampleBlocks[3][64];  // blue-difference, luminance, red-difference
-  int32_t rowBlocks[6][64];     // luminance 1 to 4, blue-difference, red-difference
+  // Per block of one MCU in stream order (see JpegFrame::slots).
+  int32_t rowBlocks[kJpegMcuBlocks][64];
   const uint8_t* position;
   const uint8_t* end;
   int32_t frameWidth;

@@ -70,7 +70,7 @@ class FastKernel {
   void Finish() {
     FinishPending();
     reader_.Finish();
-    for (int slot = 0; slot < 6; ++slot) {
+    for (int slot = 0; slot < kJpegMcuBlocks; ++slot) {
       if (!shapes_[slot].flat) continue;
       int32_t* rows = d_.rowBlocks[slot];
       for (int i = 1; i < 64; ++i) rows[i] = i < 8 ? rows[0] : 0;
@@ -156,9 +156,9 @@ class FastKernel {
   FactoredRows rows_;
   FactoredOutput output_;
   BlockTables tables_[3];
-  CoefficientSink sinks_[6];  // per row block
+  CoefficientSink sinks_[kJpegMcuBlocks];  // per row block
   unsigned pending_ = 0;      // row blocks decoded but not yet through the first pass
-  RowShape shapes_[6];
+  RowShape shapes_[kJpegMcuBlocks];
 };
 
 }  // namespace lumio
