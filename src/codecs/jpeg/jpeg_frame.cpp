@@ -52,7 +52,8 @@ JpegFrame DescribeFrame(const JpegDecoder& d, uint8_t* pixels) {
   f.mcuWidth = 8 * hmax;
   f.mcuHeight = 8 * vmax;
   f.mcusWide = CeilDiv(f.width, f.mcuWidth);
-  f.mcuCount = f.mcusWide * CeilDiv(f.height, f.mcuHeight);
+  const int32_t mcusHigh = CeilDiv(f.height, f.mcuHeight);
+  f.mcuCount = f.mcusWide * mcusHigh;
   int slot = 0;
   for (int c = 0; c < f.componentCount; ++c) {
     JpegComponentGrid& g = f.components[c];
@@ -62,9 +63,11 @@ JpegFrame DescribeFrame(const JpegDecoder& d, uint8_t* pixels) {
     g.gridWide = f.mcusWide * g.across;
     g.codedWide = CeilDiv(CeilDiv(int64_t{f.width} * g.across, hmax), 8);
     g.codedHigh = CeilDiv(CeilDiv(int64_t{f.height} * g.down, vmax), 8);
+    g.everyBlockCoded = g.codedWide == g.gridWide && g.codedHigh == mcusHigh * g.down;
     for (int b = 0; b < g.across * g.down; ++b) {
       f.slots[slot] = static_cast<uint8_t>(g.firstSlot + b);
       f.slotComponent[g.firstSlot + b] = static_cast<uint8_t>(c);
+      f.slotOffset[g.firstSlot + b] = b / g.across * g.gridWide + b % g.across;
       ++slot;
     }
   }

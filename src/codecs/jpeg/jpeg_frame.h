@@ -27,6 +27,7 @@ struct JpegComponentGrid {
   int32_t gridWide;  // blocks in a row of whole MCUs
   int32_t codedWide; // blocks a one-component scan codes in a row
   int32_t codedHigh; // and rows of them
+  bool everyBlockCoded;  // the component's grid has no blocks a one-component scan leaves out
 };
 
 struct JpegFrame {
@@ -48,6 +49,8 @@ struct JpegFrame {
   int slotCount;
   uint8_t slots[kJpegMcuBlocks];
   uint8_t slotComponent[kJpegMcuBlocks];
+  // Where each row block's block lies in its component's grid, from the MCU's first block.
+  int32_t slotOffset[kJpegMcuBlocks];
 };
 
 JpegFrame DescribeFrame(const JpegDecoder& decoder, uint8_t* pixels);

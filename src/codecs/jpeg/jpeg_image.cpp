@@ -99,12 +99,11 @@ struct CoefficientPlanes {
     return true;
   }
 
-  // Plane index of block b (in raster order within the MCU) of component c in MCU n.
-  static int64_t Index(const JpegFrame& f, int c, int32_t n, int b) {
+  // Plane index of the first block of component c in the MCU at mcuRow, mcuColumn; the
+  // frame's slot offsets lead from it to the MCU's other blocks.
+  static int64_t Base(const JpegFrame& f, int c, int32_t mcuRow, int32_t mcuColumn) {
     const JpegComponentGrid& g = f.components[c];
-    const int64_t mcuRow = n / f.mcusWide;
-    const int64_t mcuColumn = n % f.mcusWide;
-    return (mcuRow * g.down + b / g.across) * g.gridWide + mcuColumn * g.across + b % g.across;
+    return int64_t{mcuRow} * g.down * g.gridWide + int64_t{mcuColumn} * g.across;
   }
   int16_t* Block(int component, int64_t index) const { return planes[component] + 64 * index; }
 };
@@ -126,11 +125,13 @@ class ProgressiveDecoder {
 
   void Output() {
     for (int32_t n = 0; n < f_.mcuCount; ++n) {
+      const int32_t mcuRow = n / f_.mcusWide;
+      const int32_t mcuColumn = n - mcuRow * f_.mcusWide;
       for (int i = 0; i < f_.slotCount; ++i) {
         const int slot = f_.slots[i];
         const int component = f_.slotComponent[slot];
-        const int64_t index = CoefficientPlanes::Index(
-            f_, component, n, slot - f_.components[component].firstSlot);
+        const int64_t index =
+            CoefficientPlanes::Base(f_, component, mcuRow, mcuColumn) + f_.slotOffset[slot];
         kernel_.RowsFromCoefficients(
             slot, planes_.Block(component, index),
             d_.quantisationTables[TableIndex(d_.quantisationSelectors[component])]);
@@ -146,7 +147,9 @@ class ProgressiveDecoder {
     for (int c = 0; c < 3; ++c) tables_[c] = TablesOfComponent(d_, c);
   }
 
-  bool DecodeBlock(int component, int64_t index) {
+  // Kept out of line with the block decoder inlined into it: inlined into the scan loop, the
+  // block decoder is left a call of its own and the loop's state is spilled around it.
+  [[gnu::noinline]] bool DecodeBlock(int component, int64_t index) {
     const BlockTables& t = tables_[component];
     return DecodeProgressiveBlock(kernel_.Reader(), d_, t.dc, t.ac, d_.dcPredictors[component],
                                   planes_.Block(component, index));
@@ -181,12 +184,14 @@ class ProgressiveDecoder {
     if (d_.scanComponentCount == 3 && f_.componentCount == 3) {
       if (n >= f_.mcuCount) return false;
       bool interrupted = false;
+      const int32_t mcuRow = n / f_.mcusWide;
+      const int32_t mcuColumn = n - mcuRow * f_.mcusWide;
       for (int i = 0; i < f_.slotCount && !interrupted; ++i) {
         const int slot = f_.slots[i];
         const int c = f_.slotComponent[slot];
         d_.intervalEnds = i == f_.slotCount - 1 && EndsInterval(d_, n);
-        interrupted =
-            DecodeBlock(c, CoefficientPlanes::Index(f_, c, n, slot - f_.components[c].firstSlot));
+        interrupted = DecodeBlock(
+            c, CoefficientPlanes::Base(f_, c, mcuRow, mcuColumn) + f_.slotOffset[slot]);
       }
       d_.mcuIndex = NextMcu(d_, n, interrupted);
       ProbeAfter(0, f_.mcuCount);
@@ -199,8 +204,8 @@ class ProgressiveDecoder {
     const int64_t units = static_cast<int64_t>(f_.mcuCount) * g.across * g.down;
     if (n >= units) return false;
     bool interrupted = false;
-    if (n % g.gridWide < g.codedWide && n / g.gridWide < g.codedHigh) {
-      d_.intervalEnds = EndsInterval(d_, CodedBlock(g, n));
+    if (g.everyBlockCoded || (n % g.gridWide < g.codedWide && n / g.gridWide < g.codedHigh)) {
+      d_.intervalEnds = d_.restartInterval != 0 && EndsInterval(d_, CodedBlock(g, n));
       interrupted = DecodeBlock(component, n);
     }
     d_.mcuIndex = NextBlock(g, n, interrupted);
