@@ -25,7 +25,9 @@ inline constexpr int kJpegTables = 5;
 inline constexpr int kJpegEmptyTable = 4;
 inline constexpr int kJpegDcSymbols = 16;
 inline constexpr int kJpegAcSymbols = 256;
-inline constexpr int kJpegLookaheadBits = 9;
+// Ten bits hold a code and its magnitude bits for most coefficients of high-quality files too
+// (nine missed every other one there); each table of either kind is 1024 entries.
+inline constexpr int kJpegLookaheadBits = 10;
 // Blocks in one MCU of an interleaved scan: the standard allows ten.
 inline constexpr int kJpegMcuBlocks = 10;
 
@@ -49,8 +51,9 @@ struct JpegTableSelectors {
 };
 
 // The whole state of one DecodeJpeg call. Pass a value-initialised record
-// (`JpegDecoder decoder{};`): a fresh record is all zero. About 30 KB; callers keep it on the
-// stack.
+// (`JpegDecoder decoder{};`): a fresh record is all zero. About 71 KB, most of it the lookahead
+// tables: too large for a stack, so the show keeps one in its dispatch state (DispatchState)
+// and other callers allocate it.
 struct JpegDecoder {
   uint32_t tableFlags;
   int32_t endOfBandRun;
