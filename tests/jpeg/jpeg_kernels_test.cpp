@@ -77,7 +77,9 @@ TEST(JpegKernels, EveryOutputRouteGivesTheLiteralBytes) {
       std::vector<uint8_t> expected(bytes), actual(bytes);
       for (int trial = 0; trial < 300; ++trial) {
         RowShape shapes[kJpegMcuBlocks];
-        for (int slot = 0; slot < kJpegMcuBlocks; ++slot) FillRows(random, d->rowBlocks[slot], shapes[slot]);
+        for (int slot = 0; slot < kJpegMcuBlocks; ++slot) {
+          FillRows(random, d->rowBlocks[slot], shapes[slot]);
+        }
         std::fill(expected.begin(), expected.end(), 0);
         f.pixels = expected.data();
         std::memset(d->sampleBlocks, 0, sizeof d->sampleBlocks);

@@ -1,7 +1,7 @@
 // Huffman-coded sequential and progressive JPEG with 8-bit samples, one component (greyscale)
 // or three (YCbCr with sampling factors of 1 to 4 that divide the largest ones, at most ten
-// blocks an MCU), decoded to a 24-bit bottom-up picture. Several streams of equal width found one after another in the data
-// are stacked into one tall picture.
+// blocks an MCU), decoded to a 24-bit bottom-up picture. Several streams of equal width found
+// one after another in the data are stacked into one tall picture.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,19 @@ inline constexpr int kJpegRefused = 13;  // the first piece's headers were refus
 // Results of the header walk that DecodeJpeg reports as kJpegRefused.
 inline constexpr int kJpegBadLayout = 14;  // component count, sampling or precision not supported
 inline constexpr int kJpegBadFrame = 15;   // frame type not supported or tables missing
+
+// Bits of JpegDecoder::tableFlags: the segments and tables the header walk met.
+inline constexpr uint32_t kJpegMetDqt = 0x01;            // a DQT segment
+inline constexpr uint32_t kJpegMetDht = 0x04;            // a DHT segment
+inline constexpr uint32_t kJpegDefinedDcTable = 0x10;    // a DC Huffman table
+inline constexpr uint32_t kJpegDefinedAcTable = 0x40;    // an AC Huffman table
+inline constexpr uint32_t kJpegDefinedQuantisation = 0x100;  // a quantisation table
+// What a sequential frame needs; a progressive one may bring its AC tables between scans.
+inline constexpr uint32_t kJpegSequentialTables =
+    kJpegMetDqt | kJpegMetDht | kJpegDefinedDcTable | kJpegDefinedAcTable |
+    kJpegDefinedQuantisation;
+inline constexpr uint32_t kJpegProgressiveTables =
+    kJpegMetDqt | kJpegMetDht | kJpegDefinedDcTable | kJpegDefinedQuantisation;
 
 // Tables 0 to 3 come from the stream. A selector above 3 names table 4, which no segment ever
 // defines, so such a stream decodes without reaching outside the tables.
@@ -55,7 +68,7 @@ struct JpegTableSelectors {
 // tables: too large for a stack, so the show keeps one in its dispatch state (DispatchState)
 // and other callers allocate it.
 struct JpegDecoder {
-  uint32_t tableFlags;
+  uint32_t tableFlags;  // kJpegMet*, kJpegDefined*
   int32_t endOfBandRun;
   int32_t mcuIndex;
   uint8_t frameComponentCount;

@@ -21,12 +21,12 @@ inline constexpr int kRedSlot = 5;
 
 // The blocks of one component.
 struct JpegComponentGrid {
-  int across;        // blocks in one MCU, horizontally: the sampling factor Hi
-  int down;          // and vertically: Vi
-  int firstSlot;     // row block of its first block in an MCU; the others follow in raster order
-  int32_t gridWide;  // blocks in a row of whole MCUs
-  int32_t codedWide; // blocks a one-component scan codes in a row
-  int32_t codedHigh; // and rows of them
+  int across;            // blocks in one MCU, horizontally: the sampling factor Hi
+  int down;              // and vertically: Vi
+  int firstSlot;         // row block of its first block in an MCU; the others follow in raster order
+  int32_t gridWide;      // blocks in a row of whole MCUs
+  int32_t codedWide;     // blocks a one-component scan codes in a row
+  int32_t codedHigh;     // and rows of them
   bool everyBlockCoded;  // the component's grid has no blocks a one-component scan leaves out
 };
 

@@ -33,7 +33,7 @@ void ParseQuantisationTables(JpegDecoder& d, const ByteReader& in, uint32_t segm
     const size_t bytes = words ? 128 : 64;
     const uint8_t* values = in.PointerAt(offset + 1, bytes);
     if (!values) return;
-    d.tableFlags |= 0x100;
+    d.tableFlags |= kJpegDefinedQuantisation;
     uint16_t* table = d.quantisationTables[pqtq & 15];
     for (int k = 0; k < 64; ++k) table[k] = words ? LoadBe16(values + 2 * k) : values[k];
     offset += 1 + bytes;
@@ -92,9 +92,10 @@ bool LayoutSupported(const JpegDecoder& d) {
 
 bool FrameSupported(const JpegDecoder& d) {
   if (d.frameMarker == kSof0 || d.frameMarker == kSof1) {
-    return (d.tableFlags & 0x155) == 0x155;
+    return (d.tableFlags & kJpegSequentialTables) == kJpegSequentialTables;
   }
-  return d.frameMarker == kSof2 && (d.tableFlags & 0x115) == 0x115;
+  return d.frameMarker == kSof2 &&
+         (d.tableFlags & kJpegProgressiveTables) == kJpegProgressiveTables;
 }
 
 }  // namespace
@@ -150,7 +151,7 @@ int ReadJpegHeaders(JpegDecoder& d) {
     const ByteReader body = rest.ViewUpTo(4, rest.Size());
     switch (marker) {
       case kDqt:
-        d.tableFlags |= 0x01;
+        d.tableFlags |= kJpegMetDqt;
         ParseQuantisationTables(d, body, length);
         break;
       case kSof0:
@@ -160,7 +161,7 @@ int ReadJpegHeaders(JpegDecoder& d) {
         ParseFrameHeader(d, body);
         break;
       case kDht:
-        d.tableFlags |= 0x04;
+        d.tableFlags |= kJpegMetDht;
         ParseHuffmanTables(d, body.Data(), d.end, length);
         break;
       case kDri:
