@@ -147,9 +147,7 @@ class ProgressiveDecoder {
     for (int c = 0; c < 3; ++c) tables_[c] = TablesOfComponent(d_, c);
   }
 
-  // Kept out of line with the block decoder inlined into it: inlined into the scan loop, the
-  // block decoder is left a call of its own and the loop's state is spilled around it.
-  [[gnu::noinline]] bool DecodeBlock(int component, int64_t index) {
+  bool DecodeBlock(int component, int64_t index) {
     const BlockTables& t = tables_[component];
     return DecodeProgressiveBlock(kernel_.Reader(), d_, t.dc, t.ac, d_.dcPredictors[component],
                                   planes_.Block(component, index));
