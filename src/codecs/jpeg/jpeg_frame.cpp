@@ -72,7 +72,6 @@ JpegFrame DescribeFrame(const JpegDecoder& d, uint8_t* pixels) {
     }
   }
   f.slotCount = slot;
-  f.lumaBlocks = across[0] * down[0];
   return f;
 }
 

@@ -40,7 +40,6 @@ struct JpegFrame {
   int32_t blocksHigh;  // ceil(height / 8)
   int32_t mcusWide;    // MCUs in a row
   int32_t mcuCount;
-  int lumaBlocks;      // luminance blocks per MCU
   int32_t mcuWidth;    // pixels: 8 Hmax
   int32_t mcuHeight;   // pixels: 8 Vmax
   int componentCount;  // 1 or 3
