@@ -98,6 +98,13 @@ TEST(JpegFidelity, BlocksCodedInTheLastByteBeforeTheEndMarkerAreDecoded) {
   EXPECT_EQ(progressive.block, baseline.block);
 }
 
+TEST(JpegFidelity, DcDifferencesLongerThanTheLookaheadAreDecoded) {
+  // Blocks alternating black and white at quality 100: every DC code with its 11 magnitude
+  // bits passes the lookahead bits.
+  const Decoded d = DecodeBoth(Fixture("dc_jumps_grey_64x24.jpg"));
+  EXPECT_LE(Compare(d.rgb, ReadPnm(JpegFixture("dc_jumps_grey_64x24_djpeg.pnm"))).largest, 1);
+}
+
 TEST(JpegFidelity, FastRoutesAtEveryVectorLevelGiveTheReferenceBytesOnEveryFixture) {
   size_t files = 0;
   for (const auto& entry :
