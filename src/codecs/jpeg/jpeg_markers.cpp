@@ -1,8 +1,10 @@
 #include "codecs/jpeg/jpeg_markers.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "base/byte_reader.h"
+#include "codecs/jpeg/jpeg_frame.h"
 #include "codecs/jpeg/jpeg_huffman.h"
 
 namespace lumio {
@@ -31,7 +33,7 @@ void ParseQuantisationTables(JpegDecoder& d, const ByteReader& in, uint32_t segm
     const size_t bytes = words ? 128 : 64;
     const uint8_t* values = in.PointerAt(offset + 1, bytes);
     if (!values) return;
-    d.tableFlags |= 0x100;
+    d.tableFlags |= kJpegDefinedQuantisation;
     uint16_t* table = d.quantisationTables[pqtq & 15];
     for (int k = 0; k < 64; ++k) table[k] = words ? LoadBe16(values + 2 * k) : values[k];
     offset += 1 + bytes;
@@ -60,31 +62,40 @@ void ParseFrameHeader(JpegDecoder& d, const ByteReader& in) {
   }
 }
 
-// Sampling factors as the frame header writes them: horizontal in the high four bits.
-constexpr uint8_t kSampled1x1 = 0x11;
-constexpr uint8_t kSampled2x1 = 0x21;
-constexpr uint8_t kSampled2x2 = 0x22;
-constexpr uint8_t kSampled1x2 = 0x12;
-
-// The layouts the output stage has: luminance 1x1, 2x1, 2x2 or 1x2 against 1x1 chroma, or one
-// component, all of 8-bit samples. The factors themselves are compared, not their products:
-// 1x2 luminance has a block order of its own, and 4x1 is not 2x2.
+// Layouts of 8-bit samples: one component with any factors (its scans are never interleaved,
+// so they do not matter), or three whose factors are 1 to 4, divide the largest ones and give
+// an MCU of at most the ten blocks the standard allows.
 bool LayoutSupported(const JpegDecoder& d) {
   if (d.samplePrecision != 8) return false;
-  if (d.frameComponentCount == 3) {
-    const uint8_t luma = d.samplingFactors[0];
-    return (luma == kSampled1x1 || luma == kSampled2x1 || luma == kSampled2x2 ||
-            luma == kSampled1x2) &&
-           d.samplingFactors[1] == kSampled1x1 && d.samplingFactors[2] == kSampled1x1;
+  const int count = d.frameComponentCount;
+  if (count != 1 && count != 3) return false;
+  int hmax = 0;
+  int vmax = 0;
+  int blocks = 0;
+  for (int c = 0; c < count; ++c) {
+    const int h = HorizontalFactor(d.samplingFactors[c]);
+    const int v = VerticalFactor(d.samplingFactors[c]);
+    if (h < 1 || h > 4 || v < 1 || v > 4) return false;
+    hmax = std::max(hmax, h);
+    vmax = std::max(vmax, v);
+    blocks += h * v;
   }
-  return d.frameComponentCount == 1 && d.samplingFactors[0] == kSampled1x1;
+  if (count == 1) return true;
+  for (int c = 0; c < count; ++c) {
+    if (hmax % HorizontalFactor(d.samplingFactors[c]) != 0 ||
+        vmax % VerticalFactor(d.samplingFactors[c]) != 0) {
+      return false;
+    }
+  }
+  return blocks <= kJpegMcuBlocks;
 }
 
 bool FrameSupported(const JpegDecoder& d) {
   if (d.frameMarker == kSof0 || d.frameMarker == kSof1) {
-    return (d.tableFlags & 0x155) == 0x155;
+    return (d.tableFlags & kJpegSequentialTables) == kJpegSequentialTables;
   }
-  return d.frameMarker == kSof2 && (d.tableFlags & 0x115) == 0x115;
+  return d.frameMarker == kSof2 &&
+         (d.tableFlags & kJpegProgressiveTables) == kJpegProgressiveTables;
 }
 
 }  // namespace
@@ -140,7 +151,7 @@ int ReadJpegHeaders(JpegDecoder& d) {
     const ByteReader body = rest.ViewUpTo(4, rest.Size());
     switch (marker) {
       case kDqt:
-        d.tableFlags |= 0x01;
+        d.tableFlags |= kJpegMetDqt;
         ParseQuantisationTables(d, body, length);
         break;
       case kSof0:
@@ -150,7 +161,7 @@ int ReadJpegHeaders(JpegDecoder& d) {
         ParseFrameHeader(d, body);
         break;
       case kDht:
-        d.tableFlags |= 0x04;
+        d.tableFlags |= kJpegMetDht;
         ParseHuffmanTables(d, body.Data(), d.end, length);
         break;
       case kDri:

@@ -330,7 +330,43 @@ struct Ssse3Route : Sse2Route {
 
 }  // namespace
 
+// The arithmetic of ConvertBlock, with the replication of any factors.
+void ConvertMcu(const JpegFrame& f, const int32_t (*samples)[64], McuOrigin o) {
+  const int32_t cols = std::min(f.mcuWidth, f.width - o.column);
+  const int32_t rows = std::min(f.mcuHeight, f.height - o.row);
+  const int hmax = f.mcuWidth / 8;
+  const int vmax = f.mcuHeight / 8;
+  for (int32_t y = 0; y < rows; ++y) {
+    uint8_t* out = PixelAddress(f, o.row + y, o.column);
+    for (int32_t x = 0; x < cols; ++x) {
+      int32_t v[3];
+      for (int c = 0; c < 3; ++c) {
+        const JpegComponentGrid& g = f.components[c];
+        const int sx = x * g.across / hmax;
+        const int sy = y * g.down / vmax;
+        v[c] = samples[g.firstSlot + (sy / 8) * g.across + sx / 8][8 * (sy % 8) + sx % 8];
+      }
+      const uint32_t luma = U(v[0]) + U(kLevelShift);
+      const uint32_t cb = U(v[1] >> 15);
+      const uint32_t cr = U(v[2] >> 15);
+      out[3 * x + 0] = ClampSample(luma + U(kBlueFromCb) * cb + U(kBlueFromCr) * cr);
+      out[3 * x + 1] = ClampSample(luma + U(kGreenFromCb) * cb + U(kGreenFromCr) * cr);
+      out[3 * x + 2] = ClampSample(luma + U(kRedFromCr) * cr);
+    }
+  }
+}
+
 void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
+  if (f.layout == JpegLayout::General) {
+    int32_t samples[kJpegMcuBlocks][64];
+    int32_t columns[64];
+    for (int s = 0; s < f.slotCount; ++s) {
+      InverseColumns(d.rowBlocks[s], columns);
+      for (int i = 0; i < 64; ++i) samples[s][i] = columns[8 * (i % 8) + i / 8];
+    }
+    ConvertMcu(f, samples, o);
+    return;
+  }
   int32_t* blue = d.sampleBlocks[0];
   int32_t* luma = d.sampleBlocks[1];
   int32_t* red = d.sampleBlocks[2];
@@ -361,6 +397,8 @@ void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
       ConvertBlock(d, f, o.row, o.column, 0, 0);
       InverseColumns(d.rowBlocks[1], luma);
       ConvertBlock(d, f, o.row + 8, o.column, 0, 4);
+      break;
+    case JpegLayout::General:
       break;
   }
 }
