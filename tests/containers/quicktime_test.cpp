@@ -111,19 +111,18 @@ TEST(QuickTime, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
     const char* movie;
     const char* reference;
     int result;
-    double minimumPsnr;  // 99: equal; 0: refused by the JPEG decoder, the frames stay black
+    double minimumPsnr;  // 99: equal
   };
   // ffmpeg writes yuvj422p as luminance 2x2 against chrominance 1x2, and yuvj444p as 1x2
-  // against 1x2: sampling layouts the JPEG decoder refuses so far. When it reads them, these
-  // two cases take the 40 dB of the 4:2:0 movie.
+  // against 1x2.
   const Case cases[] = {
       {"ffmpeg_rle.mov", "ffmpeg_rle.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_rle_co64.mov", "ffmpeg_rle.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_raw24.mov", "ffmpeg_raw24.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_raw24_faststart.mov", "ffmpeg_raw24.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_jpeg420.mov", "ffmpeg_jpeg420.rgb", kQuickTimeJpegFrame, 40},
-      {"ffmpeg_jpeg422.mov", "ffmpeg_jpeg422.rgb", kQuickTimeJpegFrame, 0},
-      {"ffmpeg_jpeg444.mov", "ffmpeg_jpeg444.rgb", kQuickTimeJpegFrame, 0},
+      {"ffmpeg_jpeg422.mov", "ffmpeg_jpeg422.rgb", kQuickTimeJpegFrame, 40},
+      {"ffmpeg_jpeg444.mov", "ffmpeg_jpeg444.rgb", kQuickTimeJpegFrame, 40},
   };
   for (const Case& c : cases) {
     const std::string name = std::string("quicktime/") + c.movie;
@@ -134,10 +133,6 @@ TEST(QuickTime, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
     EXPECT_EQ(result, c.result) << name;
     for (int i = 0; i < 3; ++i) {
       const double psnr = Psnr(frames[i], ReferenceFrame(reference, 64, 48, i));
-      if (c.minimumPsnr == 0) {
-        EXPECT_EQ(frames[i].pixels, Bytes(frames[i].pixels.size(), 0)) << name;
-        continue;
-      }
       EXPECT_GE(psnr, c.minimumPsnr) << name << " frame " << i + 1;
       std::printf("%s frame %d: PSNR against ffmpeg %.2f dB\n", c.movie, i + 1, psnr);
     }
