@@ -48,9 +48,11 @@ TEST(JpegExif, TheWalkFindsTheExifSegmentBeforeTheFirstScanOnly) {
   const Bytes segment(exif.begin() + app1, exif.begin() + app1 + SegmentSize(exif, app1));
   const Bytes plain = Fixture("420_17x9_base.jpg");
   const Bytes xmp = Segment(0xE1, {'h', 't', 't', 'p', ':', '/', '/', 'n', 's', 0});
-  // Behind another APP1 segment, behind fill bytes, after a 128-byte prefix.
+  // Behind another APP1 segment, after a 128-byte prefix.
   EXPECT_EQ(ReadJpegExif(Insert(Insert(plain, 2, segment), 2, xmp)).orientation, 6);
-  EXPECT_EQ(ReadJpegExif(Insert(plain, 2, Concat({0xFF, 0xFF}, segment))).orientation, 6);
+  // Behind fill bytes, which the decoder's walk does not pass over either: the file is not
+  // shown, and its block is not looked for.
+  EXPECT_EQ(ReadJpegExif(Insert(plain, 2, Concat({0xFF, 0xFF}, segment))).orientation, 1);
   EXPECT_EQ(ReadJpegExif(Concat(Bytes(128, 0), Insert(plain, 2, segment))).orientation, 6);
   // After the scan header, or after a 130-byte prefix, it is not looked for.
   EXPECT_EQ(ReadJpegExif(Insert(plain, FindMarker(plain, 0xDA) + SegmentSize(plain,

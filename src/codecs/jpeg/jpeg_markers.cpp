@@ -6,19 +6,11 @@
 #include "base/byte_reader.h"
 #include "codecs/jpeg/jpeg_frame.h"
 #include "codecs/jpeg/jpeg_huffman.h"
+#include "codecs/jpeg/jpeg_segments.h"
 
 namespace lumio {
 namespace {
 
-constexpr uint16_t kSoi = 0xFFD8;
-constexpr uint16_t kEoi = 0xFFD9;
-constexpr uint16_t kSos = 0xFFDA;
-constexpr uint16_t kDqt = 0xFFDB;
-constexpr uint16_t kDht = 0xFFC4;
-constexpr uint16_t kDri = 0xFFDD;
-constexpr uint16_t kSof0 = 0xFFC0;
-constexpr uint16_t kSof1 = 0xFFC1;
-constexpr uint16_t kSof2 = 0xFFC2;
 
 // Tables of 64 bytes (Pq = 0) or 64 big-endian words (Pq = 1); a table cut off by the end of
 // the data is left alone and ends the segment.
@@ -91,10 +83,10 @@ bool LayoutSupported(const JpegDecoder& d) {
 }
 
 bool FrameSupported(const JpegDecoder& d) {
-  if (d.frameMarker == kSof0 || d.frameMarker == kSof1) {
+  if (d.frameMarker == kJpegSof0 || d.frameMarker == kJpegSof1) {
     return (d.tableFlags & kJpegSequentialTables) == kJpegSequentialTables;
   }
-  return d.frameMarker == kSof2 &&
+  return d.frameMarker == kJpegSof2 &&
          (d.tableFlags & kJpegProgressiveTables) == kJpegProgressiveTables;
 }
 
@@ -136,48 +128,41 @@ int ReadJpegHeaders(JpegDecoder& d) {
   d.restartInterval = 0;
   d.frameMarker = 0;
   d.scanStarted = 0;
-  for (;;) {
+  const ByteReader data = ByteReader::Between(d.position, d.end);
+  JpegSegmentWalk walk(data, 0);
+  JpegSegment segment;
+  while (!d.scanStarted && walk.Next(segment)) {
+    if (segment.marker == kJpegEoi) return kJpegRefused;
+    const uint32_t length = segment.length;
     // The segment parsers may read past their segment up to the end of the data.
-    const ByteReader rest = ByteReader::Between(d.position, d.end);
-    if (!rest.Holds(0, 2)) break;
-    const uint16_t marker = rest.U16BeAt(0);
-    d.position += 2;
-    if (marker == kSoi) continue;
-    if (marker == kEoi) return kJpegRefused;
-    // A segment whose length or contents run past the end of the data ends the walk.
-    if (!rest.Holds(2, 2)) break;
-    const uint32_t length = rest.U16BeAt(2);
-    if (!rest.Holds(2, length)) break;
-    const ByteReader body = rest.ViewUpTo(4, rest.Size());
-    switch (marker) {
-      case kDqt:
+    const ByteReader body = data.ViewUpTo(segment.lengthAt + 2, data.Size());
+    switch (segment.marker) {
+      case kJpegDqt:
         d.tableFlags |= kJpegMetDqt;
         ParseQuantisationTables(d, body, length);
         break;
-      case kSof0:
-      case kSof1:
-      case kSof2:
-        d.frameMarker = marker;
+      case kJpegSof0:
+      case kJpegSof1:
+      case kJpegSof2:
+        d.frameMarker = segment.marker;
         ParseFrameHeader(d, body);
         break;
-      case kDht:
+      case kJpegDht:
         d.tableFlags |= kJpegMetDht;
         ParseHuffmanTables(d, body.Data(), d.end, length);
         break;
-      case kDri:
+      case kJpegDri:
         if (body.Holds(0, 2)) d.restartInterval = body.U16BeAt(0);
         break;
-      case kSos:
+      case kJpegSos:
         if (!ParseScanHeader(d, body.Data(), d.end)) return kJpegRefused;
-        d.position += length;
         d.scanStarted = 1;
         break;
       default:
         break;
     }
-    if (d.scanStarted) break;
-    d.position += length;
   }
+  d.position += walk.Position();
   if (!d.scanStarted) return kJpegRefused;
   if (!LayoutSupported(d)) return kJpegBadLayout;
   if (!FrameSupported(d)) return kJpegBadFrame;
