@@ -1,5 +1,6 @@
 // The show's effects at 1920 x 1080, per CPU route where they have several: one cross-fade
-// step beside memcpy of the bytes it writes, in the same run.
+// step beside memcpy of the bytes it writes, in the same run; the blurred backdrop of a
+// 4000 x 3000 photograph.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "base/cpu_features.h"
 #include "noise_picture.h"
+#include "pipeline/backdrop.h"
 #include "present/blend.h"
 
 namespace lumio {
@@ -57,6 +59,17 @@ void Copy(benchmark::State& state, int bytesPerPixel) {
   CountMegapixels(state);
 }
 
+void Backdrop(benchmark::State& state) {
+  const std::vector<uint8_t> photo = NoisePicture(4000, 3000);
+  BufferSlots slots;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MakeBackdrop(slots, photo.data(), kWidth, kHeight));
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+
+BENCHMARK(Backdrop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgr24_Sse2, 3, CpuLevel::Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgr24_Avx2, 3, CpuLevel::Avx2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgr24_Avx512, 3, CpuLevel::Avx512)->Unit(benchmark::kMillisecond);

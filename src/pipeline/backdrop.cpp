@@ -1,0 +1,190 @@
+#include "pipeline/backdrop.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/picture.h"
+
+namespace lumio {
+namespace {
+
+constexpr int kSamplesPerAxis = 4;
+
+// A small blue-green-red image, rows packed.
+struct SmallImage {
+  uint8_t* pixels;
+  int width, height;
+  uint8_t* At(int x, int y) const { return pixels + (static_cast<size_t>(y) * width + x) * 3; }
+};
+
+struct Crop {
+  int64_t x, y, width, height;
+};
+
+// The centred part of a w x h picture with the aspect of sw x sh.
+Crop CentreCrop(int64_t w, int64_t h, int64_t sw, int64_t sh) {
+  if (w * sh > h * sw) {
+    const int64_t width = std::max<int64_t>(1, h * sw / sh);
+    return {(w - width) / 2, 0, width, h};
+  }
+  const int64_t height = std::max<int64_t>(1, w * sh / sw);
+  return {0, (h - height) / 2, w, height};
+}
+
+// Source position of sample k (0..3) of small pixel i of n across a span of the given length.
+int64_t SamplePosition(int64_t start, int64_t length, int i, int k, int n) {
+  return start +
+         (2 * (int64_t{i} * kSamplesPerAxis + k) + 1) * length / (2 * int64_t{kSamplesPerAxis} * n);
+}
+
+void Reduce(const PictureHeader& source, const Crop& crop, const SmallImage& small) {
+  int64_t columns[kBackdropSmallSide * kSamplesPerAxis];
+  for (int i = 0; i < small.width; ++i) {
+    for (int k = 0; k < kSamplesPerAxis; ++k) {
+      columns[i * kSamplesPerAxis + k] = SamplePosition(crop.x, crop.width, i, k, small.width) * 3;
+    }
+  }
+  for (int j = 0; j < small.height; ++j) {
+    const uint8_t* rows[kSamplesPerAxis];
+    for (int k = 0; k < kSamplesPerAxis; ++k) {
+      rows[k] = source.RowFromTop(
+          static_cast<int32_t>(SamplePosition(crop.y, crop.height, j, k, small.height)));
+    }
+    for (int i = 0; i < small.width; ++i) {
+      uint32_t sum[3] = {0, 0, 0};
+      for (const uint8_t* row : rows) {
+        for (int k = 0; k < kSamplesPerAxis; ++k) {
+          const uint8_t* p = row + columns[i * kSamplesPerAxis + k];
+          for (int c = 0; c < 3; ++c) sum[c] += p[c];
+        }
+      }
+      constexpr uint32_t kSamples = kSamplesPerAxis * kSamplesPerAxis;
+      for (int c = 0; c < 3; ++c)
+        small.At(i, j)[c] = static_cast<uint8_t>((sum[c] + kSamples / 2) / kSamples);
+    }
+  }
+}
+
+// One box blur of count pixels spaced step bytes apart, from `from` into `to`.
+void BoxLine(const uint8_t* from, uint8_t* to, int count, size_t step) {
+  constexpr int r = kBackdropBlurRadius;
+  constexpr uint32_t kWindow = 2 * r + 1;
+  const auto at = [&](int i, int c) { return from[std::clamp(i, 0, count - 1) * step + c]; };
+  for (int c = 0; c < 3; ++c) {
+    uint32_t sum = 0;
+    for (int i = -r; i <= r; ++i) sum += at(i, c);
+    for (int i = 0; i < count; ++i) {
+      to[i * step + c] = static_cast<uint8_t>((sum + kWindow / 2) / kWindow);
+      sum += at(i + r + 1, c);
+      sum -= at(i - r, c);
+    }
+  }
+}
+
+// Blurs image in place, using scratch (same size) between passes.
+void Blur(const SmallImage& image, const SmallImage& scratch) {
+  const size_t rowBytes = static_cast<size_t>(image.width) * 3;
+  for (int pass = 0; pass < kBackdropBlurPasses; ++pass) {
+    for (int y = 0; y < image.height; ++y)
+      BoxLine(image.At(0, y), scratch.At(0, y), image.width, 3);
+    for (int x = 0; x < image.width; ++x) {
+      BoxLine(scratch.At(x, 0), image.At(x, 0), image.height, rowBytes);
+    }
+  }
+}
+
+void Darken(const SmallImage& image) {
+  const size_t bytes = static_cast<size_t>(image.width) * image.height * 3;
+  for (size_t i = 0; i < bytes; ++i) {
+    image.pixels[i] = static_cast<uint8_t>(image.pixels[i] * kBackdropDarken >> 8);
+  }
+}
+
+// Position of output pixel x of n on a small axis of m pixels, in 1/256 pixels: the centres
+// of the two images aligned, clamped to the small image.
+int32_t CentreAligned(int x, int n, int m) {
+  const int64_t position = (2 * int64_t{x} + 1) * m * 256 / (2 * int64_t{n}) - 128;
+  return static_cast<int32_t>(std::clamp<int64_t>(position, 0, int64_t{m - 1} * 256));
+}
+
+struct Tap {
+  int32_t left;     // byte offset of the left small pixel
+  int32_t right;    // byte offset of its right neighbour (the same one at the edge)
+  uint32_t weight;  // of the right one, 0..255
+};
+
+void Enlarge(const SmallImage& small, const PictureHeader& out, Tap* taps, uint16_t* mixedRow) {
+  const int width = out.Width();
+  const int height = out.Height();
+  for (int x = 0; x < width; ++x) {
+    const int32_t u = CentreAligned(x, width, small.width);
+    const int32_t left = u >> 8;
+    taps[x] = {left * 3, std::min(left + 1, small.width - 1) * 3, static_cast<uint32_t>(u & 255)};
+  }
+  const int rowValues = small.width * 3;
+  for (int y = 0; y < height; ++y) {
+    const int32_t v = CentreAligned(y, height, small.height);
+    const uint8_t* upper = small.At(0, v >> 8);
+    const uint8_t* lower = small.At(0, std::min((v >> 8) + 1, small.height - 1));
+    const uint32_t fy = static_cast<uint32_t>(v & 255);
+    // Down first, kept in 16 bits (at most 255 * 256), then across with rounding.
+    for (int i = 0; i < rowValues; ++i) {
+      mixedRow[i] = static_cast<uint16_t>(upper[i] * (256 - fy) + lower[i] * fy);
+    }
+    uint8_t* d = out.RowFromTop(y);
+    for (int x = 0; x < width; ++x, d += 3) {
+      const Tap& t = taps[x];
+      for (int c = 0; c < 3; ++c) {
+        d[c] = static_cast<uint8_t>(
+            (mixedRow[t.left + c] * (256 - t.weight) + mixedRow[t.right + c] * t.weight + 32768) >>
+            16);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+uint8_t* MakeBackdrop(BufferSlots& slots, const uint8_t* workingImage, int screenWidth,
+                      int screenHeight) {
+  if (workingImage == nullptr || screenWidth <= 0 || screenHeight <= 0) return nullptr;
+  const PictureHeader source(const_cast<uint8_t*>(workingImage));
+  if (source.Width() <= 0 || source.Height() <= 0) return nullptr;
+  const auto layout = PlanPicture(screenWidth, screenHeight, 24);
+  if (!layout) return nullptr;
+
+  const bool wide = screenWidth >= screenHeight;
+  const int64_t shortSide =
+      std::max<int64_t>(1, (int64_t{kBackdropSmallSide} * (wide ? screenHeight : screenWidth) +
+                            (wide ? screenWidth : screenHeight) / 2) /
+                               (wide ? screenWidth : screenHeight));
+  const int smallWidth = wide ? kBackdropSmallSide : static_cast<int>(shortSide);
+  const int smallHeight = wide ? static_cast<int>(shortSide) : kBackdropSmallSide;
+  const size_t smallBytes = static_cast<size_t>(smallWidth) * smallHeight * 3;
+  const size_t tapBytes = sizeof(Tap) * static_cast<size_t>(screenWidth);
+  const size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(smallWidth) * 3;
+  // Taps first behind the pixels (rounded to their alignment), then the row, the two copies.
+  const size_t tapsAt = (layout->totalBytes + alignof(Tap) - 1) / alignof(Tap) * alignof(Tap);
+  const size_t rowAt = tapsAt + tapBytes;
+  const size_t smallAt = rowAt + rowBytes;
+  uint8_t* block = slots.GetSlot(SlotId::Backdrop, smallAt + 2 * smallBytes);
+  if (block == nullptr) return nullptr;
+
+  WritePictureHeaders(block, *layout, screenWidth, screenHeight, 24);
+  const SmallImage small{block + smallAt, smallWidth, smallHeight};
+  const SmallImage scratch{block + smallAt + smallBytes, smallWidth, smallHeight};
+  Reduce(source, CentreCrop(source.Width(), source.Height(), screenWidth, screenHeight), small);
+  Blur(small, scratch);
+  Darken(small);
+  const PictureHeader out(block);
+  // Row padding is zeroed so the block's bytes are all defined.
+  for (int y = 0; y < screenHeight; ++y) {
+    std::memset(out.RowFromTop(y) + size_t{3} * screenWidth, 0,
+                layout->stride - size_t{3} * screenWidth);
+  }
+  Enlarge(small, out, reinterpret_cast<Tap*>(block + tapsAt),
+          reinterpret_cast<uint16_t*>(block + rowAt));
+  return block;
+}
+
+}  // namespace lumio
