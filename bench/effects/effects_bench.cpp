@@ -1,6 +1,7 @@
 // The show's effects at 1920 x 1080, per CPU route where they have several: one cross-fade
 // step beside memcpy of the bytes it writes, in the same run; the blurred backdrop of a
-// 4000 x 3000 photograph.
+// 4000 x 3000 photograph; one pan-and-zoom frame, by route, from the picture as prepared for
+// the screen (2020 x 1136, about the size a view of 95 % needs) and from a whole photograph.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "base/cpu_features.h"
 #include "noise_picture.h"
 #include "pipeline/backdrop.h"
+#include "pipeline/pan_zoom.h"
 #include "present/blend.h"
 
 namespace lumio {
@@ -69,6 +71,33 @@ void Backdrop(benchmark::State& state) {
   CountMegapixels(state);
 }
 
+// One frame in the middle of the interval, moved on every iteration so no two frames match.
+void PanZoomFrame(benchmark::State& state, int sourceWidth, int sourceHeight, CpuLevel level) {
+  const ScopedCpuLevel cap(level);
+  const std::vector<uint8_t> picture = NoisePicture(sourceWidth, sourceHeight);
+  const PictureHeader header(const_cast<uint8_t*>(picture.data()));
+  const PixelRows source{header.RowFromTop(0), -static_cast<ptrdiff_t>(header.Stride()),
+                         sourceWidth, sourceHeight};
+  const PanZoomPlan plan = PlanPanZoom(sourceWidth, sourceHeight, kWidth, kHeight, 42);
+  std::vector<uint8_t> frame(size_t{kWidth} * kHeight * 3);
+  std::vector<uint8_t> scratch(ViewResampleScratchBytes(kWidth));
+  int64_t elapsed = 4000;
+  for (auto _ : state) {
+    elapsed = elapsed == 6000 ? 4000 : elapsed + 33;
+    ResampleView(source, PanZoomViewAt(plan, elapsed, 10000),
+                 {frame.data(), ptrdiff_t{kWidth} * 3, kWidth, kHeight}, scratch.data());
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state);
+}
+
+BENCHMARK_CAPTURE(PanZoomFrame, Prepared_Plain, 2020, 1136, CpuLevel::Sse2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PanZoomFrame, Prepared_Avx2, 2020, 1136, CpuLevel::Avx2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PanZoomFrame, Photo4000_Avx2, 4000, 3000, CpuLevel::Avx2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Backdrop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgr24_Sse2, 3, CpuLevel::Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgr24_Avx2, 3, CpuLevel::Avx2)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/picture.h"
+#include "pipeline/pan_zoom_resample.h"
 
 namespace lumio {
 namespace {
@@ -100,49 +101,6 @@ void Darken(const SmallImage& image) {
   }
 }
 
-// Position of output pixel x of n on a small axis of m pixels, in 1/256 pixels: the centres
-// of the two images aligned, clamped to the small image.
-int32_t CentreAligned(int x, int n, int m) {
-  const int64_t position = (2 * int64_t{x} + 1) * m * 256 / (2 * int64_t{n}) - 128;
-  return static_cast<int32_t>(std::clamp<int64_t>(position, 0, int64_t{m - 1} * 256));
-}
-
-struct Tap {
-  int32_t left;     // byte offset of the left small pixel
-  int32_t right;    // byte offset of its right neighbour (the same one at the edge)
-  uint32_t weight;  // of the right one, 0..255
-};
-
-void Enlarge(const SmallImage& small, const PictureHeader& out, Tap* taps, uint16_t* mixedRow) {
-  const int width = out.Width();
-  const int height = out.Height();
-  for (int x = 0; x < width; ++x) {
-    const int32_t u = CentreAligned(x, width, small.width);
-    const int32_t left = u >> 8;
-    taps[x] = {left * 3, std::min(left + 1, small.width - 1) * 3, static_cast<uint32_t>(u & 255)};
-  }
-  const int rowValues = small.width * 3;
-  for (int y = 0; y < height; ++y) {
-    const int32_t v = CentreAligned(y, height, small.height);
-    const uint8_t* upper = small.At(0, v >> 8);
-    const uint8_t* lower = small.At(0, std::min((v >> 8) + 1, small.height - 1));
-    const uint32_t fy = static_cast<uint32_t>(v & 255);
-    // Down first, kept in 16 bits (at most 255 * 256), then across with rounding.
-    for (int i = 0; i < rowValues; ++i) {
-      mixedRow[i] = static_cast<uint16_t>(upper[i] * (256 - fy) + lower[i] * fy);
-    }
-    uint8_t* d = out.RowFromTop(y);
-    for (int x = 0; x < width; ++x, d += 3) {
-      const Tap& t = taps[x];
-      for (int c = 0; c < 3; ++c) {
-        d[c] = static_cast<uint8_t>(
-            (mixedRow[t.left + c] * (256 - t.weight) + mixedRow[t.right + c] * t.weight + 32768) >>
-            16);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 uint8_t* MakeBackdrop(BufferSlots& slots, const uint8_t* workingImage, int screenWidth,
@@ -161,12 +119,10 @@ uint8_t* MakeBackdrop(BufferSlots& slots, const uint8_t* workingImage, int scree
   const int smallWidth = wide ? kBackdropSmallSide : static_cast<int>(shortSide);
   const int smallHeight = wide ? static_cast<int>(shortSide) : kBackdropSmallSide;
   const size_t smallBytes = static_cast<size_t>(smallWidth) * smallHeight * 3;
-  const size_t tapBytes = sizeof(Tap) * static_cast<size_t>(screenWidth);
-  const size_t rowBytes = sizeof(uint16_t) * static_cast<size_t>(smallWidth) * 3;
-  // Taps first behind the pixels (rounded to their alignment), then the row, the two copies.
-  const size_t tapsAt = (layout->totalBytes + alignof(Tap) - 1) / alignof(Tap) * alignof(Tap);
-  const size_t rowAt = tapsAt + tapBytes;
-  const size_t smallAt = rowAt + rowBytes;
+  // Behind the pixels, from the next 4-byte boundary: the resampler's scratch, then the small
+  // copy and its blur scratch.
+  const size_t resampleAt = (size_t{layout->totalBytes} + 3) & ~size_t{3};
+  const size_t smallAt = resampleAt + ViewResampleScratchBytes(screenWidth);
   uint8_t* block = slots.GetSlot(SlotId::Backdrop, smallAt + 2 * smallBytes);
   if (block == nullptr) return nullptr;
 
@@ -182,8 +138,12 @@ uint8_t* MakeBackdrop(BufferSlots& slots, const uint8_t* workingImage, int scree
     std::memset(out.RowFromTop(y) + size_t{3} * screenWidth, 0,
                 layout->stride - size_t{3} * screenWidth);
   }
-  Enlarge(small, out, reinterpret_cast<Tap*>(block + tapsAt),
-          reinterpret_cast<uint16_t*>(block + rowAt));
+  // Centre-aligned: the whole small copy as the view.
+  ResampleView(
+      {small.pixels, ptrdiff_t{smallWidth} * 3, smallWidth, smallHeight},
+      {0, 0, smallWidth * kViewUnit, smallHeight * kViewUnit},
+      {out.RowFromTop(0), -static_cast<ptrdiff_t>(layout->stride), screenWidth, screenHeight},
+      block + resampleAt);
   return block;
 }
 

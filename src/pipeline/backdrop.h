@@ -9,7 +9,7 @@
 // 2. kBackdropBlurPasses box blurs of radius kBackdropBlurRadius across, then down (running
 //    sums, edge pixels repeated, each mean rounded);
 // 3. every channel multiplied by kBackdropDarken / 256, rounded down;
-// 4. enlarged to the screen by centre-aligned bilinear interpolation with 8-bit weights.
+// 4. enlarged to the screen by ResampleView (pan_zoom_resample.h), the whole copy its view.
 // A picture of one colour gives a backdrop of exactly its darkened colour.
 #pragma once
 
@@ -26,7 +26,7 @@ inline constexpr int kBackdropDarken = 128;
 
 // The backdrop of workingImage (24-bit, any size) for a screen of screenWidth x
 // screenHeight: a working image of the screen's size in SlotId::Backdrop, its scratch behind its
-// pixels (12 bytes a screen column and under 64 KiB of small copies), so the slot's size does
+// pixels (36 bytes a screen column and under 64 KiB of small copies), so the slot's size does
 // not depend on the source's. The source is only read. Null when a size is not positive, the
 // source has no pixels, or the slot cannot be had.
 [[nodiscard]] uint8_t* MakeBackdrop(BufferSlots& slots, const uint8_t* workingImage,

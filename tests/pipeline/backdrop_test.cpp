@@ -144,7 +144,7 @@ TEST(Backdrop, SlotSizeDependsOnTheScreenOnlyAndTheSourceIsKept) {
   EXPECT_EQ(big, bigBefore);
   EXPECT_EQ(bigSlots.Capacity(SlotId::Backdrop), smallSlots.Capacity(SlotId::Backdrop));
   const uint64_t screenPicture = PlanPicture(1920, 1080, 24)->totalBytes;
-  EXPECT_LE(bigSlots.Capacity(SlotId::Backdrop), screenPicture + 12 * 1920 + 64 * 1024);
+  EXPECT_LE(bigSlots.Capacity(SlotId::Backdrop), screenPicture + 36 * 1920 + 64 * 1024);
   // Only the backdrop's own slot is used.
   for (SlotId other : {SlotId::File, SlotId::Picture, SlotId::Conversion, SlotId::Scaled}) {
     EXPECT_EQ(bigSlots.Capacity(other), 0u);
