@@ -36,8 +36,12 @@ size_t ViewResampleScratchBytes(int targetWidth) {
 
 void ResampleView(const PixelRows& source, const SourceView& view, const TargetRows& target,
                   uint8_t* scratch) {
+  // The limits keep every position's products inside 64 bits.
+  const auto inRange = [](int64_t v) { return v >= -kViewLimit && v <= kViewLimit; };
   if (source.width <= 0 || source.height <= 0 || view.width <= 0 || view.height <= 0 ||
-      target.width <= 0 || target.height <= 0) {
+      target.width <= 0 || target.height <= 0 || target.width > kTargetLimit ||
+      target.height > kTargetLimit || !inRange(view.x) || !inRange(view.y) ||
+      !inRange(view.width) || !inRange(view.height)) {
     return;
   }
   const size_t values = 3 * static_cast<size_t>(target.width);

@@ -18,6 +18,8 @@
 namespace lumio {
 
 inline constexpr int64_t kViewUnit = 65536;  // one source pixel in view coordinates
+inline constexpr int64_t kViewLimit = int64_t{1} << 45;  // 2^29 pixels
+inline constexpr int kTargetLimit = 1 << 16;
 
 struct SourceView {
   int64_t x = 0, y = 0, width = 0, height = 0;  // in kViewUnit
@@ -41,7 +43,8 @@ size_t ViewResampleScratchBytes(int targetWidth);
 
 // Writes view of source into every target pixel (and nothing else). scratch holds at least
 // ViewResampleScratchBytes(target.width) bytes, 4-byte aligned. Does nothing when a size of
-// source, view or target is not positive.
+// source, view or target is not positive, a target side exceeds kTargetLimit or a view
+// coordinate lies beyond ±kViewLimit.
 void ResampleView(const PixelRows& source, const SourceView& view, const TargetRows& target,
                   uint8_t* scratch);
 

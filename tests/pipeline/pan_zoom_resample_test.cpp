@@ -154,7 +154,8 @@ TEST(ResampleView, OneColourStaysExactAndEmptySizesWriteNothing) {
       }
     }
   }
-  for (const SourceView& view : {SourceView{0, 0, 0, kViewUnit}, SourceView{0, 0, kViewUnit, -1}}) {
+  for (const SourceView& view : {SourceView{0, 0, 0, kViewUnit}, SourceView{0, 0, kViewUnit, -1},
+                                 SourceView{0, 0, kViewLimit + 1, kViewUnit}}) {
     const Rows out = Resample(source.Source(), view, 5, 5);
     for (uint8_t b : out.bytes) ASSERT_EQ(b, kGuard);
   }
