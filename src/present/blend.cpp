@@ -1,7 +1,6 @@
 #include "present/blend.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/cpu_features.h"
 #include "present/blend_route.h"
@@ -22,9 +21,13 @@ BytesKernel ChooseKernel() {
 #endif
 }
 
-void Store16(uint8_t* destination, uint32_t value) {
-  const auto pixel = static_cast<uint16_t>(value);
-  std::memcpy(destination, &pixel, sizeof pixel);
+using PackKernel = void (*)(const uint8_t*, uint8_t*, int, const Format16&);
+
+PackKernel ChoosePack() {
+#if defined(LUMIO_X86_SIMD)
+  if (ActiveCpuLevel() >= CpuLevel::Ssse3) return PackTo16Ssse3;
+#endif
+  return PackTo16Plain;
 }
 
 }  // namespace
@@ -39,8 +42,7 @@ BlendArea CoveringArea(const BlendArea& a, const BlendArea& b) {
   return {left, top, right - left, bottom - top};
 }
 
-void BlendBytes(const uint8_t* old, const uint8_t* next, uint8_t* out, size_t count,
-                int weight) {
+void BlendBytes(const uint8_t* old, const uint8_t* next, uint8_t* out, size_t count, int weight) {
   ChooseKernel()(old, next, out, count, std::clamp(weight, 0, kFadeWeightMax));
 }
 
@@ -61,6 +63,7 @@ void BlendFramesTo16(FrameRows old, FrameRows next, OutputRows out, const Format
                      const BlendArea& area, int weight) {
   if (area.Empty()) return;
   const BytesKernel kernel = ChooseKernel();
+  const PackKernel pack = ChoosePack();
   weight = std::clamp(weight, 0, kFadeWeightMax);
   // A run of a row is mixed into this buffer by the vector kernel, then packed.
   constexpr int kRunPixels = 512;
@@ -69,17 +72,9 @@ void BlendFramesTo16(FrameRows old, FrameRows next, OutputRows out, const Format
     for (int done = 0; done < area.width; done += kRunPixels) {
       const int count = std::min(kRunPixels, area.width - done);
       const ptrdiff_t column = ptrdiff_t{area.x} + done;
-      kernel(old.top + y * old.stride + column * 3, next.top + y * next.stride + column * 3,
-             mixed, static_cast<size_t>(count) * 3, weight);
-      uint8_t* destination = out.top + y * out.stride + column * 2;
-      for (int i = 0; i < count; ++i) {
-        const uint8_t* p = mixed + i * 3;
-        Store16(destination + i * 2, (uint32_t{p[2]} >> format.red.shift) << format.red.position |
-                                         (uint32_t{p[1]} >> format.green.shift)
-                                             << format.green.position |
-                                         (uint32_t{p[0]} >> format.blue.shift)
-                                             << format.blue.position);
-      }
+      kernel(old.top + y * old.stride + column * 3, next.top + y * next.stride + column * 3, mixed,
+             static_cast<size_t>(count) * 3, weight);
+      pack(mixed, out.top + y * out.stride + column * 2, count, format);
     }
   }
 }

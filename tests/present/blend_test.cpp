@@ -75,7 +75,10 @@ struct Frame {
   ptrdiff_t stride;
   std::vector<uint8_t> bytes;
   Frame(int w, int h, int bpp, uint32_t seed)
-      : width(w), height(h), bytesPerPixel(bpp), stride(ptrdiff_t{w} * bpp + 5),
+      : width(w),
+        height(h),
+        bytesPerPixel(bpp),
+        stride(ptrdiff_t{w} * bpp + 5),
         bytes(seed ? Noise(stride * h, seed) : std::vector<uint8_t>(stride * h, kUntouched)) {}
   const uint8_t* At(int x, int y) const { return bytes.data() + y * stride + x * bytesPerPixel; }
   FrameRows Rows() const { return {bytes.data(), stride}; }
@@ -91,7 +94,7 @@ struct AreaCase {
 
 TEST(BlendFrames, WritesTheRuleInsideTheAreaAndNothingOutside) {
   const AreaCase cases[] = {
-      {3, {0, 0, 37, 23}}, {3, {5, 3, 1, 1}}, {3, {11, 7, 26, 9}},
+      {3, {0, 0, 37, 23}}, {3, {5, 3, 1, 1}},  {3, {11, 7, 26, 9}},
       {4, {0, 0, 37, 23}}, {4, {2, 9, 33, 4}}, {3, {4, 4, 0, 5}},
   };
   for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
@@ -148,7 +151,9 @@ struct Format16Case {
 TEST(BlendFramesTo16, MixesInEightBitsThenPacksEveryFormat) {
   const Format16Case formats[] = {{"565", {0xF800, 0x07E0, 0x001F}},
                                   {"555", {0x7C00, 0x03E0, 0x001F}},
-                                  {"bgr565", {0x001F, 0x07E0, 0xF800}}};
+                                  {"bgr565", {0x001F, 0x07E0, 0xF800}},
+                                  {"444", {0x0F00, 0x00F0, 0x000F}},
+                                  {"no red", {0, 0x07E0, 0x001F}}};
   // Wider than the run the mixed pixels are buffered in, so a run boundary is crossed.
   constexpr int kWidth = 1100, kHeight = 3;
   const BlendArea area{1, 1, 1097, 2};
