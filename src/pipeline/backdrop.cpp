@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/picture.h"
-#include "pipeline/pan_zoom_resample.h"
 
 namespace lumio {
 namespace {
@@ -105,19 +104,23 @@ void Darken(const SmallImage& image) {
 
 uint8_t* MakeBackdrop(BufferSlots& slots, const uint8_t* workingImage, int screenWidth,
                       int screenHeight) {
-  if (workingImage == nullptr || screenWidth <= 0 || screenHeight <= 0) return nullptr;
+  if (workingImage == nullptr || screenWidth <= 0 || screenHeight <= 0 ||
+      screenWidth > kTargetLimit || screenHeight > kTargetLimit) {
+    return nullptr;
+  }
   const PictureHeader source(const_cast<uint8_t*>(workingImage));
   if (source.Width() <= 0 || source.Height() <= 0) return nullptr;
   const auto layout = PlanPicture(screenWidth, screenHeight, 24);
   if (!layout) return nullptr;
 
+  // The small copy has the screen's aspect, its longer side kBackdropSmallSide.
+  const int64_t longSide = std::max(screenWidth, screenHeight);
+  const int64_t shortSide = std::min(screenWidth, screenHeight);
+  const auto smallShortSide = static_cast<int>(
+      std::max<int64_t>(1, (kBackdropSmallSide * shortSide + longSide / 2) / longSide));
   const bool wide = screenWidth >= screenHeight;
-  const int64_t shortSide =
-      std::max<int64_t>(1, (int64_t{kBackdropSmallSide} * (wide ? screenHeight : screenWidth) +
-                            (wide ? screenWidth : screenHeight) / 2) /
-                               (wide ? screenWidth : screenHeight));
-  const int smallWidth = wide ? kBackdropSmallSide : static_cast<int>(shortSide);
-  const int smallHeight = wide ? static_cast<int>(shortSide) : kBackdropSmallSide;
+  const int smallWidth = wide ? kBackdropSmallSide : smallShortSide;
+  const int smallHeight = wide ? smallShortSide : kBackdropSmallSide;
   const size_t smallBytes = static_cast<size_t>(smallWidth) * smallHeight * 3;
   // Behind the pixels, from the next 4-byte boundary: the resampler's scratch, then the small
   // copy and its blur scratch.

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "base/slots.h"
+#include "pipeline/pan_zoom_resample.h"
 
 namespace lumio {
 
@@ -27,8 +28,8 @@ inline constexpr int kBackdropDarken = 128;
 // The backdrop of workingImage (24-bit, any size) for a screen of screenWidth x
 // screenHeight: a working image of the screen's size in SlotId::Backdrop, its scratch behind its
 // pixels (36 bytes a screen column and under 64 KiB of small copies), so the slot's size does
-// not depend on the source's. The source is only read. Null when a size is not positive, the
-// source has no pixels, or the slot cannot be had.
+// not depend on the source's. The source is only read. Null when a size is not positive, a
+// screen side exceeds kTargetLimit (65536), the source has no pixels, or the slot cannot be had.
 [[nodiscard]] uint8_t* MakeBackdrop(BufferSlots& slots, const uint8_t* workingImage,
                                     int screenWidth, int screenHeight);
 

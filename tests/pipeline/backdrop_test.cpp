@@ -156,6 +156,7 @@ TEST(Backdrop, RefusesBadSizesAndAFailedSlot) {
   BufferSlots slots;
   EXPECT_EQ(MakeBackdrop(slots, picture.data(), 0, 100), nullptr);
   EXPECT_EQ(MakeBackdrop(slots, picture.data(), 100, -1), nullptr);
+  EXPECT_EQ(MakeBackdrop(slots, picture.data(), kTargetLimit + 1, 1), nullptr);
   EXPECT_EQ(MakeBackdrop(slots, nullptr, 100, 100), nullptr);
   auto empty = picture;
   PictureHeader(empty.data()).SetWidth(0);
