@@ -101,7 +101,6 @@ BENCHMARK_CAPTURE(PanZoomFrame, Photo4000_Avx2, 4000, 3000, CpuLevel::Avx2)
 BENCHMARK(Backdrop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgr24_Sse2, 3, CpuLevel::Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgr24_Avx2, 3, CpuLevel::Avx2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Blend, Bgr24_Avx512, 3, CpuLevel::Avx512)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Bgrx32_Avx2, 4, CpuLevel::Avx2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Rgb565_Sse2, 2, CpuLevel::Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Blend, Rgb565_Avx2, 2, CpuLevel::Avx2)->Unit(benchmark::kMillisecond);

@@ -17,8 +17,6 @@ void BlendBytesSse2(const uint8_t* old, const uint8_t* next, uint8_t* out, size_
                     int weight);
 void BlendBytesAvx2(const uint8_t* old, const uint8_t* next, uint8_t* out, size_t count,
                     int weight);
-void BlendBytesAvx512(const uint8_t* old, const uint8_t* next, uint8_t* out, size_t count,
-                      int weight);
 void PackTo16Ssse3(const uint8_t* bgr, uint8_t* out, int count, const Format16& format);
 #endif
 

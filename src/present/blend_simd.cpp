@@ -60,31 +60,6 @@ LUMIO_TARGET_AVX2 void BlendBytesAvx2(const uint8_t* old, const uint8_t* next, u
   BlendBytesPlain(old + i, next + i, out + i, count - i, weight);
 }
 
-LUMIO_TARGET_AVX512 void BlendBytesAvx512(const uint8_t* old, const uint8_t* next, uint8_t* out,
-                                          size_t count, int weight) {
-  const __m512i keep = _mm512_set1_epi16(static_cast<short>(256 - weight));
-  const __m512i gain = _mm512_set1_epi16(static_cast<short>(weight));
-  const __m512i half = _mm512_set1_epi16(128);
-  const __m512i zero = _mm512_setzero_si512();
-  size_t i = 0;
-  for (; i + 64 <= count; i += 64) {
-    const __m512i a = _mm512_loadu_si512(old + i);
-    const __m512i b = _mm512_loadu_si512(next + i);
-    const __m512i low = _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(a, zero), keep),
-                                          _mm512_mullo_epi16(_mm512_unpacklo_epi8(b, zero), gain)),
-                         half),
-        8);
-    const __m512i high = _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(a, zero), keep),
-                                          _mm512_mullo_epi16(_mm512_unpackhi_epi8(b, zero), gain)),
-                         half),
-        8);
-    _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
-  }
-  BlendBytesPlain(old + i, next + i, out + i, count - i, weight);
-}
-
 namespace {
 
 // One channel of eight pixels in 16-bit lanes: pixels 0-3 from the bytes at 0, pixels 4-7 from
