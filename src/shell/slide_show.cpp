@@ -1,5 +1,6 @@
 #include "shell/slide_show.h"
 
+#include "platform/unicode_text.h"
 #include "present/gdi_presenter.h"
 #include "shell/folder_walk.h"
 #include "shell/next_picture.h"
@@ -142,7 +143,7 @@ void NextPictureStep(SaverContext& ctx) {
 std::string LastFileText(const SaverContext& ctx) {
   const DispatchState& d = ctx.dispatch;
   std::string text = ctx.walk.currentFile + d.formatText + d.frameCounterText + d.zoomCaption;
-  if (text.size() > kMaxPathLength) text.resize(kMaxPathLength);
+  CutToUtf16Length(text, kMaxPathLength);  // whole characters, as the system counts them
   return text;
 }
 

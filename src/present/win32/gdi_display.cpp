@@ -1,7 +1,12 @@
 #include "present/win32/gdi_display.h"
 
+#include <string>
+#include <vector>
+
 #include "base/byte_order.h"
 #include "base/picture.h"
+#include "platform/win32/wide_text.h"
+#include "present/win32/font_fallback.h"
 
 namespace lumio {
 namespace {
@@ -20,22 +25,60 @@ class WindowDc {
   HDC dc_;
 };
 
-int TextLength(std::string_view text) {
+int TextLength(std::wstring_view text) {
   // GDI takes an int count; the last-file text is far shorter than that.
   constexpr size_t kLimit = 0x7fffffff;
   return static_cast<int>(text.size() < kLimit ? text.size() : kLimit);
 }
 
+// The extent of one run in its font.
+SIZE RunExtent(HDC dc, std::wstring_view text, const TextRun& run) {
+  const std::wstring_view part = text.substr(run.begin, run.end - run.begin);
+  const HGDIOBJ own = run.font != nullptr ? SelectObject(dc, run.font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, part.data(), TextLength(part), &size);
+  if (own != nullptr) SelectObject(dc, own);
+  return size;
+}
+
 }  // namespace
 
 TextSize MeasureTextOn(HDC dc, std::string_view text) {
+  const std::wstring wide = WideFromUtf8(text);
   SIZE size{};
-  GetTextExtentPoint32A(dc, text.data(), TextLength(text), &size);
-  return {size.cx, size.cy};
+  GetTextExtentPoint32W(dc, wide.data(), TextLength(wide), &size);
+  const std::vector<TextRun> runs = SplitByFont(dc, wide);
+  if (runs.size() <= 1 && (runs.empty() || runs[0].font == nullptr)) return {size.cx, size.cy};
+  // The line keeps the DC font's height; the width is the runs' together.
+  int width = 0;
+  for (const TextRun& run : runs) width += RunExtent(dc, wide, run).cx;
+  return {width, size.cy};
 }
 
 void WriteTextOn(HDC dc, int x, int y, std::string_view text) {
-  TextOutA(dc, x, y, text.data(), TextLength(text));
+  const std::wstring wide = WideFromUtf8(text);
+  const std::vector<TextRun> runs = SplitByFont(dc, wide);
+  if (runs.size() <= 1 && (runs.empty() || runs[0].font == nullptr)) {
+    TextOutW(dc, x, y, wide.data(), TextLength(wide));
+    return;
+  }
+  // Every run on the DC font's baseline, each in an opaque box of the line's height, so the
+  // caption is one white strip whatever fonts it took.
+  TEXTMETRICW own{};
+  GetTextMetricsW(dc, &own);
+  int penX = x;
+  for (const TextRun& run : runs) {
+    const std::wstring_view part = std::wstring_view(wide).substr(run.begin, run.end - run.begin);
+    const SIZE size = RunExtent(dc, wide, run);
+    const HGDIOBJ previous = run.font != nullptr ? SelectObject(dc, run.font) : nullptr;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const RECT box{penX, y, penX + size.cx, y + own.tmHeight};
+    ExtTextOutW(dc, penX, y + own.tmAscent - metrics.tmAscent, ETO_OPAQUE | ETO_CLIPPED, &box,
+                part.data(), static_cast<UINT>(TextLength(part)), nullptr);
+    if (previous != nullptr) SelectObject(dc, previous);
+    penX += size.cx;
+  }
 }
 
 void GdiDisplay::FillBlack(const Rect& rect) {
