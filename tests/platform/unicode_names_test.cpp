@@ -86,21 +86,40 @@ TEST(UnicodeNames, ALongTextIsCutToItsCharactersNotItsStoredForm) {
 }
 
 #ifdef _WIN32
-// The file keeps the code page's bytes for what it holds; only the rest is marked.
+// The file keeps the code page's bytes for what it holds; only the rest is marked. Run under a
+// Western code page (1252) and, by a second ctest entry, under a Japanese one (932).
 TEST(UnicodeNames, TheFileKeepsAnsiForWhatTheCodePageHolds) {
-  if (GetACP() != 1252) GTEST_SKIP() << "needs a Western code page";
+  struct Case {
+    const char* key;
+    std::string value;
+    std::string in1252;
+    std::string in932;
+  };
+  const Case cases[] = {
+      {"western", "C:\\Cr\xC3\xA8me", "C:\\Cr\xE8me", "utf8:C:\\Cr%C3%A8me"},
+      {"japanese", "C:\\\xE5\x86\x99\xE7\x9C\x9F", "utf8:C:\\%E5%86%99%E7%9C%9F",
+       "C:\\\x8E\xCA\x90\x5E"},
+      {"greek", "C:\\\xCE\xA9", "utf8:C:\\%CE%A9", "C:\\\x83\xB6"},
+      {"emoji", "C:\\\xF0\x9F\x8C\x9E", "utf8:C:\\%F0%9F%8C%9E", "utf8:C:\\%F0%9F%8C%9E"},
+      {"mark", "utf8:x", "utf8:utf8:x", "utf8:utf8:x"},
+      {"ascii", "C:\\Pictures", "C:\\Pictures", "C:\\Pictures"},
+  };
+  const UINT codePage = GetACP();
+  if (codePage != 1252 && codePage != 932) GTEST_SKIP() << "code page " << codePage;
   test::TempFolder folder;
   auto platform = test::MakeSystemPlatform(folder.Native());
-  ASSERT_TRUE(platform->WriteProfileText("S", "western", "C:\\Cr\xC3\xA8me", kFile));
-  ASSERT_TRUE(platform->WriteProfileText("S", "greek", "C:\\\xCE\xA9", kFile));
-  ASSERT_TRUE(platform->WriteProfileText("S", "mark", "utf8:x", kFile));
+  for (const Case& c : cases) ASSERT_TRUE(platform->WriteProfileText("S", c.key, c.value, kFile));
   const std::string bytes = test::ReadFileBytes(folder.Native() + "\\" + kFile);
-  EXPECT_NE(bytes.find("western=C:\\Cr\xE8me\r\n"), std::string::npos) << bytes;
-  EXPECT_NE(bytes.find("greek=utf8:C:\\%CE%A9\r\n"), std::string::npos) << bytes;
-  EXPECT_NE(bytes.find("mark=utf8:utf8:x\r\n"), std::string::npos) << bytes;
-  // A file an older version wrote in the code page reads as the same letters.
-  folder.Write("Old.ini", "[S]\r\npath1=C:\\Caf\xE9\r\n");
-  EXPECT_EQ(platform->ReadProfileText("S", "path1", "", "Old.ini", 260), "C:\\Caf\xC3\xA9");
+  for (const Case& c : cases) {
+    const std::string line = c.key + ("=" + (codePage == 1252 ? c.in1252 : c.in932)) + "\r\n";
+    EXPECT_NE(bytes.find(line), std::string::npos) << line << " in " << bytes;
+  }
+  // A file an older version wrote in the code page reads as the same letters; in 932 the
+  // second byte of 表 is 0x5C, which must not end the text as a backslash would.
+  const std::string old = codePage == 1252 ? "C:\\Caf\xE9" : "C:\\\x95\x5C";
+  const std::string letters = codePage == 1252 ? "C:\\Caf\xC3\xA9" : "C:\\\xE8\xA1\xA8";
+  folder.Write("Old.ini", "[S]\r\npath1=" + old + "\r\n");
+  EXPECT_EQ(platform->ReadProfileText("S", "path1", "", "Old.ini", 260), letters);
 }
 #endif
 
