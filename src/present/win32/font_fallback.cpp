@@ -1,7 +1,12 @@
 #include "present/win32/font_fallback.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lumio {
 namespace {
@@ -35,6 +40,62 @@ bool HasGlyphs(HDC dc, std::wstring_view character, bool ifUnknown) {
     if (glyphs[i] == 0xFFFF) return false;
   }
   return true;
+}
+
+// A big-endian number of the table; 0 past its end.
+uint32_t BigEndian(const std::vector<uint8_t>& table, size_t at, size_t bytes) {
+  if (at > table.size() || table.size() - at < bytes) return 0;
+  uint32_t value = 0;
+  for (size_t i = 0; i < bytes; ++i) value = (value << 8) | table[at + i];
+  return value;
+}
+
+// The glyph of a code point above the BMP in the selected font, from the font's own character
+// map (its format 12 subtable); 0 when it has none.
+WORD SupplementaryGlyph(HDC dc, char32_t code) {
+  constexpr DWORD kCmap = 0x70616D63;  // "cmap", as GetFontData takes a tag
+  const DWORD size = GetFontData(dc, kCmap, 0, nullptr, 0);
+  if (size == GDI_ERROR || size == 0) return 0;
+  std::vector<uint8_t> cmap(size);
+  if (GetFontData(dc, kCmap, 0, cmap.data(), size) != size) return 0;
+  const uint32_t tables = BigEndian(cmap, 2, 2);
+  for (uint32_t t = 0; t < tables; ++t) {
+    const size_t record = 4 + 8 * static_cast<size_t>(t);
+    const uint32_t platform = BigEndian(cmap, record, 2);
+    const uint32_t encoding = BigEndian(cmap, record + 2, 2);
+    const size_t at = BigEndian(cmap, record + 4, 4);
+    // Unicode full repertoire: Windows (3, 10) or Unicode (0, 4 and 0, 6).
+    const bool full = (platform == 3 && encoding == 10) || (platform == 0 && encoding >= 4);
+    if (!full || BigEndian(cmap, at, 2) != 12) continue;
+    const uint32_t groups = BigEndian(cmap, at + 12, 4);
+    for (uint32_t g = 0; g < groups; ++g) {
+      const size_t group = at + 16 + 12 * static_cast<size_t>(g);
+      if (group + 12 > cmap.size()) break;
+      const uint32_t first = BigEndian(cmap, group, 4);
+      const uint32_t last = BigEndian(cmap, group + 4, 4);
+      if (code < first || code > last) continue;
+      const uint32_t glyph = BigEndian(cmap, group + 8, 4) + (code - first);
+      return glyph <= 0xFFFF ? static_cast<WORD>(glyph) : 0;
+    }
+  }
+  return 0;
+}
+
+char32_t CodePointOf(std::wstring_view pair) {
+  return 0x10000 + ((static_cast<char32_t>(pair[0]) - 0xD800) << 10) + (pair[1] - 0xDC00);
+}
+
+// Whether the selected font has character: its glyph (0 for a BMP character it has, which GDI
+// maps itself), or nullopt; a BMP character the font cannot be asked about counts as had when
+// ifUnknown.
+std::optional<WORD> GlyphOf(HDC dc, std::wstring_view character, bool ifUnknown) {
+  if (character.size() == 2) {
+    const WORD glyph = SupplementaryGlyph(dc, CodePointOf(character));
+    if (glyph != 0) return glyph;
+    return std::nullopt;
+  }
+  if (HasGlyphs(dc, character, ifUnknown)) return WORD{0};
+  return std::nullopt;
 }
 
 int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM list) {
@@ -88,20 +149,20 @@ HFONT FaceFont(const std::wstring& face, LONG cellHeight) {
   return font;
 }
 
-// The first fallback font with glyphs for character; null when none has them.
-HFONT FallbackFor(HDC dc, std::wstring_view character, LONG cellHeight) {
-  static std::map<std::pair<std::wstring, LONG>, HFONT> chosen;
+// The first fallback font with character, and its glyph as GlyphOf gives it; a null font when
+// none has it.
+std::pair<HFONT, WORD> FallbackFor(HDC dc, std::wstring_view character, LONG cellHeight) {
+  static std::map<std::pair<std::wstring, LONG>, std::pair<HFONT, WORD>> chosen;
   const auto key = std::make_pair(std::wstring(character), cellHeight);
   if (const auto found = chosen.find(key); found != chosen.end()) return found->second;
-  HFONT answer = nullptr;
+  std::pair<HFONT, WORD> answer{nullptr, 0};
   const HGDIOBJ own = GetCurrentObject(dc, OBJ_FONT);
   for (const std::wstring& face : FallbackFaces(dc)) {
     HFONT font = FaceFont(face, cellHeight);
     if (font == nullptr) continue;
     SelectObject(dc, font);
-    const bool has = HasGlyphs(dc, character, false);
-    if (has) {
-      answer = font;
+    if (const auto glyph = GlyphOf(dc, character, false)) {
+      answer = {font, *glyph};
       break;
     }
   }
@@ -119,12 +180,17 @@ std::vector<TextRun> SplitByFont(HDC dc, std::wstring_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t units = CharacterUnits(text, i);
     const std::wstring_view character = text.substr(i, units);
-    HFONT font = nullptr;
-    if (measured && !HasGlyphs(dc, character, true)) font = FallbackFor(dc, character, metrics.tmHeight);
-    if (!runs.empty() && runs.back().font == font) {
-      runs.back().end = i + units;
+    TextRun run{i, i + units, nullptr, 0};
+    if (const auto glyph = GlyphOf(dc, character, true)) {
+      run.glyph = *glyph;
+    } else if (measured) {
+      std::tie(run.font, run.glyph) = FallbackFor(dc, character, metrics.tmHeight);
+    }
+    if (!runs.empty() && runs.back().font == run.font && runs.back().glyph == 0 &&
+        run.glyph == 0) {
+      runs.back().end = run.end;
     } else {
-      runs.push_back({i, i + units, font});
+      runs.push_back(run);
     }
     i += units;
   }

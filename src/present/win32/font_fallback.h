@@ -14,6 +14,9 @@ struct TextRun {
   size_t begin = 0;
   size_t end = 0;
   HFONT font = nullptr;
+  // Non-zero: the run is one character above the BMP, drawn as this glyph of the font (GDI maps
+  // text to glyphs one UTF-16 unit at a time, so such a character is looked up here).
+  WORD glyph = 0;
 };
 
 // The text's runs. A text the device context's font draws whole is one run in that font, so

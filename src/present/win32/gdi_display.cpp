@@ -36,9 +36,18 @@ SIZE RunExtent(HDC dc, std::wstring_view text, const TextRun& run) {
   const std::wstring_view part = text.substr(run.begin, run.end - run.begin);
   const HGDIOBJ own = run.font != nullptr ? SelectObject(dc, run.font) : nullptr;
   SIZE size{};
-  GetTextExtentPoint32W(dc, part.data(), TextLength(part), &size);
+  if (run.glyph != 0) {
+    GetTextExtentPointI(dc, const_cast<WORD*>(&run.glyph), 1, &size);
+  } else {
+    GetTextExtentPoint32W(dc, part.data(), TextLength(part), &size);
+  }
   if (own != nullptr) SelectObject(dc, own);
   return size;
+}
+
+// Text the DC's font maps whole is drawn as one text, exactly as before.
+bool DrawnWhole(const std::vector<TextRun>& runs) {
+  return runs.empty() || (runs.size() == 1 && runs[0].font == nullptr && runs[0].glyph == 0);
 }
 
 }  // namespace
@@ -48,7 +57,7 @@ TextSize MeasureTextOn(HDC dc, std::string_view text) {
   SIZE size{};
   GetTextExtentPoint32W(dc, wide.data(), TextLength(wide), &size);
   const std::vector<TextRun> runs = SplitByFont(dc, wide);
-  if (runs.size() <= 1 && (runs.empty() || runs[0].font == nullptr)) return {size.cx, size.cy};
+  if (DrawnWhole(runs)) return {size.cx, size.cy};
   // The line keeps the DC font's height; the width is the runs' together.
   int width = 0;
   for (const TextRun& run : runs) width += RunExtent(dc, wide, run).cx;
@@ -58,7 +67,7 @@ TextSize MeasureTextOn(HDC dc, std::string_view text) {
 void WriteTextOn(HDC dc, int x, int y, std::string_view text) {
   const std::wstring wide = WideFromUtf8(text);
   const std::vector<TextRun> runs = SplitByFont(dc, wide);
-  if (runs.size() <= 1 && (runs.empty() || runs[0].font == nullptr)) {
+  if (DrawnWhole(runs)) {
     TextOutW(dc, x, y, wide.data(), TextLength(wide));
     return;
   }
@@ -74,8 +83,14 @@ void WriteTextOn(HDC dc, int x, int y, std::string_view text) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const RECT box{penX, y, penX + size.cx, y + own.tmHeight};
-    ExtTextOutW(dc, penX, y + own.tmAscent - metrics.tmAscent, ETO_OPAQUE | ETO_CLIPPED, &box,
-                part.data(), static_cast<UINT>(TextLength(part)), nullptr);
+    const int baseline = y + own.tmAscent - metrics.tmAscent;
+    if (run.glyph != 0) {
+      ExtTextOutW(dc, penX, baseline, ETO_GLYPH_INDEX | ETO_OPAQUE | ETO_CLIPPED, &box,
+                  reinterpret_cast<LPCWSTR>(&run.glyph), 1, nullptr);
+    } else {
+      ExtTextOutW(dc, penX, baseline, ETO_OPAQUE | ETO_CLIPPED, &box, part.data(),
+                  static_cast<UINT>(TextLength(part)), nullptr);
+    }
     if (previous != nullptr) SelectObject(dc, previous);
     penX += size.cx;
   }
