@@ -65,12 +65,6 @@ uni_names_picture() {
   return 1
 }
 
-uni_names_a_picture() {
-  local i
-  for i in "${!uni_names[@]}"; do uni_names_picture "$1" "$i" && return 0; done
-  return 1
-}
-
 # uni_record <name>: shots over about twelve seconds; $uni_shown lists the indices in the order
 # they appeared, and the first shot of each is kept as <name>-<n>.png.
 uni_record() {
@@ -137,8 +131,8 @@ uni_run() {
   check "$label: with continued=1 and count1=2 the show resumes at the third picture" \
     [ -n "$first" ] && [ "$first" = "${uni_order[2]:-x}" ]
   last=$(uni_value last "$charset")
-  check "$label: after the resumed run \"last\" names a picture of the folder ($last)" \
-    uni_names_a_picture "$last"
+  check "$label: after the resumed run \"last\" names that third picture ($last)" \
+    uni_names_picture "$last" "${uni_order[2]:-0}"
 }
 
 # C.UTF-8 is always there and gives Wine its Western code page (1252).
@@ -152,3 +146,38 @@ if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
 else
   echo "      (no ja_JP.UTF-8 locale: the Japanese code page run is left out)"
 fi
+
+# The folder picker and the dialog show and return a path in scripts the code page cannot
+# hold: "Ǎ写真 Ωmega" on drive C: sorts first among its folders, so Right and Down select it.
+uni_pick="Ǎ写真 Ωmega"
+mkdir -p "$WINEPREFIX/drive_c/$uni_pick"
+
+# uni_picker <label> <LANG> <code page charset>
+uni_picker() {
+  write_ini "path1=$pics_win" "count1=3"
+  LANG=$2 LC_ALL=$2 launch /c
+  wait_window Lumio 15
+  sleep 0.5
+  click_dialog Lumio 15 22
+  wait_window "ﾌｫﾙﾀﾞｰの選択" 10
+  sleep 1
+  click_dialog "ﾌｫﾙﾀﾞｰの選択" 40 21
+  xdotool key Right
+  sleep 0.5
+  xdotool key Down
+  sleep 0.8
+  shot "unicode-picker-$1"
+  click_dialog "ﾌｫﾙﾀﾞｰの選択" 167 225
+  wait_gone "ﾌｫﾙﾀﾞｰの選択" 5
+  sleep 0.5
+  shot "unicode-dialog-$1"
+  click_dialog Lumio 212 160
+  wait_gone Lumio 5
+  settle
+  check "$1 picker: a folder named in three scripts is returned and stored unchanged" \
+    [ "$(uni_value path1 "$3")" = "C:\\$uni_pick" ]
+  check "$1 picker: it is kept in the marked form" grep -qF 'path1=utf8:C:\%C7%8D' "$ini"
+}
+
+uni_picker western C.UTF-8 CP1252
+if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then uni_picker japanese ja_JP.UTF-8 CP932; fi
