@@ -94,6 +94,9 @@ std::u16string Utf16FromUtf8(std::string_view text, const LegacyBytesToUtf16& le
       if (legacyStart == std::string_view::npos) legacyStart = start;
       continue;
     }
+    // ASCII stays in a legacy run: in a double-byte code page it may be a trail byte (the
+    // 0x5C of Shift-JIS 表), and every code page reads ASCII as itself.
+    if (*code < 0x80 && legacyStart != std::string_view::npos) continue;
     if (legacyStart != std::string_view::npos) {
       legacy(text.substr(legacyStart, start - legacyStart), out);
       legacyStart = std::string_view::npos;

@@ -26,7 +26,8 @@ using LegacyBytesToUtf16 = std::function<void(std::string_view bytes, std::u16st
 // One Latin-1 character per byte.
 void Latin1ToUtf16(std::string_view bytes, std::u16string& out);
 
-// The UTF-16 form of text. Each run of bytes that is not UTF-8 goes to legacy.
+// The UTF-16 form of text. Each run of bytes that is not UTF-8 goes to legacy, with the ASCII
+// bytes that follow it up to the next multi-byte sequence (they may be trail bytes).
 std::u16string Utf16FromUtf8(std::string_view text,
                              const LegacyBytesToUtf16& legacy = Latin1ToUtf16);
 

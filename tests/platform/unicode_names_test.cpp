@@ -121,6 +121,21 @@ TEST(UnicodeNames, TheFileKeepsAnsiForWhatTheCodePageHolds) {
   folder.Write("Old.ini", "[S]\r\npath1=" + old + "\r\n");
   EXPECT_EQ(platform->ReadProfileText("S", "path1", "", "Old.ini", 260), letters);
 }
+
+// A name read from inside a file (a Director movie's linked cast) is in the code page, not
+// UTF-8: it still names the file, as it did through the ANSI calls.
+TEST(UnicodeNames, NamesInCodePageBytesStillNameTheirFiles) {
+  const UINT codePage = GetACP();
+  if (codePage != 1252 && codePage != 932) GTEST_SKIP() << "code page " << codePage;
+  test::TempFolder folder;
+  auto platform = test::MakeSystemPlatform(folder.Native());
+  // café.cst, or 表.cst whose second byte in 932 is 0x5C.
+  const std::string utf8 = codePage == 1252 ? "caf\xC3\xA9.cst" : "\xE8\xA1\xA8.cst";
+  const std::string ansi = codePage == 1252 ? "caf\xE9.cst" : "\x95\x5C.cst";
+  folder.Write(utf8, "cast");
+  EXPECT_TRUE(platform->Exists(folder.Native() + "\\" + ansi));
+  EXPECT_NE(platform->OpenForReading(folder.Native() + "\\" + ansi), nullptr);
+}
 #endif
 
 }  // namespace

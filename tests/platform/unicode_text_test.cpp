@@ -64,9 +64,10 @@ TEST(UnicodeText, BytesThatAreNotUtf8GoToTheLegacyReaderAsRuns) {
     runs.emplace_back(bytes);
     out += u"?";
   };
-  // "表" in code page 932, then UTF-8 "é", then two more stray bytes.
-  EXPECT_EQ(Utf16FromUtf8("a\x95\x5C" "b\xC3\xA9\x83\x83", legacy), u"a?\\b\u00E9?");
-  EXPECT_EQ(runs, (std::vector<std::string>{"\x95", "\x83\x83"}));
+  // "表" in code page 932 (its trail byte is ASCII "\\") and "b", then UTF-8 "é", then two
+  // more stray bytes.
+  EXPECT_EQ(Utf16FromUtf8("a\x95\x5C" "b\xC3\xA9\x83\x83", legacy), u"a?\u00E9?");
+  EXPECT_EQ(runs, (std::vector<std::string>{"\x95\x5C" "b", "\x83\x83"}));
   // The default reader takes each byte as Latin-1.
   EXPECT_EQ(Utf16FromUtf8("caf\xE9"), u"caf\u00E9");
 }
