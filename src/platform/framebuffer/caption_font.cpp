@@ -14,19 +14,18 @@ int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
 bool HasGlyph(FT_Face face, char32_t codePoint) { return FT_Get_Char_Index(face, codePoint) != 0; }
 
-// The fonts fontconfig offers for sans-serif text holding codePoint, best first. The caller
-// destroys the set; null when fontconfig has no configuration.
-FcFontSet* FontsFor(char32_t codePoint) {
-  if (FcInit() != FcTrue) return nullptr;
+// The fonts of config for sans-serif text holding codePoint, best first. The caller destroys
+// the set.
+FcFontSet* FontsFor(FcConfig* config, char32_t codePoint) {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
   FcCharSet* wanted = FcCharSetCreate();
   FcCharSetAddChar(wanted, codePoint);
   FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
   FcCharSetDestroy(wanted);
   FcPatternDestroy(pattern);
   return fonts;
@@ -59,10 +58,15 @@ CaptionFont::~CaptionFont() {
   }
   if (face_ != nullptr) FT_Done_Face(face_);
   if (library_ != nullptr) FT_Done_FreeType(library_);
+  if (fontConfig_ != nullptr) FcConfigDestroy(fontConfig_);
 }
 
 FT_Face CaptionFont::FindFallback(char32_t codePoint) {
-  FcFontSet* fonts = FontsFor(codePoint);
+  // A configuration of its own, loaded at the first missing glyph and given back with the font
+  // (fontconfig's shared one lives until the process ends).
+  if (fontConfig_ == nullptr) fontConfig_ = FcInitLoadConfigAndFonts();
+  if (fontConfig_ == nullptr) return nullptr;
+  FcFontSet* fonts = FontsFor(fontConfig_, codePoint);
   if (fonts == nullptr) return nullptr;
   FT_Face found = nullptr;
   for (int i = 0; i < fonts->nfont && found == nullptr; ++i) {

@@ -16,6 +16,7 @@
 // FreeType's handle types, declared here so its headers stay inside caption_font.cpp.
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+struct _FcConfig;  // fontconfig's, likewise
 
 namespace lumio {
 
@@ -60,6 +61,7 @@ class CaptionFont {
   int height_ = 0;
   std::map<std::string, FT_FaceRec_*> fallbackFaces_;  // by file and face index; null: unusable
   std::map<char32_t, FT_FaceRec_*> faceOf_;             // the face chosen for each code point
+  _FcConfig* fontConfig_ = nullptr;                      // loaded at the first missing glyph
 };
 
 }  // namespace lumio
