@@ -23,6 +23,6 @@ for size in ("1920x1080", "3840x2160"):
     for name, t in medians.items():
         if name.endswith(size) and not name.startswith("Memcpy"):
             print(f"  {name:40s} {t / memcpy:6.2f}")
-name = "Resample/down_4000x3000_to_1440x1080"
-print(f"\n{name}: {medians[name] / 1e6:.2f} ms")
+for name in ("Resample/down_4000x3000_to_1440x1080", "Smooth/down_4000x3000_to_1440x1080"):
+    print(f"\n{name}: {medians[name] / 1e6:.2f} ms")
 PY

@@ -1,8 +1,9 @@
 // Opens an input as an AVI movie through an in-memory file, as the walk's probe does, then
-// copies its first frames as the movie driver does. Movies above one megapixel are only
+// decodes its first frames as the movie driver does. Movies above one megapixel are only
 // opened, so the fuzzer spends its time in the RIFF walk and the frame reads.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/slots.h"
 #include "codecs/containers/avi.h"
@@ -14,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int frameCount = 0, width = 0, height = 0;
   if (lumio::OpenAviMovie(slots, file, frameCount, width, height) != lumio::kAviOk) return 0;
   if (static_cast<int64_t>(width) * height > (1 << 20)) return 0;
+  auto decoder = std::make_unique<lumio::JpegDecoder>();
   const int count = frameCount < 8 ? frameCount : 8;
   for (int n = 1; n <= count; ++n) {
-    lumio::ReadAviFrame(slots, file, n, lumio::AviFrames(slots), width, height);
+    *decoder = lumio::JpegDecoder{};
+    lumio::ReadAviFrame(slots, file, n, lumio::AviFrames(slots), width, height, *decoder);
   }
   return 0;
 }

@@ -31,7 +31,7 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 
 max_len() {
   case $1 in
-    jpeg | tiff | gif | walk | pcd) echo 65536 ;;
+    jpeg | tiff | gif | walk | pcd | png) echo 65536 ;;
     show) echo 131072 ;;
     bmp | mag) echo 16384 ;;
     settings) echo 4096 ;;  # a Lumio.ini with every key and a few other sections is 2 KiB

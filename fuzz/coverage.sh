@@ -16,7 +16,7 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 sources() {
   case $1 in
     jpeg) echo src/codecs/jpeg ;;
-    gif | bmp | tiff | mag) ls src/codecs/still/"$1"* ;;
+    gif | bmp | tiff | mag | png) ls src/codecs/still/"$1"* ;;
     pcd) ls src/codecs/still/photo_cd* ;;
     pict | quicktime | avi) ls src/codecs/containers/"$1"* ;;
     director_*) echo src/codecs/director ;;

@@ -68,13 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryPlatform platform;
   lumio::SaverContext ctx(platform);
   ctx.slots.LimitRequests(lumio::fuzz::kFuzzRequestCap);
+  ctx.outputs.front().scaled.LimitRequests(lumio::fuzz::kFuzzRequestCap);
   lumio::Settings& s = ctx.settings;
   const uint32_t switches = in.Byte() | in.Byte() << 8 | in.Byte() << 16;
-  int* const formats[] = {&s.bmp, &s.b,   &s.glt, &s.ibm, &s.amp, &s.dib, &s.rle,
-                          &s.mov, &s.dir, &s.cst, &s.avi, &s.jpg, &s.pct, &s.tif,
-                          &s.mag, &s.pcd, &s.gif};
-  for (size_t i = 0; i < sizeof formats / sizeof formats[0]; ++i)
-    *formats[i] = static_cast<int>(~switches >> i & 1);
+  for (size_t i = 0; i < s.typeSwitches.size(); ++i)
+    s.typeSwitches[i] = static_cast<int>(~switches >> i & 1);
   s.sub1 = in.Byte() & 1;
   s.trim = in.Byte() & 1;
   s.count1 = in.Below(8);
@@ -82,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.windowsDirectory = platform.WindowsDirectory();
   BuildTree(in, platform, s.path1);
 
-  ctx.screenWidth = 320;
-  ctx.screenHeight = 240;
+  ctx.outputs.front().area = lumio::OutputArea{320, 240, lumio::Rect{}};
   lumio::ChooseSearchPath(ctx);
   if (ctx.walk.activePath == 0) return 0;
   lumio::StartSearch(ctx);

@@ -11,6 +11,7 @@
 #include "base/picture.h"
 #include "noise_picture.h"
 #include "pipeline/bilinear_rows.h"
+#include "pipeline/orientation.h"
 #include "pipeline/scalers.h"
 
 namespace lumio {
@@ -45,6 +46,17 @@ void Resample(benchmark::State& state, int w, int h, int tw, int th) {
   BufferSlots slots;
   for (auto _ : state) {
     uint8_t* out = ResampleBilinear(slots, source.data(), w, h, tw, th);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, tw, th);
+}
+
+void Smooth(benchmark::State& state, int w, int h, int tw, int th) {
+  std::vector<uint8_t> source = NoisePicture(w, h);
+  BufferSlots slots;
+  for (auto _ : state) {
+    uint8_t* out = ResampleSmooth(slots, source.data(), w, h, tw, th);
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }
@@ -89,6 +101,22 @@ void Vertical(benchmark::State& state, CpuLevel level, int width, int height) {
   CountMegapixels(state, width, height);
 }
 
+// Turning a picture upright into a width x height picture, at a CPU level (the plain block
+// copy below SSSE3).
+void Turn(benchmark::State& state, int orientation, CpuLevel level, int width, int height) {
+  const ScopedCpuLevel cap(level);
+  const bool swap = orientation >= 5;
+  const int w = swap ? height : width, h = swap ? width : height;
+  std::vector<uint8_t> source = NoisePicture(w, h);
+  BufferSlots slots;
+  for (auto _ : state) {
+    uint8_t* out = TurnUpright(slots, source.data(), orientation);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  CountMegapixels(state, width, height);
+}
+
 void Memcpy(benchmark::State& state, int width, int height) {
   const size_t bytes = static_cast<size_t>(RowStride(width, 24)) * height;
   std::vector<uint8_t> from(bytes, 7), to(bytes);
@@ -116,6 +144,12 @@ const bool kRegistered = [] {
       }
       benchmark::RegisterBenchmark(name, Enlarge, r, w, h);
     }
+    for (const int orientation : {2, 3, 4, 6, 8}) {
+      std::snprintf(name, sizeof name, "Turn/o%d_%dx%d", orientation, w, h);
+      benchmark::RegisterBenchmark(name, Turn, orientation, kTopCpuLevel, w, h);
+    }
+    std::snprintf(name, sizeof name, "Turn/o6_plain_%dx%d", w, h);
+    benchmark::RegisterBenchmark(name, Turn, 6, CpuLevel::Sse2, w, h);
     std::snprintf(name, sizeof name, "Resample/up_1280x720_to_%dx%d", w, h);
     benchmark::RegisterBenchmark(name, Resample, 1280, 720, w, h);
     if (DetectedCpuFeatures().level > CpuLevel::Avx2) {
@@ -132,6 +166,8 @@ const bool kRegistered = [] {
   }
   benchmark::RegisterBenchmark("Resample/down_4000x3000_to_1440x1080", Resample, 4000, 3000,
                                1440, 1080);
+  benchmark::RegisterBenchmark("Smooth/down_4000x3000_to_1440x1080", Smooth, 4000, 3000, 1440,
+                               1080);
   return true;
 }();
 

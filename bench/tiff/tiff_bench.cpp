@@ -1,9 +1,11 @@
-// LZW-compressed 2000 x 2000 RGB TIFF, written by libtiff at start-up, decoded from memory by
-// LoadTiff (the whole bottom-up blue-green-red working picture), by our strip decoder alone
-// into one buffer, and by libtiff (TIFFReadEncodedStrip into one buffer). Prints megapixels
-// per second for each and the ratios to libtiff.
+// 2000 x 2000 RGB TIFF files, written by libtiff at start-up: LZW, LZW with the horizontal
+// predictor, Deflate with it and Deflate without. Decoded from memory by LoadTiff (the whole
+// bottom-up blue-green-red working picture), by our LZW strip decoder alone into one buffer
+// (plain LZW), and by libtiff (TIFFReadEncodedStrip into one buffer, the predictor undone).
+// Prints megapixels per second for each and the ratios to libtiff.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -57,10 +59,22 @@ TIFF* OpenMemory(MemoryFile& f, const char* mode) {
                         MapProc, UnmapProc);
 }
 
-// The LZW file of one of two pictures: 0 is photograph-like, gradients with two bits of noise
+// How the file is compressed: benchmark argument 1.
+struct Coding {
+  const char* name;
+  uint16_t compression;
+  uint16_t predictor;
+};
+constexpr Coding kCodings[] = {{"LZW", COMPRESSION_LZW, PREDICTOR_NONE},
+                               {"LZW+predictor", COMPRESSION_LZW, PREDICTOR_HORIZONTAL},
+                               {"Deflate+predictor", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL},
+                               {"Deflate", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE}};
+constexpr int kCodingCount = 4;
+
+// The file of one of two pictures: 0 is photograph-like, gradients with two bits of noise
 // (LZW keeps 88 % of the size, as with many photographs); 1 is the same gradients without the
 // noise (long strings, as in drawings and screen shots).
-std::vector<uint8_t> MakeLzwFile(int picture) {
+std::vector<uint8_t> MakeFile(int picture, const Coding& coding) {
   std::vector<uint8_t> rgb(size_t{kSide} * kSide * 3);
   uint32_t seed = 12345;
   for (uint32_t y = 0; y < kSide; ++y) {
@@ -81,18 +95,26 @@ std::vector<uint8_t> MakeLzwFile(int picture) {
   TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, coding.compression);
+  if (coding.predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, coding.predictor);
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
   for (uint32_t y = 0; y < kSide; ++y) TIFFWriteScanline(t, &rgb[size_t{y} * kSide * 3], y, 0);
   TIFFClose(t);
-  std::printf("LZW file %d: %zu bytes (raw %zu)\n", picture, f.bytes.size(), rgb.size());
+  std::printf("%s file %d: %zu bytes (raw %zu)\n", coding.name, picture, f.bytes.size(),
+              rgb.size());
   return f.bytes;
 }
 
-const std::vector<uint8_t>& LzwFile(int picture) {
-  static const std::vector<uint8_t> files[2] = {MakeLzwFile(0), MakeLzwFile(1)};
-  return files[picture];
+const std::vector<uint8_t>& File(int picture, int coding) {
+  static std::vector<uint8_t> files[2][kCodingCount];
+  std::vector<uint8_t>& file = files[picture][coding];
+  if (file.empty()) file = MakeFile(picture, kCodings[coding]);
+  return file;
 }
+const std::vector<uint8_t>& File(const benchmark::State& state) {
+  return File(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+const std::vector<uint8_t>& LzwFile(int picture) { return File(picture, 0); }
 
 void SetRate(benchmark::State& state) {
   state.counters["MP/s"] = benchmark::Counter(kPixels / 1e6 * static_cast<double>(state.iterations()),
@@ -100,7 +122,7 @@ void SetRate(benchmark::State& state) {
 }
 
 void BM_LumioLoadTiff(benchmark::State& state) {
-  const auto& file = LzwFile(static_cast<int>(state.range(0)));
+  const auto& file = File(state);
   lumio::BufferSlots slots;
   for (auto _ : state) {
     const int result = lumio::LoadTiff(slots, file.data(), file.size());
@@ -144,7 +166,7 @@ void BM_LumioLzwStrips(benchmark::State& state) {
 }
 
 void BM_LibtiffReadEncodedStrip(benchmark::State& state) {
-  MemoryFile f{LzwFile(static_cast<int>(state.range(0))), 0};
+  MemoryFile f{File(state), 0};
   std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
   TIFFSetWarningHandler(nullptr);
   for (auto _ : state) {
@@ -161,9 +183,38 @@ void BM_LibtiffReadEncodedStrip(benchmark::State& state) {
   SetRate(state);
 }
 
-BENCHMARK(BM_LumioLoadTiff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// zlib alone on the Deflate files: each strip inflated into one buffer in a single call, no
+// predictor, no byte order turned: the floor for a decoder built on zlib (libtiff itself uses
+// libdeflate where it is installed, as on Debian).
+void BM_ZlibInflateStrips(benchmark::State& state) {
+  const auto& file = File(state);
+  const StripPlaces places = LocateStrips(file);
+  std::vector<uint8_t> out(size_t{kSide} * kSide * 3);
+  for (auto _ : state) {
+    size_t at = 0;
+    for (size_t s = 0; s < places.offsets.size(); ++s) {
+      uLongf size = static_cast<uLongf>(out.size() - at);
+      uncompress(out.data() + at, &size, file.data() + places.offsets[s],
+                 static_cast<uLong>(places.sizes[s]));
+      at += size;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetRate(state);
+}
+
+// Arguments: picture, coding.
+void AllFiles(benchmark::internal::Benchmark* b) {
+  for (int coding = 0; coding < kCodingCount; ++coding) {
+    for (int picture = 0; picture < 2; ++picture) b->Args({picture, coding});
+  }
+}
+
+BENCHMARK(BM_LumioLoadTiff)->Apply(AllFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LumioLzwStrips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibtiffReadEncodedStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibtiffReadEncodedStrip)->Apply(AllFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflateStrips)->Args({0, 2})->Args({1, 2})->Args({0, 3})->Args({1, 3})
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -187,13 +238,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* picture : {"0", "1"}) {
-    const double libtiff = reporter.seconds[std::string("BM_LibtiffReadEncodedStrip/") + picture];
-    for (const char* ours : {"BM_LumioLoadTiff", "BM_LumioLzwStrips"}) {
-      const double seconds = reporter.seconds[std::string(ours) + "/" + picture];
-      if (seconds > 0 && libtiff > 0) {
-        std::printf("picture %s: %s is %.2fx the speed of libtiff (CPU time)\n", picture,
-                    ours + 3, libtiff / seconds);
+  for (int coding = 0; coding < kCodingCount; ++coding) {
+    for (int picture = 0; picture < 2; ++picture) {
+      const std::string args = std::to_string(picture) + "/" + std::to_string(coding);
+      const double libtiff = reporter.seconds["BM_LibtiffReadEncodedStrip/" + args];
+      const std::pair<const char*, std::string> ours[] = {
+          {"LumioLoadTiff", "BM_LumioLoadTiff/" + args},
+          {"LumioLzwStrips", coding == 0 ? "BM_LumioLzwStrips/" + std::to_string(picture) : ""},
+          {"zlib alone", coding >= 2 ? "BM_ZlibInflateStrips/" + args : ""}};
+      for (const auto& [name, key] : ours) {
+        const double seconds = key.empty() ? 0 : reporter.seconds[key];
+        if (seconds > 0 && libtiff > 0) {
+          std::printf("%s, picture %d: %s is %.2fx the speed of libtiff (CPU time)\n",
+                      kCodings[coding].name, picture, name, libtiff / seconds);
+        }
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "codecs/director/director_linked.h"
 #include "codecs/director/director_reader.h"
 #include "memory_platform.h"
+#include "request_cap.h"
 #include "platform/memory_file.h"
 
 namespace lumio::fuzz {
@@ -28,6 +29,7 @@ inline void RunDirectorFile(const uint8_t* data, size_t size, bool movie) {
                MemoryEntry{false, false, false, std::string(reinterpret_cast<const char*>(data), size)});
   for (const char* offset : {" ", "data"}) {
     BufferSlots slots;
+    slots.LimitRequests(kFuzzRequestCap);
     MemoryFile file(data, size);
     ByteOrder order = ByteOrder::Big;
     int count = 0;
@@ -45,8 +47,8 @@ inline void RunDirectorFile(const uint8_t* data, size_t size, bool movie) {
       if (record.colourTableLocation != 0) {
         table = colours.get();
       } else if (record.paletteLibrary >= 0 && record.paletteId > 0 &&
-                 LoadLinkedColourTable(platform, file, offset, order, record, current, *cache) ==
-                     kLinkedLoaded) {
+                 LoadLinkedColourTable(platform, slots, file, offset, order, record, current,
+                                       *cache) == kLinkedLoaded) {
         table = &cache->table;
       }
       DecodeMember(slots, file, order, record, table,

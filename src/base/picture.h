@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "base/byte_order.h"
 
@@ -41,10 +42,15 @@ struct PictureLayout {
 std::optional<PictureLayout> PlanPicture(int64_t width, int64_t height, uint32_t bitsPerPixel,
                                          uint32_t paletteEntries = 0);
 
-// Named access to the two headers at the start of a picture block.
-class PictureHeader {
+// Named access to the two headers at the start of a picture block: PictureHeader reads and
+// writes them, PictureView only reads a picture it must not change (what the presenters and
+// the displays are handed).
+template <class Byte>
+class BasicPictureHeader {
+  static constexpr bool kWritable = !std::is_const_v<Byte>;
+
  public:
-  explicit PictureHeader(uint8_t* block) : p_(block) {}
+  explicit BasicPictureHeader(Byte* block) : p_(block) {}
 
   uint32_t TotalSize() const { return LoadLe32(p_ + 2); }
   uint32_t PixelOffset() const { return LoadLe32(p_ + 10); }
@@ -56,24 +62,27 @@ class PictureHeader {
   uint32_t Stride() const {
     return static_cast<uint32_t>(RowStride(static_cast<uint32_t>(Width()), BitsPerPixel()));
   }
-  uint8_t* Palette() const { return p_ + kHeadersSize; }
-  uint8_t* Pixels() const { return p_ + PixelOffset(); }
+  Byte* Palette() const { return p_ + kHeadersSize; }
+  Byte* Pixels() const { return p_ + PixelOffset(); }
   // Row y counted from the top of the picture (rows are stored bottom-up).
-  uint8_t* RowFromTop(int32_t y) const {
+  Byte* RowFromTop(int32_t y) const {
     return Pixels() + static_cast<uint64_t>(Height() - 1 - y) * Stride();
   }
 
-  void SetTotalSize(uint32_t v) { StoreLe32(p_ + 2, v); }
-  void SetPixelOffset(uint32_t v) { StoreLe32(p_ + 10, v); }
-  void SetWidth(int32_t v) { StoreLe32(p_ + 18, static_cast<uint32_t>(v)); }
-  void SetHeight(int32_t v) { StoreLe32(p_ + 22, static_cast<uint32_t>(v)); }
-  void SetColoursUsed(uint32_t v) { StoreLe32(p_ + 46, v); }
+  void SetTotalSize(uint32_t v) requires kWritable { StoreLe32(p_ + 2, v); }
+  void SetPixelOffset(uint32_t v) requires kWritable { StoreLe32(p_ + 10, v); }
+  void SetWidth(int32_t v) requires kWritable { StoreLe32(p_ + 18, static_cast<uint32_t>(v)); }
+  void SetHeight(int32_t v) requires kWritable { StoreLe32(p_ + 22, static_cast<uint32_t>(v)); }
+  void SetColoursUsed(uint32_t v) requires kWritable { StoreLe32(p_ + 46, v); }
 
-  uint8_t* Block() const { return p_; }
+  Byte* Block() const { return p_; }
 
  private:
-  uint8_t* p_;
+  Byte* p_;
 };
+
+using PictureHeader = BasicPictureHeader<uint8_t>;
+using PictureView = BasicPictureHeader<const uint8_t>;
 
 // Writes both headers of a picture with the given layout: "BM", total size, pixel offset,
 // info size 40, width, height, 1 plane, bitsPerPixel, every other field 0. The palette and

@@ -15,8 +15,9 @@ enum class SlotId : int {
   Scaled,      // scaler output
   Table,       // per-file frame and member tables
   Coefficients,  // coefficient planes of a progressive JPEG piece, for the length of its decode
+  Turned,        // working images turned upright by their orientation, before zoom
 };
-inline constexpr int kSlotCount = 6;
+inline constexpr int kSlotCount = 7;
 
 class BufferSlots {
  public:

@@ -9,6 +9,7 @@
 //
 // All scratch (the column map and two rows of sums) comes from the scaled-picture slot behind
 // the picture, so its size is bounded by the target width and a failed request is a null result.
+#include <cassert>
 #include <cstring>
 
 #include "base/cpu_features.h"
@@ -36,6 +37,29 @@ struct Resampling {
   HorizontalSumsRow horizontal;
   uint32_t* sums[2];  // horizontal sums of the source row of each parity
 };
+
+#ifndef NDEBUG
+// The rules the kernels rely on (see ColumnMap), checked where the map is made in builds with
+// assertions: blocks in multiples of 8 and 16, 8-byte windows inside the row, near columns
+// whose pair and next left pixel one 16-byte load holds, compact blocks within 64 bytes, and
+// 16-bit weights wherever a shuffle kernel multiplies them.
+void CheckColumnMap(const ColumnMap& map) {
+  assert(map.blockColumns % 8 == 0 && map.nearColumns % 16 == 0 && map.compactColumns % 16 == 0);
+  assert(map.nearColumns <= map.blockColumns && map.blockColumns <= map.count);
+  assert(map.compactColumns <= map.count);
+  assert((map.blockColumns == 0 && map.compactColumns == 0) || map.span <= 32767);
+  for (int x = 0; x < map.blockColumns; ++x) assert(uint64_t{map.left[x]} + 8 <= map.rowBytes);
+  for (int x = 0; x < map.nearColumns; ++x) {
+    assert(uint64_t{map.left[x]} + 16 <= map.rowBytes);
+    assert(x + 1 == map.count || map.left[x + 1] - map.left[x] <= 10);
+  }
+  for (int x = 0; x < map.compactColumns; ++x) {
+    const uint32_t base = map.left[x / 16 * 16];
+    assert(map.right[x] + 3 - base <= 64);
+    assert(map.pixelPairs[x] == ((map.left[x] - base) | (map.right[x] - base) << 16));
+  }
+}
+#endif
 
 // Fills the column map's arrays (count entries each, behind one another from at).
 ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at) {
@@ -84,19 +108,23 @@ ColumnMap MapColumns(int sourceWidth, int targetWidth, uint32_t nx, uint32_t* at
       pixelPairs[x] = (left[x] - base) | (right[x] - base) << 16;
     compactColumns += 16;
   }
-  return {left,
-          right,
-          weight,
-          sumWeights,
-          nearMasks,
-          pixelPairs,
-          weightPairs,
-          targetWidth,
-          blockColumns,
-          nearColumns,
-          compactColumns,
-          nx,
-          static_cast<uint32_t>(rowBytes)};
+  const ColumnMap map{left,
+                      right,
+                      weight,
+                      sumWeights,
+                      nearMasks,
+                      pixelPairs,
+                      weightPairs,
+                      targetWidth,
+                      blockColumns,
+                      nearColumns,
+                      compactColumns,
+                      nx,
+                      static_cast<uint32_t>(rowBytes)};
+#ifndef NDEBUG
+  CheckColumnMap(map);
+#endif
+  return map;
 }
 
 // Calls emit(y, lower sums, upper sums, upper weight) for every output row, making each

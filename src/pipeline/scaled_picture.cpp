@@ -8,6 +8,11 @@ namespace lumio {
 
 uint8_t* StartScaledPicture(BufferSlots& slots, const uint8_t* source, int width, int height,
                             size_t extraBytes) {
+  return StartPictureInSlot(slots, SlotId::Scaled, source, width, height, extraBytes);
+}
+
+uint8_t* StartPictureInSlot(BufferSlots& slots, SlotId slot, const uint8_t* source, int width,
+                            int height, size_t extraBytes) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   uint32_t total = kHeadersSize;
@@ -16,7 +21,7 @@ uint8_t* StartScaledPicture(BufferSlots& slots, const uint8_t* source, int width
     if (!layout) return nullptr;
     total = layout->totalBytes;
   }
-  uint8_t* out = slots.GetSlot(SlotId::Scaled, uint64_t{total} + extraBytes);
+  uint8_t* out = slots.GetSlot(slot, uint64_t{total} + extraBytes);
   if (!out) return nullptr;
   std::memmove(out, source, kHeadersSize);
   PictureHeader header(out);

@@ -1,4 +1,4 @@
-// The output block shared by the scalers.
+// The output block shared by the scalers and the other stages that make a new working image.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,10 @@ namespace lumio {
 // Null when the size cannot be planned or the slot cannot be had.
 [[nodiscard]] uint8_t* StartScaledPicture(BufferSlots& slots, const uint8_t* source, int width,
                                           int height, size_t extraBytes = 0);
+
+// The same in another slot, for the stages before zoom.
+[[nodiscard]] uint8_t* StartPictureInSlot(BufferSlots& slots, SlotId slot, const uint8_t* source,
+                                          int width, int height, size_t extraBytes = 0);
 
 // Working images keep their pixels right behind the two headers.
 inline constexpr size_t kWorkingPixelOffset = 54;

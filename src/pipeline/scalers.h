@@ -35,4 +35,13 @@ inline int64_t EnlargedSize(int64_t n, ZoomRatio ratio) {
 [[nodiscard]] uint8_t* ResampleBilinear(BufferSlots& slots, const uint8_t* picture, int w, int h,
                                         int tw, int th);
 
+// Smooth resampling of a w x h working image to tw x th, for reductions: each output pixel
+// averages the source pixels its area covers, weighted by a triangle as wide as two output
+// pixels (the triangle filter that image libraries reduce with; along an axis that is not
+// reduced it is one source pixel wide, a linear interpolation between pixel centres). Exact
+// integer arithmetic: per axis 14-bit weights that sum to 2^14, the rows first to 15-bit samples,
+// each step rounded to nearest. Same empty and null rules as ResampleBilinear.
+[[nodiscard]] uint8_t* ResampleSmooth(BufferSlots& slots, const uint8_t* picture, int w, int h,
+                                      int tw, int th);
+
 }  // namespace lumio

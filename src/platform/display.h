@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lumio {
+#include "platform/rect.h"
 
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;   // exclusive
-  int bottom = 0;  // exclusive
-};
+namespace lumio {
 
 struct TextSize {
   int width = 0;

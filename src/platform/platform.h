@@ -36,8 +36,8 @@ struct FolderEntry {
   bool isDirectory = false;
 };
 
-// A running search of one folder's entries, in the order the file system returns them,
-// "." and ".." included. Closed when destroyed.
+// A running search of one folder's entries, "." and ".." included: on Windows in the order the
+// file system returns them, on POSIX in the byte order of the names. Closed when destroyed.
 class FolderSearch {
  public:
   virtual ~FolderSearch() = default;

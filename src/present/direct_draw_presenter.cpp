@@ -9,8 +9,7 @@ namespace lumio {
 namespace {
 
 PicturePlacement PlaceWorkingImage(const uint8_t* picture, int screenWidth, int screenHeight) {
-  // The header is only read here.
-  const PictureHeader header(const_cast<uint8_t*>(picture));
+  const PictureView header(picture);
   return PlacePicture(header.Width(), header.Height(), screenWidth, screenHeight);
 }
 
@@ -59,17 +58,29 @@ int PresentDirectDraw(DirectDrawSession& session, Platform& log, const uint8_t* 
                       int screenWidth, int screenHeight, const Rect& previous, bool showName,
                       std::string_view lastFileText) {
   PresentationSurfaces& surfaces = *session.surfaces;
-  session.dirty = Union(session.dirty, previous);
+  session.dirty.Add(previous);
   if (const uint32_t e = surfaces.WaitForVerticalBlank()) {
     return Failed(log, "WaitForVerticalBlank", e);
   }
-  if (const uint32_t e = surfaces.CopyToScreen(session.dirty)) return Failed(log, "BltFast", e);
+  if (const uint32_t e = surfaces.CopyToScreen(session.dirty.Area())) {
+    return Failed(log, "BltFast", e);
+  }
   if (showName && session.caption != nullptr) {
     DrawCaption(*session.caption, PlaceWorkingImage(picture, screenWidth, screenHeight),
                 screenHeight, lastFileText);
   }
-  session.dirty = previous;
+  session.dirty.Reset(previous);
   return 1;
+}
+
+bool DirectDrawPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
+  return PrepareBackSurface(session_, log_, picture, area.width, area.height, area.previous) == 1;
+}
+
+bool DirectDrawPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,
+                                  std::string_view text) {
+  return PresentDirectDraw(session_, log_, picture, area.width, area.height, area.previous,
+                           showName, text) == 1;
 }
 
 }  // namespace lumio

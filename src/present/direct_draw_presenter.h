@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "present/direct_draw_device.h"
 #include "present/format16.h"
+#include "present/presenter.h"
 
 namespace lumio {
 
@@ -22,7 +23,7 @@ struct DirectDrawSession {
   Format16 format;                 // on a 16-bit display
   // What the next copy to the screen must cover: the union of the picture on screen and the
   // one converted since. The whole client area when a show starts.
-  Rect dirty;
+  DirtyArea dirty;
 };
 
 // Blacks out, on the back surface, what the picture (a working image) leaves uncovered of
@@ -39,5 +40,21 @@ int PrepareBackSurface(DirectDrawSession& session, Platform& log, const uint8_t*
 int PresentDirectDraw(DirectDrawSession& session, Platform& log, const uint8_t* picture,
                       int screenWidth, int screenHeight, const Rect& previous, bool showName,
                       std::string_view lastFileText);
+
+// The presenter of a DirectDraw session: the picture converted into the back surface when it is
+// prepared, the changed rectangle copied to the screen when its time comes.
+class DirectDrawPresenter : public Presenter {
+ public:
+  DirectDrawPresenter(DirectDrawSession& session, Platform& log) : session_(session), log_(log) {}
+  bool Prepare(const uint8_t* picture, OutputArea& area) override;
+  bool Present(const uint8_t* picture, OutputArea& area, bool showName,
+               std::string_view text) override;
+  // The next copy covers the whole area.
+  void Restart(OutputArea& area) override { session_.dirty.Reset(area.previous); }
+
+ private:
+  DirectDrawSession& session_;
+  Platform& log_;
+};
 
 }  // namespace lumio

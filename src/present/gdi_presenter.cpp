@@ -7,8 +7,7 @@ namespace lumio {
 
 void PresentGdi(Display& display, const uint8_t* picture, int screenWidth, int screenHeight,
                 Rect& previous, bool showName, std::string_view lastFileText) {
-  // The header is only read here.
-  const PictureHeader header(const_cast<uint8_t*>(picture));
+  const PictureView header(picture);
   const PicturePlacement placement =
       PlacePicture(header.Width(), header.Height(), screenWidth, screenHeight);
 
@@ -19,6 +18,12 @@ void PresentGdi(Display& display, const uint8_t* picture, int screenWidth, int s
   display.DrawPicture(placement.x, placement.y, picture);
 
   if (showName) DrawCaption(display, placement, screenHeight, lastFileText);
+}
+
+bool DisplayPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,
+                               std::string_view text) {
+  PresentGdi(display_, picture, area.width, area.height, area.previous, showName, text);
+  return true;  // the drawing calls' results are not examined
 }
 
 }  // namespace lumio

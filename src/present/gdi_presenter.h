@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "present/presenter.h"
 
 namespace lumio {
 
@@ -14,5 +15,18 @@ namespace lumio {
 // showName is set and the picture is at least as wide and as tall as the text.
 void PresentGdi(Display& display, const uint8_t* picture, int screenWidth, int screenHeight,
                 Rect& previous, bool showName, std::string_view lastFileText);
+
+// The presenter of every Display (GDI in the Windows module, the software framebuffer, X11):
+// nothing to prepare, PresentGdi when the picture's time comes.
+class DisplayPresenter : public Presenter {
+ public:
+  explicit DisplayPresenter(Display& display) : display_(display) {}
+  bool Prepare(const uint8_t*, OutputArea&) override { return true; }
+  bool Present(const uint8_t* picture, OutputArea& area, bool showName,
+               std::string_view text) override;
+
+ private:
+  Display& display_;
+};
 
 }  // namespace lumio

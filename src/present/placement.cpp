@@ -31,11 +31,6 @@ UncoveredBands FindUncoveredBands(const Rect& old, const Rect& visible) {
   return result;
 }
 
-Rect Union(const Rect& a, const Rect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 void DrawCaption(TextSurface& surface, const PicturePlacement& placement, int screenHeight,
                  std::string_view text) {
   const TextSize size = surface.MeasureText(text);

@@ -34,9 +34,6 @@ struct UncoveredBands {
 };
 UncoveredBands FindUncoveredBands(const Rect& old, const Rect& visible);
 
-// The smallest rectangle holding both.
-Rect Union(const Rect& a, const Rect& b);
-
 // Writes text over the picture's lower left corner when the picture is at least as wide and as
 // tall as the text: at the picture's left edge (or the display's) with its bottom on the
 // picture's bottom edge (or the display's, when the picture reaches below it).

@@ -63,8 +63,7 @@ void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemo
                     int depth, const Format16& format) {
   const DepthConversion conversion = ConversionFor(depth, format);
   if (conversion.row == nullptr) return;
-  // The header is only read here.
-  const PictureHeader header(const_cast<uint8_t*>(workingImage));
+  const PictureView header(workingImage);
   const int width = header.Width();
   const int height = header.Height();
   // The visible columns and rows, in the picture's own coordinates, kept in 64 bits so that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <string_view>
 
 namespace lumio {
@@ -15,30 +16,16 @@ struct IntegerKey {
   int high;
 };
 
-// Every integer key in load order, with its default and range.
-constexpr IntegerKey kIntegerKeys[] = {
+// The integer keys in load order, with their defaults and ranges: those before the type
+// switches and those after them. The type switches (type_switches.h) keep 0..1.
+constexpr IntegerKey kKeysBeforeSwitches[] = {
     {"full", &Settings::full, 0, 0, 1},
     {"shrink", &Settings::shrink, 0, 0, 1},
     {"level", &Settings::level, 8, 1, 64},
     {"stretch", &Settings::stretch, 1, 1, 5},
     {"trim", &Settings::trim, 0, 0, 1},
-    {"bmp", &Settings::bmp, 1, 0, 1},
-    {"b", &Settings::b, 0, 0, 1},
-    {"glt", &Settings::glt, 0, 0, 1},
-    {"ibm", &Settings::ibm, 0, 0, 1},
-    {"amp", &Settings::amp, 0, 0, 1},
-    {"dib", &Settings::dib, 0, 0, 1},
-    {"rle", &Settings::rle, 0, 0, 1},
-    {"mov", &Settings::mov, 1, 0, 1},
-    {"dir", &Settings::dir, 1, 0, 1},
-    {"cst", &Settings::cst, 1, 0, 1},
-    {"avi", &Settings::avi, 1, 0, 1},
-    {"jpg", &Settings::jpg, 1, 0, 1},
-    {"pct", &Settings::pct, 1, 0, 1},
-    {"tif", &Settings::tif, 1, 0, 1},
-    {"mag", &Settings::mag, 1, 0, 1},
-    {"pcd", &Settings::pcd, 1, 0, 1},
-    {"gif", &Settings::gif, 1, 0, 1},
+};
+constexpr IntegerKey kKeysAfterSwitches[] = {
     {"count3", &Settings::count3, 0, 0, INT_MAX},
     {"count2", &Settings::count2, 0, 0, INT_MAX},
     {"count1", &Settings::count1, 0, 0, INT_MAX},
@@ -53,28 +40,25 @@ constexpr IntegerKey kIntegerKeys[] = {
     {"ddraw", &Settings::ddraw, 0, 0, 1},
     {"mouse", &Settings::mouse, 0, 0, 1},
     {"skip", &Settings::skip, 0, 0, 1},
+    {"exif", &Settings::exif, 1, 0, 1},
+    {"smooth", &Settings::smooth, 0, 0, 1},
 };
 
-// The keys written by SaveSettings, in order. Texts are marked by a null field.
+// The keys written by SaveSettings, in order: those before the type switches and those after.
+// Texts are marked by a null field.
 struct SavedKey {
   const char* key;
   int Settings::*field;
   std::string Settings::*text;
 };
-constexpr SavedKey kSaveOrder[] = {
+constexpr SavedKey kSavedBeforeSwitches[] = {
     {"path1", nullptr, &Settings::path1}, {"path2", nullptr, &Settings::path2},
     {"last", nullptr, &Settings::last},   {"stretch", &Settings::stretch, nullptr},
     {"full", &Settings::full, nullptr},   {"shrink", &Settings::shrink, nullptr},
     {"level", &Settings::level, nullptr}, {"interval", &Settings::interval, nullptr},
-    {"trim", &Settings::trim, nullptr},   {"bmp", &Settings::bmp, nullptr},
-    {"b", &Settings::b, nullptr},         {"glt", &Settings::glt, nullptr},
-    {"ibm", &Settings::ibm, nullptr},     {"amp", &Settings::amp, nullptr},
-    {"dib", &Settings::dib, nullptr},     {"rle", &Settings::rle, nullptr},
-    {"mov", &Settings::mov, nullptr},     {"dir", &Settings::dir, nullptr},
-    {"cst", &Settings::cst, nullptr},     {"avi", &Settings::avi, nullptr},
-    {"jpg", &Settings::jpg, nullptr},     {"pct", &Settings::pct, nullptr},
-    {"tif", &Settings::tif, nullptr},     {"mag", &Settings::mag, nullptr},
-    {"pcd", &Settings::pcd, nullptr},     {"gif", &Settings::gif, nullptr},
+    {"trim", &Settings::trim, nullptr},
+};
+constexpr SavedKey kSavedAfterSwitches[] = {
     {"active", &Settings::active, nullptr}, {"count3", &Settings::count3, nullptr},
     {"count2", &Settings::count2, nullptr}, {"count1", &Settings::count1, nullptr},
     {"sub3", &Settings::sub3, nullptr},   {"sub2", &Settings::sub2, nullptr},
@@ -82,15 +66,44 @@ constexpr SavedKey kSaveOrder[] = {
     {"continued", &Settings::continued, nullptr}, {"repeat", &Settings::repeat, nullptr},
     {"slide", &Settings::slide, nullptr}, {"name", &Settings::name, nullptr},
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
+    {"exif", &Settings::exif, nullptr},   {"smooth", &Settings::smooth, nullptr},
 };
 
-std::string ReadText(Platform& platform, const char* key, std::string_view defaultValue,
-                     size_t bufferSize) {
-  return platform.ReadProfileText(kSettingsSection, key, defaultValue, kSettingsFile,
-                                   bufferSize);
+std::string ReadText(Platform& platform, std::string_view file, const char* key,
+                     std::string_view defaultValue, size_t bufferSize) {
+  return platform.ReadProfileText(kSettingsSection, key, defaultValue, file, bufferSize);
+}
+
+void ReadIntegers(Platform& platform, std::string_view file, Settings& settings,
+                  std::span<const IntegerKey> keys) {
+  for (const IntegerKey& k : keys)
+    settings.*k.field = platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue, file);
+}
+
+void ClampIntegers(Settings& settings, std::span<const IntegerKey> keys) {
+  for (const IntegerKey& k : keys)
+    settings.*k.field = std::clamp(settings.*k.field, k.low, k.high);
+}
+
+bool WriteKeys(Platform& platform, const Settings& settings, std::span<const SavedKey> keys) {
+  bool saved = true;
+  for (const SavedKey& k : keys) {
+    const std::string value =
+        k.text ? settings.*k.text : std::to_string(settings.*k.field);
+    saved &= platform.WriteProfileText(kSettingsSection, k.key, value, kSettingsFile);
+  }
+  return saved;
 }
 
 }  // namespace
+
+Settings::Settings() : last(kBlankTextDefault), offset(kBlankTextDefault) {
+  for (const auto keys : {std::span<const IntegerKey>(kKeysBeforeSwitches),
+                          std::span<const IntegerKey>(kKeysAfterSwitches)}) {
+    for (const IntegerKey& k : keys) this->*k.field = k.defaultValue;
+  }
+  for (size_t i = 0; i < kTypeSwitchCount; ++i) typeSwitches[i] = kTypeSwitchKeys[i].defaultValue;
+}
 
 int* Settings::CountOf(int path) {
   switch (path) {
@@ -101,36 +114,40 @@ int* Settings::CountOf(int path) {
   }
 }
 
-void LoadSettings(Platform& platform, Settings& settings) {
+void LoadSettings(Platform& platform, Settings& settings, std::string_view file) {
   settings.windowsDirectory = platform.WindowsDirectory();
   if (settings.windowsDirectory.size() >= kPathBufferSize)
     settings.windowsDirectory.resize(kPathBufferSize - 1);
-  settings.path2 = ReadText(platform, "path2", settings.windowsDirectory, kPathBufferSize);
-  settings.path1 = ReadText(platform, "path1", settings.windowsDirectory, kPathBufferSize);
-  settings.last = ReadText(platform, "last", " ", kPathBufferSize);
+  settings.path2 = ReadText(platform, file, "path2", settings.windowsDirectory, kPathBufferSize);
+  settings.path1 = ReadText(platform, file, "path1", settings.windowsDirectory, kPathBufferSize);
+  settings.last = ReadText(platform, file, "last", kBlankTextDefault, kPathBufferSize);
   // Windows' profile reader strips trailing blanks from a default, which would turn the
   // one-space default into nothing.
   if (settings.last.empty()) settings.last.assign(1, ' ');
-  for (const IntegerKey& k : kIntegerKeys)
-    settings.*k.field = platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue,
-                                               kSettingsFile);
-  settings.offset = ReadText(platform, "offset", " ", kOffsetBufferSize);
+  ReadIntegers(platform, file, settings, kKeysBeforeSwitches);
+  for (size_t i = 0; i < kTypeSwitchCount; ++i) {
+    const TypeSwitchKey& k = kTypeSwitchKeys[i];
+    settings.typeSwitches[i] =
+        platform.ReadProfileInt(kSettingsSection, k.key, k.defaultValue, file);
+  }
+  ReadIntegers(platform, file, settings, kKeysAfterSwitches);
+  settings.offset = ReadText(platform, file, "offset", kBlankTextDefault, kOffsetBufferSize);
   ClampSettings(settings);
 }
 
 void ClampSettings(Settings& settings) {
-  for (const IntegerKey& k : kIntegerKeys)
-    settings.*k.field = std::clamp(settings.*k.field, k.low, k.high);
+  ClampIntegers(settings, kKeysBeforeSwitches);
+  for (int& on : settings.typeSwitches) on = std::clamp(on, 0, 1);
+  ClampIntegers(settings, kKeysAfterSwitches);
 }
 
 bool SaveSettings(Platform& platform, const Settings& settings) {
-  bool saved = true;
-  for (const SavedKey& k : kSaveOrder) {
-    const std::string value =
-        k.text ? settings.*k.text : std::to_string(settings.*k.field);
-    saved &= platform.WriteProfileText(kSettingsSection, k.key, value, kSettingsFile);
+  bool saved = WriteKeys(platform, settings, kSavedBeforeSwitches);
+  for (size_t i = 0; i < kTypeSwitchCount; ++i) {
+    saved &= platform.WriteProfileText(kSettingsSection, kTypeSwitchKeys[i].key,
+                                       std::to_string(settings.typeSwitches[i]), kSettingsFile);
   }
-  return saved;
+  return WriteKeys(platform, settings, kSavedAfterSwitches) && saved;
 }
 
 }  // namespace lumio

@@ -1,9 +1,12 @@
 // The settings record and its INI section. Fields are named by their INI keys.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
+#include "settings/type_switches.h"
 
 namespace lumio {
 
@@ -11,29 +14,48 @@ inline constexpr char kSettingsFile[] = "Lumio.ini";             // string resou
 inline constexpr char kSettingsSection[] = "Screen Saver.Lumio";  // string resource 1007
 inline constexpr size_t kPathBufferSize = 260;   // texts keep at most 259 characters
 inline constexpr size_t kOffsetBufferSize = 5;   // "offset" keeps at most 4 characters
+// The default of "last" and "offset": one space.
+inline constexpr std::string_view kBlankTextDefault = " ";
 
+// A default-made record holds every default of the key tables in settings.cpp, except the two
+// search paths, whose default (the Windows directory) is known only when loading.
 struct Settings {
+  Settings();
+
   std::string windowsDirectory;  // queried at every load; the third search root
   std::string path1, path2;
-  std::string last = " ";  // the last-file text
-  int full = 0, shrink = 0, level = 8, stretch = 1, trim = 0;
-  int bmp = 1, b = 0, glt = 0, ibm = 0, amp = 0, dib = 0, rle = 0;
-  int mov = 1, dir = 1, cst = 1, avi = 1, jpg = 1, pct = 1, tif = 1, mag = 1, pcd = 1, gif = 1;
-  int count3 = 0, count2 = 0, count1 = 0;
-  int sub3 = 1, sub2 = 1, sub1 = 1;
-  int interval = 3, continued = 0, repeat = 0, slide = 1, name = 0, ddraw = 0, mouse = 0;
-  int skip = 0;
-  std::string offset = " ";
+  std::string last;  // the last-file text
+  int full, shrink, level, stretch, trim;
+  // By the index of kTypeSwitchKeys (TypeSwitchIndex("jpg")).
+  std::array<int, kTypeSwitchCount> typeSwitches;
+  int count3, count2, count1;
+  int sub3, sub2, sub1;
+  int interval, continued, repeat, slide, name, ddraw, mouse;
+  int skip;
+  std::string offset;
+  // Settings of the second configuration dialog ("More..."), loaded and saved after the others.
+  int exif;    // 1: pictures are turned upright by their orientation tag
+  int smooth;  // 1: reductions weigh every source pixel they cover
   // Written by SaveSettings only, never read back.
   int active = 0;  // the active search path, 0 to 3
   int max = 0;     // the largest position of the run
 
   // The saved position (count1, count2, count3) of search path 1..3; null for other numbers.
   int* CountOf(int path);
+  // The root of search path 1..3 (path1, path2, the Windows directory); null for others.
+  std::string* RootOf(int path) { return RootIn(*this, path); }
+  const std::string* RootOf(int path) const { return RootIn(*this, path); }
+
+ private:
+  template <class Record>
+  static auto RootIn(Record& s, int path) -> decltype(&s.path1) {
+    return path == 1 ? &s.path1 : path == 2 ? &s.path2 : path == 3 ? &s.windowsDirectory : nullptr;
+  }
 };
 
-// Queries the Windows directory, reads every key in its load order, then clamps.
-void LoadSettings(Platform& platform, Settings& settings);
+// Queries the Windows directory, reads every key in its load order from file (Lumio.ini unless
+// a tool names another), then clamps.
+void LoadSettings(Platform& platform, Settings& settings, std::string_view file = kSettingsFile);
 // Keeps every ranged integer within its range.
 void ClampSettings(Settings& settings);
 // Writes every saved key in the save order; "skip" and "offset" are never written. False when

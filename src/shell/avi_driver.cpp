@@ -4,19 +4,21 @@
 
 namespace lumio {
 
-// Copies frame frameNumber of the movie the walk left open into the picture slot.
+// Decodes frame frameNumber of the movie the walk left open into the picture slot.
 DecodedPicture DecodeAviFrame(SaverContext& ctx, int frameNumber) {
   AviMovie& movie = ctx.dispatch.avi;
   if (!movie.file || frameNumber < 1 || frameNumber > movie.frames.count) {
     return DecodedPicture{kPictureNotDecoded};
   }
+  ctx.dispatch.jpeg = JpegDecoder{};
   const int result = ReadAviFrame(ctx.slots, *movie.file, frameNumber, AviFrames(ctx.slots),
-                                  movie.width, movie.height);
-  if (result != kAviOk) {
+                                  movie.width, movie.height, ctx.dispatch.jpeg);
+  if (result != kAviOk && result != kAviJpegFrame) {
     // Shown as the placeholder, never as another file's picture under this movie's name.
     static_cast<void>(MakePlaceholder(ctx.slots));
     return DecodedPicture{result};
   }
+  if (result == kAviJpegFrame) ctx.dispatch.formatText = "(Jpeg)";
   return DecodedPicture{kAviOk, ctx.slots.GetSlot(SlotId::Picture, 0)};
 }
 

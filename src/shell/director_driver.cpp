@@ -19,7 +19,7 @@ DecodedPicture DecodeDirectorFrame(SaverContext& ctx, PictureFormat format, int 
   if (record.colourTableLocation != 0) {
     colours = &d.directorColours;
   } else if (record.paletteLibrary >= 0 && record.paletteId > 0 &&
-             LoadLinkedColourTable(ctx.platform, *director.file, ctx.settings.offset,
+             LoadLinkedColourTable(ctx.platform, ctx.slots, *director.file, ctx.settings.offset,
                                    director.order, record, ctx.walk.currentFile,
                                    d.linkedColours) == kLinkedLoaded) {
     colours = &d.linkedColours.table;

@@ -12,6 +12,7 @@
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/still/photo_cd.h"
 #include "platform/platform.h"
+#include "shell/walk_state.h"
 
 namespace lumio {
 
@@ -73,6 +74,8 @@ struct DispatchState {
 
   // The working image the presenters draw; null when nothing could be prepared.
   uint8_t* pictureToShow = nullptr;
+  // The picture NextPicture handled last, prepared or passed over.
+  WalkEntry entry;
 
   // Scratch record of the JPEG driver, reset for every file.
   JpegDecoder jpeg{};

@@ -1,32 +1,11 @@
 #include "shell/display_drivers.h"
 
+#include "shell/format_table.h"
+
 namespace lumio {
 
 DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int frameNumber) {
-  switch (format) {
-    case PictureFormat::Tiff:
-      return DecodeTiffFile(ctx);
-    case PictureFormat::Mag:
-      return DecodeMagFile(ctx);
-    case PictureFormat::PhotoCd:
-      return DecodePhotoCdFile(ctx);
-    case PictureFormat::Jpeg:
-      return DecodeJpegFile(ctx);
-    case PictureFormat::Gif:
-      return DecodeGifFrame(ctx, frameNumber);
-    case PictureFormat::Bmp:
-      return DecodeBmpFile(ctx);
-    case PictureFormat::QuickTime:
-      return DecodeQuickTimeFrame(ctx, frameNumber);
-    case PictureFormat::Avi:
-      return DecodeAviFrame(ctx, frameNumber);
-    case PictureFormat::Pict:
-      return DecodePictFile(ctx);
-    case PictureFormat::DirectorMovie:
-    case PictureFormat::DirectorCast:
-      return DecodeDirectorFrame(ctx, format, frameNumber);
-  }
-  return DecodedPicture{kPictureNotDecoded};
+  return RowOf(format).decode(ctx, frameNumber);
 }
 
 }  // namespace lumio

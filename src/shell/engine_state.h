@@ -1,4 +1,4 @@
-// The slide-show engine's own state: the current step of the ten-state machine, the counters
+// The slide-show engine's own state: the current step of the six-state machine, the counters
 // that let the next run continue where this one stopped, the display timing and the idle
 // animation.
 #pragma once
@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "platform/display.h"
+#include "shell/walk_state.h"
 
 namespace lumio {
 
-// The states of SlideShowTick. 5 to 8 exist only as numbers and do nothing.
+// The six states of SlideShowTick, numbered as the saver has always numbered them (5 to 8 are
+// not used).
 enum class EngineStep : int {
   Start = 0,         // centre the icon, take the start tick
   BeginShow = 1,     // choose the search path and start its walk
@@ -19,9 +21,12 @@ enum class EngineStep : int {
   IdleIcon = 9,      // bounce the icon until the saver ends
 };
 
+// The period of the timer that calls SlideShowTick, in every front end.
+inline constexpr uint32_t kTickPeriodMs = 50;
+// Milliseconds of one tick that passing over the saved count may use: 40 % of a tick.
+inline constexpr uint32_t kPassOverBudgetMs = kTickPeriodMs * 2 / 5;
+
 inline constexpr int kIconSide = 32;
-// Milliseconds of one tick that passing over the saved count may use (about 40 % of a tick).
-inline constexpr uint32_t kPassOverBudgetMs = 20;
 inline constexpr int kIconStep = 5;
 inline constexpr int kIconBounceInset = 29;
 
@@ -39,12 +44,19 @@ struct EngineState {
   int position = 0;    // pictures passed in the current pass; saved as the path's count
   int maximum = 0;     // largest position of the run; saved as "max"
   bool shown = false;  // a picture has been displayed in this run
+  WalkEntry onScreen;  // the picture displayed last
   // The show ended with a picture on screen: the idle animation starts once that picture has
   // had its interval, so the last picture is not replaced after a single tick.
   bool holdingLastPicture = false;
-  int rejections = 0;  // walk entries turned away, counted across ticks (0..9)
-  // A presenter step failed: the saver is to end. The window's timer turns it into a close
-  // request.
+  // Walk calls that answered "call again" (a file or folder turned away, a folder entered or
+  // left), counted across ticks and set back to 0 when they reach 10 (0..9).
+  int rejections = 0;
+  // The picture on screen stays until the Pause command comes again.
+  bool paused = false;
+  // The Next command came: the prepared picture is shown on the next tick.
+  bool showNow = false;
+  // The saver is to end (the End command, or a failed presenter step); the front end turns it
+  // into a close request of its window.
   bool closeRequested = false;
 };
 

@@ -8,15 +8,11 @@
 #include "pipeline/working_image.h"
 #include "pipeline/zoom.h"
 #include "shell/folder_walk.h"
+#include "shell/format_table.h"
 #include "shell/picture_probe.h"
 
 namespace lumio {
 namespace {
-
-// Multi-picture formats in the order a file in progress is looked for.
-constexpr PictureFormat kMultiPictureOrder[] = {
-    PictureFormat::QuickTime, PictureFormat::DirectorMovie, PictureFormat::DirectorCast,
-    PictureFormat::Avi, PictureFormat::Gif};
 
 // Runs a picture through the pipeline into the picture to show.
 void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
@@ -26,7 +22,8 @@ void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
   uint8_t* working = PrepareWorkingImage(ctx, decoded);
   if (!working) return;
   const Settings& s = ctx.settings;
-  d.pictureToShow = SelectZoom(ctx.slots, working, ctx.screenWidth, ctx.screenHeight,
+  Output& screen = ctx.outputs.front();
+  d.pictureToShow = SelectZoom(screen.scaled, working, screen.area.width, screen.area.height,
                                s.stretch, s.full, s.shrink, d.zoomCaption);
 }
 
@@ -45,6 +42,7 @@ DecodedPicture PictureSlotContent(SaverContext& ctx) {
 }
 
 void RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
+  ctx.dispatch.entry = WalkEntry{ctx.walk.currentFile, format, 1};
   if (ctx.engine.skipTarget >= ctx.engine.found) {
     ReleaseProbedFile(ctx);
     return;
@@ -58,6 +56,7 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
   EngineState& engine = ctx.engine;
   const int n = frames.count;
   ++frames.index;
+  ctx.dispatch.entry = WalkEntry{ctx.walk.currentFile, format, frames.index};
   if (n > 1) {
     char text[32];
     std::snprintf(text, sizeof text, " %d/%d", frames.index, n);
@@ -92,18 +91,20 @@ int NextPicture(SaverContext& ctx) {
   d.frameCounterText.clear();
   d.zoomCaption.clear();
 
-  for (PictureFormat format : kMultiPictureOrder) {
-    FrameSequence* frames = FramesOf(d, format);
-    if (frames->count >= 1) {
+  // The format table lists the multi-picture formats first, in the order a file in progress
+  // is looked for.
+  for (const FormatRow& row : FormatTable()) {
+    FrameSequence* frames = row.frames ? row.frames(d) : nullptr;
+    if (frames && frames->count >= 1) {
       ++engine.found;
-      RunMultiPictureDriver(ctx, format, *frames);
+      RunMultiPictureDriver(ctx, row.format, *frames);
       return kPictureHandled;
     }
   }
 
   int r;
   while ((r = FindNextPictureFile(ctx)) == kWalkCallAgain) {
-    if (++engine.rejections >= kMaxRejectionsPerTick) {
+    if (++engine.rejections >= kRejectionLimit) {
       engine.rejections = 0;
       return kTurnedAwayTen;
     }

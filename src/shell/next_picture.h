@@ -12,8 +12,11 @@ namespace lumio {
 // Results of NextPicture.
 inline constexpr int kPictureHandled = 1;  // prepared as the picture to show, or passed over
 inline constexpr int kShowFinished = 0;    // the walk of the active path is finished
-inline constexpr int kTurnedAwayTen = -2;  // the walk turned away ten entries; try next tick
-inline constexpr int kMaxRejectionsPerTick = 10;
+// The walk answered "call again" a tenth time since the counter was last reset; try next tick.
+inline constexpr int kTurnedAwayTen = -2;
+// "Call again" answers of the walk after which NextPicture gives up until the next tick. The
+// count carries across ticks, so a tick may end after fewer of them.
+inline constexpr int kRejectionLimit = 10;
 
 int NextPicture(SaverContext& ctx);
 

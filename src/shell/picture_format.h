@@ -1,6 +1,6 @@
-// The picture formats the saver routes files to, and the type-switch table that maps file
-// extensions to them. The table is walked in its order and the first matching line decides;
-// extensions are compared case-insensitively and as a whole.
+// The picture formats the saver routes files to, and the lookup of a file's format by its
+// extension over the format table (format_table.h). Extensions are compared case-insensitively
+// and as a whole; no extension belongs to two formats.
 #pragma once
 
 #include <optional>

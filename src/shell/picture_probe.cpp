@@ -8,9 +8,47 @@
 #include "codecs/still/gif.h"
 #include "codecs/still/photo_cd.h"
 #include "shell/display_drivers.h"
+#include "shell/format_table.h"
 
 namespace lumio {
 namespace {
+
+// Opens the movie and lists its frames through open(file, frameCount); the file stays open
+// for the driver when open answers accepted.
+template <class Movie, class Open>
+int ProbeMovie(SaverContext& ctx, Movie& movie, int accepted, Open open) {
+  movie = Movie{};
+  std::unique_ptr<ReadableFile> file = ctx.platform.OpenForReading(ctx.walk.currentFile);
+  if (!file) return kPictureUnreadable;
+  int frameCount = 0;
+  const int result = open(*file, frameCount);
+  if (result != accepted) return result;
+  movie.file = std::move(file);
+  movie.frames.count = frameCount;
+  return 0;
+}
+
+// Opens the file and reads its bitmap member table; the file stays open for the driver only
+// when the reading succeeded with at least one member.
+int ProbeDirectorFile(SaverContext& ctx, DirectorFile& director, bool movie) {
+  director = DirectorFile{};
+  director.file = ctx.platform.OpenForReading(ctx.walk.currentFile);
+  if (!director.file) return kPictureUnreadable;
+  int records = 0;
+  const int result =
+      movie ? ReadDirectorMovie(ctx.slots, *director.file, ctx.settings.offset, director.order,
+                                records)
+            : ReadDirectorCast(ctx.slots, *director.file, ctx.settings.offset, director.order,
+                               records);
+  if (result != kDirectorOk || records == 0) {
+    director = DirectorFile{};
+    return result != kDirectorOk ? result : kNoDirectorMembers;
+  }
+  director.frames.count = records;
+  return 0;
+}
+
+}  // namespace
 
 // Reads the whole GIF file into the file slot and counts its images.
 int ProbeGif(SaverContext& ctx) {
@@ -47,21 +85,6 @@ int ProbePhotoCdFile(SaverContext& ctx) {
   return result;
 }
 
-// Opens the movie and lists its frames through open(file, frameCount); the file stays open
-// for the driver when open answers accepted.
-template <class Movie, class Open>
-int ProbeMovie(SaverContext& ctx, Movie& movie, int accepted, Open open) {
-  movie = Movie{};
-  std::unique_ptr<ReadableFile> file = ctx.platform.OpenForReading(ctx.walk.currentFile);
-  if (!file) return kPictureUnreadable;
-  int frameCount = 0;
-  const int result = open(*file, frameCount);
-  if (result != accepted) return result;
-  movie.file = std::move(file);
-  movie.frames.count = frameCount;
-  return 0;
-}
-
 int ProbeQuickTime(SaverContext& ctx) {
   return ProbeMovie(ctx, ctx.dispatch.quickTime, kQuickTimeOk,
                     [&](ReadableFile& file, int& frameCount) {
@@ -76,73 +99,22 @@ int ProbeAvi(SaverContext& ctx) {
   });
 }
 
-// Opens the file and reads its bitmap member table; the file stays open for the driver only
-// when the reading succeeded with at least one member.
-int ProbeDirectorFile(SaverContext& ctx, DirectorFile& director, bool movie) {
-  director = DirectorFile{};
-  director.file = ctx.platform.OpenForReading(ctx.walk.currentFile);
-  if (!director.file) return kPictureUnreadable;
-  int records = 0;
-  const int result =
-      movie ? ReadDirectorMovie(ctx.slots, *director.file, ctx.settings.offset, director.order,
-                                records)
-            : ReadDirectorCast(ctx.slots, *director.file, ctx.settings.offset, director.order,
-                               records);
-  if (result != kDirectorOk || records == 0) {
-    director = DirectorFile{};
-    return result != kDirectorOk ? result : kNoDirectorMembers;
-  }
-  director.frames.count = records;
-  return 0;
+int ProbeDirectorMovie(SaverContext& ctx) {
+  return ProbeDirectorFile(ctx, ctx.dispatch.directorMovie, true);
 }
 
-}  // namespace
+int ProbeDirectorCast(SaverContext& ctx) {
+  return ProbeDirectorFile(ctx, ctx.dispatch.directorCast, false);
+}
 
 FrameSequence* FramesOf(DispatchState& dispatch, PictureFormat format) {
-  switch (format) {
-    case PictureFormat::Gif:
-      return &dispatch.gif.frames;
-    case PictureFormat::DirectorMovie:
-      return &dispatch.directorMovie.frames;
-    case PictureFormat::DirectorCast:
-      return &dispatch.directorCast.frames;
-    case PictureFormat::QuickTime:
-      return &dispatch.quickTime.frames;
-    case PictureFormat::Avi:
-      return &dispatch.avi.frames;
-    case PictureFormat::Pict:
-    case PictureFormat::Tiff:
-    case PictureFormat::Mag:
-    case PictureFormat::Jpeg:
-    case PictureFormat::PhotoCd:
-    case PictureFormat::Bmp:
-      return nullptr;
-  }
-  return nullptr;
+  const FormatRow& row = RowOf(format);
+  return row.frames ? row.frames(dispatch) : nullptr;
 }
 
 int ProbePictureFile(SaverContext& ctx, PictureFormat format) {
-  switch (format) {
-    case PictureFormat::Gif:
-      return ProbeGif(ctx);
-    case PictureFormat::PhotoCd:
-      return ProbePhotoCdFile(ctx);
-    case PictureFormat::DirectorMovie:
-      return ProbeDirectorFile(ctx, ctx.dispatch.directorMovie, true);
-    case PictureFormat::DirectorCast:
-      return ProbeDirectorFile(ctx, ctx.dispatch.directorCast, false);
-    case PictureFormat::QuickTime:
-      return ProbeQuickTime(ctx);
-    case PictureFormat::Avi:
-      return ProbeAvi(ctx);
-    case PictureFormat::Pict:
-    case PictureFormat::Tiff:
-    case PictureFormat::Mag:
-    case PictureFormat::Jpeg:
-    case PictureFormat::Bmp:
-      return 0;
-  }
-  return 0;
+  const FormatRow& row = RowOf(format);
+  return row.probe ? row.probe(ctx) : 0;
 }
 
 void ReleaseProbedFile(SaverContext& ctx) {

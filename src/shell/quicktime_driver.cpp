@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "base/picture.h"
 #include "base/whole_file.h"
 #include "codecs/containers/quicktime.h"
 #include "shell/display_drivers.h"
@@ -24,7 +27,20 @@ DecodedPicture DecodeQuickTimeFrame(SaverContext& ctx, int frameNumber) {
   }
   movie.frameInPicture = frameNumber;
   if (result == kQuickTimeJpegFrame) ctx.dispatch.formatText = "(Jpeg)";
-  return DecodedPicture{0, ctx.slots.GetSlot(SlotId::Picture, 0)};
+  uint8_t* frame = ctx.slots.GetSlot(SlotId::Picture, 0);
+  if (ctx.settings.trim != 1) return DecodedPicture{0, frame};
+  // Trimming crops its picture in place, and the next frame builds on this one: the show gets
+  // a copy in the conversion slot (the frame is a 24-bit working image already), the picture
+  // slot keeps the whole frame.
+  const uint32_t bytes = PictureHeader(frame).TotalSize();
+  uint8_t* copy = ctx.slots.GetSlot(SlotId::Conversion, bytes);
+  if (!copy) {
+    movie.frameInPicture = 0;
+    static_cast<void>(MakePlaceholder(ctx.slots));
+    return DecodedPicture{kQuickTimeFrameUnavailable};
+  }
+  std::memcpy(copy, frame, bytes);
+  return DecodedPicture{0, copy, true};
 }
 
 }  // namespace lumio

@@ -1,16 +1,18 @@
-// Everything the saver keeps for the length of a run, in one object passed explicitly: the
-// platform and display it works through, the settings record, the buffer slots, and the state
-// of the engine, the folder walk and the dispatch. The Windows module keeps exactly one; tests
-// and tools make their own.
+// The show: everything the saver keeps for the length of a run, in one object passed
+// explicitly. The show itself (the platform it works through, its copy of the settings, the
+// decoding slots, the state of the engine, the folder walk and the dispatch) and its list of
+// outputs, the screens it shows on. The Windows module keeps exactly one; tests and tools make
+// their own.
 #pragma once
 
+#include <vector>
+
 #include "base/slots.h"
-#include "platform/display.h"
 #include "platform/platform.h"
-#include "present/direct_draw_presenter.h"
 #include "settings/settings.h"
 #include "shell/dispatch_state.h"
 #include "shell/engine_state.h"
+#include "shell/show_output.h"
 #include "shell/walk_state.h"
 
 namespace lumio {
@@ -21,17 +23,12 @@ struct SaverContext {
   SaverContext& operator=(const SaverContext&) = delete;
 
   Platform& platform;
-  Display* display = nullptr;  // the saver window's surface; null until a window exists
-  // DirectDraw once set up (full screen with "ddraw" on); null while GDI presents.
-  DirectDrawSession* directDraw = nullptr;
-  Settings settings;
+  Settings settings;  // the front end's, handed over at creation
   BufferSlots slots;
 
-  // The saver window's client area: the display width SW and height SH, and the rectangle of
-  // the picture (or icon) drawn last, which the next drawing erases.
-  int screenWidth = 0;   // SW
-  int screenHeight = 0;  // SH
-  Rect previous;
+  // One output today, the saver window. The pictures are zoomed for the first output's size
+  // and the idle icon bounces on it.
+  std::vector<Output> outputs = std::vector<Output>(1);
 
   EngineState engine;
   WalkState walk;

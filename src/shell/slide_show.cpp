@@ -1,7 +1,8 @@
 #include "shell/slide_show.h"
 
+#include <utility>
+
 #include "platform/unicode_text.h"
-#include "present/gdi_presenter.h"
 #include "shell/folder_walk.h"
 #include "shell/next_picture.h"
 #include "shell/picture_probe.h"
@@ -9,9 +10,14 @@
 namespace lumio {
 namespace {
 
-void ResetScreenArea(SaverContext& ctx) {
-  ctx.previous = Rect{0, 0, ctx.screenWidth, ctx.screenHeight};
-  if (ctx.directDraw) ctx.directDraw->dirty = ctx.previous;
+// The output's whole area counts as drawn: the next picture erases all of it.
+void RestartArea(Output& output) {
+  output.area.previous = Rect{0, 0, output.area.width, output.area.height};
+  if (output.presenter) output.presenter->Restart(output.area);
+}
+
+void RestartOutputs(SaverContext& ctx) {
+  for (Output& output : ctx.outputs) RestartArea(output);
 }
 
 Rect IconRect(const IdleIcon& icon) {
@@ -19,8 +25,9 @@ Rect IconRect(const IdleIcon& icon) {
 }
 
 void DrawIdleIcon(SaverContext& ctx) {
-  if (ctx.display) ctx.display->DrawIcon(ctx.engine.icon.x, ctx.engine.icon.y);
-  ctx.previous = IconRect(ctx.engine.icon);
+  Output& output = ctx.outputs.front();
+  if (output.display) output.display->DrawIcon(ctx.engine.icon.x, ctx.engine.icon.y);
+  output.area.previous = IconRect(ctx.engine.icon);
 }
 
 // Moves one coordinate of the icon by its step and turns it 29 pixels inside an edge.
@@ -38,24 +45,27 @@ void Bounce(int& position, int& step, int extent) {
 
 void Start(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
-  ResetScreenArea(ctx);
+  RestartOutputs(ctx);
   engine.startTick = ctx.platform.TickCount();
   const uint32_t direction = engine.startTick & 3;
   engine.icon.dx = (direction & 2) ? -kIconStep : kIconStep;
   engine.icon.dy = (direction & 1) ? -kIconStep : kIconStep;
-  engine.icon.x = (ctx.screenWidth - kIconSide) / 2;
-  engine.icon.y = (ctx.screenHeight - kIconSide) / 2;
+  const OutputArea& area = ctx.outputs.front().area;
+  engine.icon.x = (area.width - kIconSide) / 2;
+  engine.icon.y = (area.height - kIconSide) / 2;
   DrawIdleIcon(ctx);
   engine.state = ctx.settings.slide == 0 ? EngineStep::IdleIcon : EngineStep::BeginShow;
 }
 
-// With DirectDraw the picture goes into the back surface as soon as it is prepared, while the
-// previous one is still on screen. A failure ends the saver.
+// The prepared picture goes to every presenter at once, while the previous one is still on
+// screen (DirectDraw converts it into its back surface now). A failure ends the saver.
 void PrepareForDisplay(SaverContext& ctx) {
-  if (!ctx.directDraw || !ctx.dispatch.pictureToShow) return;
-  if (PrepareBackSurface(*ctx.directDraw, ctx.platform, ctx.dispatch.pictureToShow,
-                         ctx.screenWidth, ctx.screenHeight, ctx.previous) != 1) {
-    ctx.engine.closeRequested = true;
+  const uint8_t* picture = ctx.dispatch.pictureToShow;
+  if (!picture) return;
+  for (Output& output : ctx.outputs) {
+    if (output.presenter && !output.presenter->Prepare(picture, output.area)) {
+      ctx.engine.closeRequested = true;
+    }
   }
 }
 
@@ -63,14 +73,11 @@ void PresentPicture(SaverContext& ctx) {
   const uint8_t* picture = ctx.dispatch.pictureToShow;
   if (!picture) return;
   const bool showName = ctx.settings.name != 0;
-  if (ctx.directDraw) {
-    if (PresentDirectDraw(*ctx.directDraw, ctx.platform, picture, ctx.screenWidth,
-                          ctx.screenHeight, ctx.previous, showName, ctx.settings.last) != 1) {
+  for (Output& output : ctx.outputs) {
+    if (output.presenter &&
+        !output.presenter->Present(picture, output.area, showName, ctx.settings.last)) {
       ctx.engine.closeRequested = true;
     }
-  } else if (ctx.display) {
-    PresentGdi(*ctx.display, picture, ctx.screenWidth, ctx.screenHeight, ctx.previous, showName,
-               ctx.settings.last);
   }
 }
 
@@ -150,6 +157,8 @@ std::string LastFileText(const SaverContext& ctx) {
 // Whether the interval has passed since the last display. A tick count that wrapped around
 // below the start tick ends the wait.
 bool IntervalPassed(SaverContext& ctx) {
+  if (ctx.engine.paused) return false;
+  if (std::exchange(ctx.engine.showNow, false)) return true;
   const uint32_t now = ctx.platform.TickCount();
   const uint32_t elapsed = now - ctx.engine.startTick;
   const uint32_t interval = static_cast<uint32_t>(ctx.settings.interval) * 1000u;
@@ -163,6 +172,7 @@ void WaitAndShow(SaverContext& ctx) {
   ++engine.position;
   if (engine.position > engine.maximum) engine.maximum = engine.position;
   PresentPicture(ctx);
+  engine.onScreen = ctx.dispatch.entry;
   engine.shown = true;
   engine.startTick = ctx.platform.TickCount();
   engine.state = EngineStep::NextPicture;
@@ -174,28 +184,32 @@ void AnimateIcon(SaverContext& ctx) {
     ctx.engine.holdingLastPicture = false;
   }
   IdleIcon& icon = ctx.engine.icon;
-  if (ctx.display) ctx.display->FillBlack(ctx.previous);
-  Bounce(icon.x, icon.dx, ctx.screenWidth);
-  Bounce(icon.y, icon.dy, ctx.screenHeight);
+  Output& output = ctx.outputs.front();
+  if (output.display) output.display->FillBlack(output.area.previous);
+  Bounce(icon.x, icon.dx, output.area.width);
+  Bounce(icon.y, icon.dy, output.area.height);
   DrawIdleIcon(ctx);
 }
 
 }  // namespace
 
-void OnSaverCreate(SaverContext& ctx, int clientWidth, int clientHeight) {
-  OnSaverResize(ctx, clientWidth, clientHeight);
-  LoadSettings(ctx.platform, ctx.settings);
+void OnSaverCreate(SaverContext& ctx, Settings settings) {
+  ctx.settings = std::move(settings);
+  RestartOutputs(ctx);
   ctx.engine.state = EngineStep::Start;
   ctx.engine.rejections = 0;
 }
 
-void OnSaverResize(SaverContext& ctx, int clientWidth, int clientHeight) {
-  ctx.screenWidth = clientWidth;
-  ctx.screenHeight = clientHeight;
-  ResetScreenArea(ctx);
+void OnOutputResize(Output& output, int width, int height) {
+  output.area.width = width;
+  output.area.height = height;
+  RestartArea(output);
 }
 
 void SlideShowTick(SaverContext& ctx) {
+  for (Output& output : ctx.outputs) {
+    if (output.presenter) output.presenter->Step(output.area);
+  }
   switch (ctx.engine.state) {
     case EngineStep::Start:
       Start(ctx);
@@ -218,18 +232,42 @@ void SlideShowTick(SaverContext& ctx) {
   }
 }
 
-void OnSaverDestroy(SaverContext& ctx) {
-  Settings& settings = ctx.settings;
-  if (ctx.engine.shown) {
-    if (int* count = settings.CountOf(ctx.walk.activePath)) *count = ctx.engine.position;
-  }
-  settings.active = ctx.walk.activePath;
-  settings.max = ctx.engine.maximum;
-  SaveSettings(ctx.platform, settings);  // a failed save has nobody to tell while the saver ends
+ShowReport OnSaverDestroy(SaverContext& ctx) {
   CloseSearches(ctx.walk);
   ReleaseProbedFile(ctx);
   ctx.dispatch.pictureToShow = nullptr;
   ctx.slots.ReleaseSlots();
+  for (Output& output : ctx.outputs) output.scaled.ReleaseSlots();
+  return ShowReport{ctx.engine.shown, ctx.walk.activePath, ctx.engine.position,
+                    ctx.engine.maximum, ctx.settings.last};
+}
+
+void RecordShowReport(const ShowReport& report, Settings& settings) {
+  if (report.shown) {
+    if (int* count = settings.CountOf(report.activePath)) *count = report.position;
+  }
+  settings.active = report.activePath;
+  settings.max = report.maximum;
+  settings.last = report.last;
+}
+
+bool OnSaverCommand(SaverContext& ctx, EngineCommand command) {
+  EngineState& engine = ctx.engine;
+  switch (command) {
+    case EngineCommand::Next:
+      engine.showNow = true;
+      engine.paused = false;
+      return true;
+    case EngineCommand::Previous:
+      return false;
+    case EngineCommand::Pause:
+      engine.paused = !engine.paused;
+      return true;
+    case EngineCommand::End:
+      engine.closeRequested = true;
+      return true;
+  }
+  return false;
 }
 
 bool IsShowingIdleIcon(const SaverContext& ctx) {

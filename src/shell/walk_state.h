@@ -23,6 +23,16 @@ struct PathParts {
   std::string extension;  // with its dot; empty when the name has none
 };
 
+// One picture the walk led to: its file and, in a multi-picture file, its frame (from 1; 1 for
+// a single-picture file). Enough to find the picture again, as a list of shown pictures would.
+struct WalkEntry {
+  std::string path;
+  PictureFormat format = PictureFormat::Bmp;
+  int frame = 0;
+
+  bool operator==(const WalkEntry&) const = default;
+};
+
 struct WalkState {
   int activePath = 0;  // 1..3 for path 1, path 2, the Windows directory; 0 = none exists
   bool subfolders = false;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "base/slots.h"
 #include "containers_test_support.h"
 
@@ -27,8 +30,14 @@ int Probe(const Bytes& bytes) {
   return Open(slots, file).result;
 }
 
-Rgb Frame(BufferSlots& slots, ReadableFile& file, const Movie& m, int n) {
-  EXPECT_EQ(ReadAviFrame(slots, file, n, AviFrames(slots), m.width, m.height), kAviOk);
+int Read(BufferSlots& slots, ReadableFile& file, const Movie& m, int n) {
+  auto decoder = std::make_unique<JpegDecoder>();
+  return ReadAviFrame(slots, file, n, AviFrames(slots), m.width, m.height, *decoder);
+}
+
+Rgb Frame(BufferSlots& slots, ReadableFile& file, const Movie& m, int n,
+          int expected = kAviOk) {
+  EXPECT_EQ(Read(slots, file, m, n), expected);
   return RgbOf(slots.GetSlot(SlotId::Picture, 0));
 }
 
@@ -96,6 +105,72 @@ TEST(Avi, FfmpegFramesAreCopiedExactly) {
   }
 }
 
+// ffmpeg's own files, unmodified, three 64 x 48 frames: uncompressed rows stored top-down
+// (handler 0, a negative bitmap height), Motion-JPEG, and Motion-JPEG frames without Huffman
+// tables (decoded with the standard ones).
+TEST(Avi, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
+  struct Case {
+    const char* movie;
+    int result;
+    double minimumPsnr;  // 99: equal
+    int width = 64, height = 48, frames = 3;
+  };
+  const Case cases[] = {
+      {"ffmpeg_bgr24", kAviOk, 99},
+      {"ffmpeg_bgr24_30x20", kAviOk, 99, 30, 20, 2},  // rows of 90 bytes padded to 92
+      {"ffmpeg_mjpeg", kAviJpegFrame, 40},
+      {"mjpeg_no_tables", kAviJpegFrame, 40},
+  };
+  for (const Case& c : cases) {
+    const std::string stem = std::string("avi/") + c.movie;
+    BufferSlots slots;
+    HeldFile file(Fixture(stem + ".avi"));
+    const Movie m = Open(slots, file);
+    ASSERT_EQ(m.result, kAviOk) << stem;
+    ASSERT_EQ(m.frames, c.frames) << stem;
+    const Bytes reference = Fixture(stem + ".rgb");
+    // Motion-JPEG frames also against djpeg's decoding of each frame taken out of the movie.
+    const Bytes djpeg = c.result == kAviJpegFrame ? Fixture(stem + ".djpeg.rgb") : Bytes{};
+    for (int n = 1; n <= c.frames; ++n) {
+      const Rgb frame = Frame(slots, file, m, n, c.result);
+      const double psnr = Psnr(frame, ReferenceFrame(reference, c.width, c.height, n - 1));
+      EXPECT_GE(psnr, c.minimumPsnr) << stem << " frame " << n;
+      std::printf("%s frame %d: PSNR against ffmpeg %.2f dB\n", c.movie, n, psnr);
+      if (djpeg.empty()) continue;
+      const double againstDjpeg = Psnr(frame, ReferenceFrame(djpeg, c.width, c.height, n - 1));
+      EXPECT_GE(againstDjpeg, 40.0) << stem << " frame " << n;
+      std::printf("%s frame %d: PSNR against djpeg %.2f dB\n", c.movie, n, againstDjpeg);
+    }
+  }
+}
+
+// A Motion-JPEG frame of another size than the movie's is refused, never written at its own
+// stride across the picture: the picture stays black.
+TEST(Avi, MotionJpegFramesOfAnotherSizeAreRefused) {
+  Bytes movie = Fixture("avi/ffmpeg_mjpeg.avi");
+  const size_t avih = Find(movie, "avih");
+  for (const auto& [width, height] : {std::pair{32, 48}, std::pair{128, 48}, std::pair{64, 24}}) {
+    Bytes b = movie;
+    SetLe32(b, avih + 8 + 32, static_cast<uint32_t>(width));
+    SetLe32(b, avih + 8 + 36, static_cast<uint32_t>(height));
+    BufferSlots slots;
+    HeldFile file(b);
+    const Movie m = Open(slots, file);
+    ASSERT_EQ(m.result, kAviOk);
+    const Rgb rgb = Frame(slots, file, m, 1, kAviJpegFrame);
+    EXPECT_EQ(rgb.width, width);
+    EXPECT_EQ(rgb.pixels, Bytes(rgb.pixels.size(), 0)) << width << " x " << height;
+  }
+  // Taller than the frame: decoded into the bottom rows, not refused.
+  Bytes taller = movie;
+  SetLe32(taller, avih + 8 + 36, 50);
+  BufferSlots slots;
+  HeldFile file(taller);
+  const Movie m = Open(slots, file);
+  const Rgb rgb = Frame(slots, file, m, 1, kAviJpegFrame);
+  EXPECT_NE(rgb.pixels, Bytes(rgb.pixels.size(), 0));
+}
+
 TEST(Avi, RowsArePackedAndNotFlipped) {
   // 321 x 10: source rows of 963 bytes, picture rows of stride 964.
   Bytes pixels(963 * 10);
@@ -104,7 +179,7 @@ TEST(Avi, RowsArePackedAndNotFlipped) {
   HeldFile file(BuildAvi(321, 10, {pixels}, 1));
   const Movie m = Open(slots, file);
   ASSERT_EQ(m.result, kAviOk);
-  ASSERT_EQ(ReadAviFrame(slots, file, 1, AviFrames(slots), 321, 10), kAviOk);
+  ASSERT_EQ(Read(slots, file, m, 1), kAviOk);
   const uint8_t* picture = slots.GetSlot(SlotId::Picture, 0);
   const PictureHeader h(const_cast<uint8_t*>(picture));
   EXPECT_EQ(h.Stride(), 964u);
@@ -182,8 +257,7 @@ TEST(Avi, EveryRefusalOfTheProbe) {
       {"type AVIX", kAviNotAvi, [](Bytes& b) { b[11] = 'X'; }},
       {"negative chunk size", kAviBadChunk,
        [](Bytes& b) { SetLe32(b, Find(b, "JUNK", Find(b, "INFO")) + 4, 0x80000000u); }},
-      {"handler 0", kAviBadHeader, [](Bytes& b) { SetLe32(b, 112, 0); }},
-      {"handler MJPG", kAviBadHeader, [](Bytes& b) { std::memcpy(&b[112], "MJPG", 4); }},
+      {"handler XVID", kAviBadHeader, [](Bytes& b) { std::memcpy(&b[112], "XVID", 4); }},
       {"header list cut", kAviBadHeader,
        [](Bytes& b) {
          // The list claims one byte more than the rest of the file.
@@ -199,6 +273,28 @@ TEST(Avi, EveryRefusalOfTheProbe) {
   ASSERT_NE(Find(movie, "JUNK"), std::string::npos);
   for (const ProbeCase& c : cases) {
     Bytes b = movie;
+    c.patch(b);
+    EXPECT_EQ(Probe(b), c.expected) << c.what;
+  }
+  // The handlers today's writers give uncompressed rows: taken only with an uncompressed
+  // 24-bit format.
+  const Bytes raw = Fixture("avi/ffmpeg_bgr24.avi");
+  const size_t strf = Find(raw, "strf");
+  const ProbeCase handlers[] = {
+      {"handler 0", kAviOk, [](Bytes&) {}},
+      {"handler RGB", kAviOk, [](Bytes& b) { std::memcpy(&b[112], "RGB ", 4); }},
+      {"handler raw", kAviOk, [](Bytes& b) { std::memcpy(&b[112], "raw ", 4); }},
+      {"handler rgb", kAviBadHeader, [](Bytes& b) { std::memcpy(&b[112], "rgb ", 4); }},
+      {"16 bits", kAviBadHeader, [](Bytes& b) { SetLe32(b, Find(b, "strf") + 22, 16); }},
+      {"compressed", kAviBadHeader,
+       [](Bytes& b) { std::memcpy(&b[Find(b, "strf") + 24], "XVID", 4); }},
+      {"compression MJPG", kAviOk,
+       [](Bytes& b) { std::memcpy(&b[Find(b, "strf") + 24], "MJPG", 4); }},
+      {"no strf", kAviBadHeader, [](Bytes& b) { b[Find(b, "strf")] = 'X'; }},
+  };
+  ASSERT_EQ(strf, 164u);
+  for (const ProbeCase& c : handlers) {
+    Bytes b = raw;
     c.patch(b);
     EXPECT_EQ(Probe(b), c.expected) << c.what;
   }

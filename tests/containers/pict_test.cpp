@@ -175,6 +175,21 @@ TEST(Pict, BandsArePlacedByTheirTranslationAndDroppedOutsideThePicture) {
   }
 }
 
+// A band of another width than the picture is refused, even where its bytes would fit: a
+// 64 x 48 band in a 32 x 96 picture would run each of its rows over two picture rows.
+TEST(Pict, BandsOfAnotherWidthAreRefused) {
+  for (const auto& [width, height] : {std::pair{32, 96}, std::pair{128, 48}}) {
+    Bytes file = PictHeader(width, height);
+    const Bytes clip = Clip(width, height);
+    file.insert(file.end(), clip.begin(), clip.end());
+    const Bytes band = Band(FixtureJpeg(), height - 48, 48);
+    file.insert(file.end(), band.begin(), band.end());
+    const Decoded d = Decode(file);
+    ASSERT_EQ(d.result, kPictJpeg);
+    EXPECT_EQ(d.rgb.pixels, Bytes(d.rgb.pixels.size(), 0)) << width << " x " << height;
+  }
+}
+
 TEST(Pict, TheNextBandLies532BytesBeyondABandsData) {
   const Bytes jpeg = FixtureJpeg();
   Bytes file = PictHeader(64, 96);

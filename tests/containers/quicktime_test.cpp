@@ -9,7 +9,7 @@
 
 #include "base/cpu_features.h"
 #include "base/slots.h"
-#include "codecs/containers/quicktime_pixels.h"
+#include "base/rgb_order.h"
 #include "containers_test_support.h"
 
 namespace lumio::test {
@@ -104,6 +104,72 @@ TEST(QuickTime, PhotoJpegFramesAreCloseToFfmpeg) {
   std::printf("Photo JPEG frames: worst PSNR against ffmpeg %.2f dB\n", worst);
 }
 
+// ffmpeg's own files, unmodified: "ftyp" and "wide" (and, with faststart, "free") atoms at the
+// top level, three 64 x 48 frames; "co64" chunk offsets in a rewritten copy.
+TEST(QuickTime, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
+  struct Case {
+    const char* movie;
+    const char* reference;
+    int result;
+    double minimumPsnr;  // 99: equal; 0: refused by the JPEG decoder, the frames stay black
+  };
+  // ffmpeg writes yuvj422p as luminance 2x2 against chrominance 1x2, and yuvj444p as 1x2
+  // against 1x2: sampling layouts the JPEG decoder refuses so far. When it reads them, these
+  // two cases take the 40 dB of the 4:2:0 movie.
+  const Case cases[] = {
+      {"ffmpeg_rle.mov", "ffmpeg_rle.rgb", kQuickTimeRasterFrame, 99},
+      {"ffmpeg_rle_co64.mov", "ffmpeg_rle.rgb", kQuickTimeRasterFrame, 99},
+      {"ffmpeg_raw24.mov", "ffmpeg_raw24.rgb", kQuickTimeRasterFrame, 99},
+      {"ffmpeg_raw24_faststart.mov", "ffmpeg_raw24.rgb", kQuickTimeRasterFrame, 99},
+      {"ffmpeg_jpeg420.mov", "ffmpeg_jpeg420.rgb", kQuickTimeJpegFrame, 40},
+      {"ffmpeg_jpeg422.mov", "ffmpeg_jpeg422.rgb", kQuickTimeJpegFrame, 0},
+      {"ffmpeg_jpeg444.mov", "ffmpeg_jpeg444.rgb", kQuickTimeJpegFrame, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string("quicktime/") + c.movie;
+    const Bytes reference = Fixture(std::string("quicktime/") + c.reference);
+    int result = 99;
+    const std::vector<Rgb> frames = DecodeInOrder(Fixture(name), &result);
+    ASSERT_EQ(frames.size(), 3u) << name;
+    EXPECT_EQ(result, c.result) << name;
+    for (int i = 0; i < 3; ++i) {
+      const double psnr = Psnr(frames[i], ReferenceFrame(reference, 64, 48, i));
+      if (c.minimumPsnr == 0) {
+        EXPECT_EQ(frames[i].pixels, Bytes(frames[i].pixels.size(), 0)) << name;
+        continue;
+      }
+      EXPECT_GE(psnr, c.minimumPsnr) << name << " frame " << i + 1;
+      std::printf("%s frame %d: PSNR against ffmpeg %.2f dB\n", c.movie, i + 1, psnr);
+    }
+  }
+  // The Photo JPEG frames also against djpeg's decoding of each frame taken out of the movie.
+  const Bytes djpeg = Fixture("quicktime/ffmpeg_jpeg420.djpeg.rgb");
+  const std::vector<Rgb> frames = DecodeInOrder(Fixture("quicktime/ffmpeg_jpeg420.mov"));
+  ASSERT_EQ(frames.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const double psnr = Psnr(frames[i], ReferenceFrame(djpeg, 64, 48, i));
+    EXPECT_GE(psnr, 40.0) << "frame " << i + 1;
+    std::printf("ffmpeg_jpeg420.mov frame %d: PSNR against djpeg %.2f dB\n", i + 1, psnr);
+  }
+}
+
+TEST(QuickTime, AMovieOfAnotherCodecIsRefusedWithItsName) {
+  BufferSlots slots;
+  HeldFile file(Fixture("quicktime/ffmpeg_mp4v.mov"));
+  int frames = 0;
+  uint32_t codec = 0;
+  EXPECT_EQ(OpenQuickTimeMovie(slots, file, frames, &codec), kQuickTimeBadCodec);
+  EXPECT_EQ(codec, FourCc("mp4v"));
+  EXPECT_EQ(QuickTimeRefusalReason(codec), "codec mp4v (MPEG-4 Visual) is not read");
+  EXPECT_EQ(QuickTimeRefusalReason(FourCc("avc1")), "codec avc1 (H.264) is not read");
+  EXPECT_EQ(QuickTimeRefusalReason(0x41420A00), "codec AB?? is not read");
+  // Other refusals leave no codec behind.
+  HeldFile accepted(Fixture("quicktime/ffmpeg_rle.mov"));
+  codec = 1;
+  EXPECT_EQ(OpenQuickTimeMovie(slots, accepted, frames, &codec), kQuickTimeOk);
+  EXPECT_EQ(codec, 0u);
+}
+
 TEST(QuickTime, FramesAreFoundInTheirChunks) {
   BufferSlots slots;
   // One chunk of six frames of differing sizes: each frame follows the one before it.
@@ -165,10 +231,10 @@ TEST(QuickTime, EveryRefusalOfTheProbe) {
       {"accepted", kQuickTimeOk, [](Bytes&) {}},
       {"top-level atom of size 4", kQuickTimeShortAtom, [](Bytes& b) { SetBe32(b, 0, 4); }},
       {"top-level atom of size 0", kQuickTimeShortAtom, [](Bytes& b) { SetBe32(b, 0, 0); }},
-      {"a free atom first", kQuickTimeForeignAtom,
+      {"an unknown atom first", kQuickTimeForeignAtom,
        [](Bytes& b) {
-         Bytes free = {0, 0, 0, 8, 'f', 'r', 'e', 'e'};
-         b.insert(b.begin(), free.begin(), free.end());
+         Bytes junk = {0, 0, 0, 8, 'j', 'u', 'n', 'k'};
+         b.insert(b.begin(), junk.begin(), junk.end());
        }},
       {"only mdat", kQuickTimeIncomplete, [](Bytes& b) { b.resize(LoadBe32(&b[0])); }},
       {"moov shorter than its size", kQuickTimeMovieCut, [](Bytes& b) { b.resize(b.size() - 1); }},
@@ -193,7 +259,17 @@ TEST(QuickTime, EveryRefusalOfTheProbe) {
     c.patch(b);
     EXPECT_EQ(Probe(b), c.expected) << c.what;
   }
-  EXPECT_EQ(Probe(Fixture("quicktime/ftyp_first.mov")), kQuickTimeForeignAtom);
+  // The atoms writers put beside the movie are passed over, each of them.
+  for (const char* type : {"ftyp", "wide", "free", "skip", "pnot", "uuid"}) {
+    Bytes b = movie;
+    Bytes atom = {0, 0, 0, 12};
+    atom.insert(atom.end(), type, type + 4);
+    atom.resize(12, 0);
+    b.insert(b.begin(), atom.begin(), atom.end());
+    SetBe32(b, Find(b, "stco") + 12, LoadBe32(&b[Find(b, "stco") + 12]) + 12);
+    EXPECT_EQ(Probe(b), kQuickTimeOk) << type;
+  }
+  EXPECT_EQ(Probe(Fixture("quicktime/ftyp_first.mov")), kQuickTimeOk);
   EXPECT_EQ(Probe(Bytes(7, 0)), kQuickTimeIncomplete);
 }
 
@@ -405,6 +481,17 @@ TEST(QuickTimeRaster, RunsPastTheEdgesAreCut) {
   EXPECT_EQ(left.Pixel(1, 0)[0], 0x55);
 }
 
+// The skip code inside a line moves by its byte less one: skip byte 2 passes over one column.
+TEST(QuickTimeRaster, ASkipInsideALineMovesByItsByteLessOne) {
+  Canvas canvas(4, 1, 0x55);
+  canvas.Decode(RleFrame(0, {1, 1, 0xA0, 0xA1, 0xA2, 0, 2, 1, 0xB0, 0xB1, 0xB2, 0xFF}),
+                kCodecRle, 24);
+  EXPECT_EQ(canvas.Pixel(0, 0)[0], 0xA2);  // blue, the third byte of the source pixel
+  EXPECT_EQ(canvas.Pixel(1, 0)[0], 0x55);  // the column passed over keeps what it held
+  EXPECT_EQ(canvas.Pixel(2, 0)[0], 0xB2);
+  EXPECT_EQ(canvas.Pixel(3, 0)[0], 0x55);
+}
+
 TEST(QuickTimeRaster, PaletteDepthsAndColourTablesGiveBlackPictures) {
   for (int depth : {1, 8, 15}) {
     Canvas canvas(2, 2, 0x55);
@@ -429,6 +516,17 @@ TEST(QuickTimeFrames, JpegFramesLargerThanTheirDescriptionAreRefusedAndPaletteDe
   const Rgb black = RgbOf(slots.GetSlot(SlotId::Picture, 0));
   EXPECT_EQ(black.width, 8);
   EXPECT_EQ(black.pixels, Bytes(3 * 64, 0));
+  // A description of 20 x 60 holds as many bytes as the 40 x 30 frame, but the frame's rows
+  // would run over two picture rows each: refused, the picture stays black. So is 60 x 30.
+  for (const auto& [width, height] : {std::pair{20, 60}, std::pair{60, 30}}) {
+    QuickTimeFrame other = m.frames[0];
+    other.width = width;
+    other.height = height;
+    *decoder = JpegDecoder{};
+    EXPECT_EQ(ReadQuickTimeFrame(slots, file, &other, 1, *decoder, false), kQuickTimeJpegFrame);
+    const Rgb rgb = RgbOf(slots.GetSlot(SlotId::Picture, 0));
+    EXPECT_EQ(rgb.pixels, Bytes(rgb.pixels.size(), 0)) << width << " x " << height;
+  }
   // Depth 8 in the description: the JPEG rows still land in a 24-bit picture.
   QuickTimeFrame palette = m.frames[0];
   palette.depth = 8;
@@ -485,23 +583,7 @@ TEST(QuickTimeFrames, FramesWithoutDataOrSizeAreSafe) {
 namespace lumio::test {
 namespace {
 
-TEST(QuickTimeRaster, TheVectorCopyOfRunsGivesThePlainBytesAndStaysInsideTheRun) {
-  uint32_t seed = 7;
-  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
-  for (size_t count = 0; count <= 40; ++count) {
-    Bytes source(3 * count + 16), plain(3 * count + 16, 0xEE), vector(3 * count + 16, 0xEE);
-    for (uint8_t& b : source) b = next();
-    CopyRgbAsBgr(source.data(), plain.data(), count);
-#ifdef LUMIO_QUICKTIME_SSSE3
-    if (DetectedCpuFeatures().level >= CpuLevel::Ssse3) {
-      CopyRgbAsBgrSsse3(source.data(), vector.data(), count);
-      EXPECT_EQ(vector, plain) << count;  // the bytes after the run stay 0xEE in both
-    }
-#endif
-    for (size_t i = 0; i < count; ++i) EXPECT_EQ(plain[3 * i], source[3 * i + 2]);
-    EXPECT_EQ(plain[3 * count], 0xEE);
-  }
-  // Whole movies at the baseline level give the same frames as at the detected level.
+TEST(QuickTimeRaster, MoviesAtTheBaselineLevelGiveTheFramesOfTheDetectedLevel) {
   for (const char* name : {"quicktime/rle24.mov", "quicktime/raw24.mov"}) {
     const std::vector<Rgb> fast = DecodeInOrder(Fixture(name));
     ScopedCpuLevel baseline(CpuLevel::Sse2);

@@ -80,7 +80,8 @@ class DirectorLinkedTest : public ::testing::Test {
     ReadResult r = ReadBytes(slots_, movie_, true);
     EXPECT_EQ(r.result, kDirectorOk);
     if (index >= r.count) return -1;
-    return LoadLinkedColourTable(platform_, file, " ", r.order, r.records[index], path, cache_);
+    return LoadLinkedColourTable(platform_, slots_, file, " ", r.order, r.records[index], path,
+                                 cache_);
   }
   std::string Beside(const std::string& name) {
     return (folder_.Path() / "movies" / name).string();
@@ -203,7 +204,7 @@ TEST_F(DirectorLinkedTest, LibraryListThatCannotBeRead) {
   BitmapMemberRecord record = r.records[0];
   record.libraryListLocation = static_cast<uint32_t>(movie_.size()) - 6;
   MemoryFile file(reinterpret_cast<const uint8_t*>(movie_.data()), movie_.size());
-  EXPECT_EQ(LoadLinkedColourTable(platform_, file, " ", r.order, record, path, cache_),
+  EXPECT_EQ(LoadLinkedColourTable(platform_, slots_, file, " ", r.order, record, path, cache_),
             kLibraryListUnreadable);
 }
 

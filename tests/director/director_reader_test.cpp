@@ -144,14 +144,18 @@ TEST_F(DirectorReaderTest, EveryResultCode) {
   }
 }
 
-// Room for the BITD entries of the map plus 10 records must fit the table slot.
+// The table slot holds room for the BITD entries of the map plus 10 records, the cast lists
+// (the CAS* entries plus 10), a word for each map entry and the palette member table; all of it
+// must fit.
 TEST_F(DirectorReaderTest, TableThatDoesNotFitTheTableSlot) {
-  const std::string bytes = WriteDirectorFile(OneList({FlatMember(2, 2), FlatMember(1, 1)})).bytes;
+  const WrittenFile file = WriteDirectorFile(OneList({FlatMember(2, 2), FlatMember(1, 1)}));
+  const size_t needed = 12 * sizeof(BitmapMemberRecord) + 11 * sizeof(CastList) +
+                        4 * file.sectionOffsets.size() + kPaletteMemberBytes;
   BufferSlots fits, tooSmall;
-  fits.LimitRequests(12 * sizeof(BitmapMemberRecord));
-  EXPECT_EQ(ReadBytes(fits, bytes, true).result, kDirectorOk);
-  tooSmall.LimitRequests(12 * sizeof(BitmapMemberRecord) - 1);
-  EXPECT_EQ(ReadBytes(tooSmall, bytes, true).result, kDirectorTableTooLarge);
+  fits.LimitRequests(needed);
+  EXPECT_EQ(ReadBytes(fits, file.bytes, true).result, kDirectorOk);
+  tooSmall.LimitRequests(needed - 1);
+  EXPECT_EQ(ReadBytes(tooSmall, file.bytes, true).result, kDirectorTableTooLarge);
 }
 
 TEST_F(DirectorReaderTest, CodesOfMissingParts) {
@@ -417,8 +421,8 @@ TEST_F(DirectorReaderTest, ManyMembersWithPalettesAreReadInBoundedWork) {
   EXPECT_EQ(MemberRecord(slots_, lastList + 3).colourTableLocation, 0u);  // a palette itself
 }
 
-// Slots that name one large member again and again cannot make the reading take more than a
-// few times the file: past that the member counts as unreadable.
+// Slots that name one large member again and again read it once: each repeat makes the same
+// record (up to the table's room) without reading anything.
 TEST_F(DirectorReaderTest, SlotsRepeatingALargeMemberAreReadInBoundedWork) {
   WrittenMember large = FlatMember(1, 1);
   large.infoLength = 30000;
@@ -428,14 +432,49 @@ TEST_F(DirectorReaderTest, SlotsRepeatingALargeMemberAreReadInBoundedWork) {
   CountingFile counted(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
   ByteOrder order;
   int count = 0;
-  EXPECT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorMemberUnreadable);
-  EXPECT_GT(count, 1);
-  EXPECT_LE(counted.bytesRead, 5 * file.bytes.size());
-  // A few repeats stay within the bound and are read as members of their own.
+  EXPECT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorOk);
+  EXPECT_EQ(count, 11);  // one BITD entry and 10 spare records
+  EXPECT_LE(counted.bytesRead, 2 * file.bytes.size());
+  EXPECT_EQ(MemberRecord(slots_, 10).memberNumber, MemberRecord(slots_, 0).memberNumber + 10);
+  EXPECT_EQ(MemberRecord(slots_, 10).bitmapDataLocation,
+            MemberRecord(slots_, 0).bitmapDataLocation);
+  // A few repeats are members of their own.
   layout.lists[0].slots.assign(3, 0);
   const ReadResult r = Read(WriteDirectorFile(layout).bytes);
   EXPECT_EQ(r.result, kDirectorOk);
   EXPECT_EQ(r.count, 3);
+}
+
+// Cast lists of their own sections whose map entries all point at one large cast list chunk:
+// each read is paid from one budget of a few times the file, so the reading stops (the list
+// counts as unreadable) after a few of them; and key entries that name one cast list again
+// read it once.
+TEST_F(DirectorReaderTest, CastListsReadAgainAndAgainRunOutOfTheReadBudget) {
+  DirectorFileLayout layout = OneList({FlatMember(1, 1)});
+  layout.lists[0].slots.assign(30000, -1);
+  layout.lists[0].slots[0] = 0;
+  for (int i = 0; i < 40; ++i) layout.lists.push_back(WrittenCastList{{-1}, std::nullopt});
+  const WrittenFile file = WriteDirectorFile(layout);
+  std::string shared = file.bytes;
+  for (uint32_t list = 1; list <= 40; ++list) {
+    Put32(shared, EntryOffset(file.firstListSection + list),
+          file.sectionOffsets[file.firstListSection]);
+  }
+  CountingFile counted(reinterpret_cast<const uint8_t*>(shared.data()), shared.size());
+  ByteOrder order;
+  int count = 0;
+  EXPECT_EQ(ReadDirectorMovie(slots_, counted, " ", order, count), kDirectorCastListUnreadable);
+  EXPECT_LE(counted.bytesRead, 5 * shared.size());
+  // The same cast list named by 40 key entries of its own: read once, one record.
+  std::string repeated = file.bytes;
+  const size_t keys = file.sectionOffsets[3] + 8 + 12;
+  for (uint32_t list = 1; list <= 40; ++list) {
+    Put32(repeated, keys + 12 * list, file.firstListSection);  // the key entry's section
+  }
+  CountingFile once(reinterpret_cast<const uint8_t*>(repeated.data()), repeated.size());
+  EXPECT_EQ(ReadDirectorMovie(slots_, once, " ", order, count), kDirectorOk);
+  EXPECT_EQ(count, 1);
+  EXPECT_LE(once.bytesRead, 2 * repeated.size());
 }
 
 TEST_F(DirectorReaderTest, EmptyBitmapChunkGivesWayToTheNextOne) {

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "base/picture.h"
@@ -65,6 +68,12 @@ inline Colour PixelAt(const uint8_t* picture, int x, int y) {
 inline uint8_t NoiseByte(uint32_t& state) {
   state = state * 1664525u + 1013904223u;
   return static_cast<uint8_t>(state >> 24);
+}
+
+// The bytes of tests/fixtures/<path> (empty when it cannot be read).
+inline std::vector<uint8_t> FixtureBytes(const std::string& path) {
+  std::ifstream file(std::string(LUMIO_FIXTURES) + "/" + path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
 }
 
 }  // namespace lumio::test

@@ -296,6 +296,33 @@ TEST(ResampleBilinear, EveryVectorRouteMatchesTheDefinition) {
   }
 }
 
+// The reciprocal division holds for whole sums below 2^31 only. A 3840 x 3840 target has
+// nx * ny = 3839^2, whose sums of bright pixels (169 * nx * ny) pass 2^31 while 255 * nx * ny
+// stays below 2^32: a route chosen by the wrong bound divides them one too high where the
+// quotient's remainder is largest. A flat picture of 169 with one pixel of 168 has that at the
+// single output pixel (1, 3838), whose sum is 169 nx ny - 1: every pixel is checked.
+TEST(ResampleBilinear, TargetsOfAbout15MegapixelsDivideExactly) {
+  std::vector<uint8_t> picture = test::MakePicture24(2, 2, [](int x, int y) {
+    const uint8_t v = x == 1 && y == 0 ? 168 : 169;
+    return Colour{v, v, v};
+  });
+  constexpr int kSide = 3840;
+  for (const CpuLevel level : {CpuLevel::Sse2, kTopCpuLevel}) {
+    const ScopedCpuLevel cap(level);
+    SCOPED_TRACE(CpuLevelName(ActiveCpuLevel()));
+    BufferSlots slots;
+    uint8_t* out = ResampleBilinear(slots, picture.data(), 2, 2, kSide, kSide);
+    ASSERT_NE(out, nullptr);
+    const PictureHeader header(out);
+    for (int y = 0; y < kSide; ++y) {
+      const uint8_t* row = header.Pixels() + size_t(y) * header.Stride();
+      for (int x = 0; x < kSide; ++x)
+        ASSERT_EQ(row[3 * x], ReferenceBilinear(picture.data(), 2, 2, kSide, kSide, x, y, 0))
+            << x << "," << y;
+    }
+  }
+}
+
 // The resampler's scratch comes from the scaled-picture slot: a slot that cannot grant it
 // gives a null result, never an exception or an allocation elsewhere.
 TEST(ResampleBilinear, ScratchThatTheSlotCannotGrantGivesNull) {

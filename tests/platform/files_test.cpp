@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "support/test_platform.h"
 
@@ -55,6 +56,27 @@ TEST(PlatformFiles, FolderSearchListsEveryEntryWithTheDirectoryFlag) {
 }
 
 #ifndef _WIN32
+// Windows file systems list a folder by name; the POSIX search does the same whatever order the
+// directory keeps, comparing the names' bytes.
+TEST(PlatformFiles, FolderSearchListsEntriesInTheByteOrderOfTheirNames) {
+  test::TempFolder folder;
+  auto platform = test::MakeSystemPlatform(folder.Native());
+  for (const char* name : {"b.jpg", "a2.jpg", "\xc3\xa9t\xc3\xa9.jpg", "a10.jpg", "B.jpg", "_x.gif"}) {
+    folder.Write(name, "1");
+  }
+  folder.Write("m/inner.gif", "2");
+  auto search = platform->StartFolderSearch(folder.Native() + "/*.*");
+  ASSERT_NE(search, nullptr);
+  std::vector<std::pair<std::string, bool>> seen;
+  FolderEntry entry;
+  while (search->Next(entry)) seen.push_back({entry.name, entry.isDirectory});
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {".", true},         {"..", true},     {"B.jpg", false}, {"_x.gif", false},
+      {"a10.jpg", false},  {"a2.jpg", false}, {"b.jpg", false}, {"m", true},
+      {"\xc3\xa9t\xc3\xa9.jpg", false}};
+  EXPECT_EQ(seen, expected);
+}
+
 // A FIFO blocks an ordinary open until a writer comes; the alarm ends a test that hangs.
 TEST(PlatformFiles, AFifoOrAFolderIsNotOpenedAndNeverBlocks) {
   test::TempFolder folder;

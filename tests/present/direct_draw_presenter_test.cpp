@@ -34,7 +34,7 @@ class PresenterTest : public ::testing::Test {
     session_.surfaces = &surfaces_;
     session_.caption = &caption_;
     session_.depth = 32;
-    session_.dirty = previous_;
+    session_.dirty.Reset(previous_);
   }
 
   // Both steps for one picture, as the engine takes them; true when both succeeded.
@@ -78,7 +78,7 @@ TEST_F(PresenterTest, FirstPictureCentredOnBlackAndTheWholeScreenCopied) {
   ASSERT_EQ(surfaces_.copies.size(), 1u);
   EXPECT_EQ(surfaces_.copies[0], (Rect{0, 0, kScreenWidth, kScreenHeight}));
   EXPECT_EQ(previous_, (Rect{22, 19, 42, 29}));
-  EXPECT_EQ(session_.dirty, previous_);
+  EXPECT_EQ(session_.dirty.Area(), previous_);
   EXPECT_FALSE(surfaces_.locked);
 }
 

@@ -10,12 +10,7 @@
 
 namespace lumio {
 
-// Rectangle comparison and printing for expectations (found through the type's namespace).
-inline bool operator==(const Rect& a, const Rect& b) {
-  return std::tie(a.left, a.top, a.right, a.bottom) ==
-         std::tie(b.left, b.top, b.right, b.bottom);
-}
-
+// Rectangle printing for expectations (found through the type's namespace).
 inline void PrintTo(const Rect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }

@@ -10,6 +10,17 @@
 namespace lumio {
 namespace {
 
+// Every integer of the record, the type switches included.
+std::vector<int> Numbers(const Settings& s) {
+  std::vector<int> numbers = {s.full,     s.shrink,    s.level,  s.stretch, s.trim,
+                              s.count3,   s.count2,    s.count1, s.sub3,    s.sub2,
+                              s.sub1,     s.interval,  s.continued, s.repeat, s.slide,
+                              s.name,     s.ddraw,     s.mouse,  s.skip,    s.exif,
+                              s.smooth};
+  numbers.insert(numbers.end(), s.typeSwitches.begin(), s.typeSwitches.end());
+  return numbers;
+}
+
 class SettingsStore : public ::testing::Test {
  protected:
   std::string IniPath() const { return folder.Native() + "/" + kSettingsFile; }
@@ -29,16 +40,41 @@ TEST_F(SettingsStore, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(s.last, " ");
   EXPECT_EQ(s.offset, " ");
   const Settings defaults;
+  const auto on = [&s](size_t typeSwitch) { return s.typeSwitches[typeSwitch]; };
   const std::vector<std::pair<int, int>> fields = {
-      {s.stretch, 1}, {s.level, 8}, {s.interval, 3}, {s.slide, 1}, {s.bmp, 1}, {s.b, 0},
-      {s.glt, 0},     {s.ibm, 0},   {s.amp, 0},      {s.dib, 0},   {s.rle, 0}, {s.mov, 1},
-      {s.dir, 1},     {s.cst, 1},   {s.avi, 1},      {s.jpg, 1},   {s.pct, 1}, {s.tif, 1},
-      {s.mag, 1},     {s.pcd, 1},   {s.gif, 1},      {s.sub1, 1},  {s.sub2, 1}, {s.sub3, 1},
+      {s.stretch, 1},
+      {s.level, 8},
+      {s.interval, 3},
+      {s.slide, 1},
+      {on(TypeSwitchIndex("bmp")), 1},
+      {on(TypeSwitchIndex("b")), 0},
+      {on(TypeSwitchIndex("glt")), 0},
+      {on(TypeSwitchIndex("ibm")), 0},
+      {on(TypeSwitchIndex("amp")), 0},
+      {on(TypeSwitchIndex("dib")), 0},
+      {on(TypeSwitchIndex("rle")), 0},
+      {on(TypeSwitchIndex("mov")), 1},
+      {on(TypeSwitchIndex("dir")), 1},
+      {on(TypeSwitchIndex("cst")), 1},
+      {on(TypeSwitchIndex("avi")), 1},
+      {on(TypeSwitchIndex("jpg")), 1},
+      {on(TypeSwitchIndex("pct")), 1},
+      {on(TypeSwitchIndex("tif")), 1},
+      {on(TypeSwitchIndex("mag")), 1},
+      {on(TypeSwitchIndex("pcd")), 1},
+      {on(TypeSwitchIndex("gif")), 1},
+      {on(TypeSwitchIndex("png")), 1},
+      {s.exif, 1},  {s.smooth, 0},
+      {s.sub1, 1},  {s.sub2, 1}, {s.sub3, 1},
       {s.full, 0},    {s.shrink, 0}, {s.trim, 0},    {s.count1, 0}, {s.count2, 0},
       {s.count3, 0},  {s.continued, 0}, {s.repeat, 0}, {s.name, 0}, {s.ddraw, 0},
       {s.mouse, 0},   {s.skip, 0}};
   for (size_t i = 0; i < fields.size(); ++i)
     EXPECT_EQ(fields[i].first, fields[i].second) << "field " << i;
+  // A record made without loading holds the same defaults: they are written once.
+  EXPECT_EQ(Numbers(defaults), Numbers(s));
+  EXPECT_EQ(defaults.last, s.last);
+  EXPECT_EQ(defaults.offset, s.offset);
 }
 
 TEST_F(SettingsStore, StoredValuesAreKeptWithinTheirRanges) {
@@ -91,11 +127,13 @@ TEST_F(SettingsStore, SaveWritesEveryKeyInOrderButSkipAndOffset) {
   SaveSettings(*platform, s);
 
   const std::string ini = Ini();
-  const char* order[] = {"path1", "path2", "last", "stretch", "full", "shrink", "level",
-                         "interval", "trim", "bmp", "b", "glt", "ibm", "amp", "dib", "rle",
-                         "mov", "dir", "cst", "avi", "jpg", "pct", "tif", "mag", "pcd", "gif",
-                         "active", "count3", "count2", "count1", "sub3", "sub2", "sub1", "max",
-                         "continued", "repeat", "slide", "name", "ddraw", "mouse"};
+  const char* order[] = {"path1",  "path2",  "last",   "stretch", "full",   "shrink", "level",
+                         "interval", "trim", "bmp",    "b",       "glt",    "ibm",    "amp",
+                         "dib",    "rle",    "mov",    "dir",     "cst",    "avi",    "jpg",
+                         "pct",    "tif",    "mag",    "pcd",     "gif",    "png",    "active",
+                         "count3", "count2", "count1", "sub3",    "sub2",   "sub1",   "max",
+                         "continued", "repeat", "slide", "name",  "ddraw",  "mouse",  "exif",
+                         "smooth"};
   size_t at = ini.find("skip=1");  // the two hand-written keys come first and stay
   ASSERT_NE(at, std::string::npos);
   for (const char* key : order) {

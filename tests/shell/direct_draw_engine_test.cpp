@@ -42,7 +42,7 @@ class DirectDrawEngineTest : public ::testing::Test {
     SaverContext& ctx = h_.Create();
     session_.surfaces = &surfaces_;
     session_.depth = 32;
-    ctx.directDraw = &session_;
+    ctx.outputs.front().presenter = &presenter_;
     return ctx;
   }
   // Ticks until the engine reaches state, at most 200 ticks of 50 ms.
@@ -57,6 +57,7 @@ class DirectDrawEngineTest : public ::testing::Test {
   SaverHarness h_;
   RecordingSurfaces surfaces_;
   DirectDrawSession session_;
+  DirectDrawPresenter presenter_{session_, h_.clock};
 };
 
 TEST_F(DirectDrawEngineTest, ConvertsWhenPreparedAndCopiesWhenTheIntervalHasPassed) {

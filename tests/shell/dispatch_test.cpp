@@ -37,14 +37,14 @@ struct Pixel {
 };
 
 Pixel PixelAt(const uint8_t* workingImage, int x, int yFromTop) {
-  const PictureHeader header(const_cast<uint8_t*>(workingImage));
+  const PictureView header(workingImage);
   const uint8_t* p = header.RowFromTop(yFromTop) + 3 * x;
   return {p[0], p[1], p[2]};
 }
 
 void ExpectSize(const uint8_t* picture, int width, int height) {
   ASSERT_NE(picture, nullptr);
-  const PictureHeader header(const_cast<uint8_t*>(picture));
+  const PictureView header(picture);
   EXPECT_EQ(header.Width(), width);
   EXPECT_EQ(header.Height(), height);
   EXPECT_EQ(header.BitsPerPixel(), 24);
@@ -90,7 +90,7 @@ TEST(DispatchTest, AFileThatCannotBeReadShowsThePlaceholder) {
   SaverContext ctx(platform);
   LoadSettings(platform, ctx.settings);
   ctx.settings.path1 = h.pictures.Native();
-  OnSaverResize(ctx, 640, 480);
+  OnOutputResize(ctx.outputs.front(), 640, 480);
   StartWalk(ctx);
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
   EXPECT_EQ(ctx.walk.parts.name, "vanished");
@@ -158,6 +158,9 @@ TEST(DispatchTest, TheZoomFollowsTheSettings) {
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
   ExpectSize(ctx.dispatch.pictureToShow, 446, 446);
   EXPECT_EQ(ctx.dispatch.zoomCaption, " x4.46");
+  // Zoomed for the output, into the output's own slot.
+  EXPECT_EQ(ctx.dispatch.pictureToShow, ctx.outputs.front().scaled.GetSlot(SlotId::Scaled, 0));
+  EXPECT_EQ(ctx.slots.GetSlot(SlotId::Scaled, 0), nullptr);
 }
 
 TEST(DispatchTest, AGifWithThreeImagesIsShownImageByImageWithFrameCounters) {
@@ -175,6 +178,29 @@ TEST(DispatchTest, AGifWithThreeImagesIsShownImageByImageWithFrameCounters) {
   }
   EXPECT_EQ(ctx.dispatch.gif.frames.count, 0);
   EXPECT_EQ(HandleOne(ctx), kShowFinished);
+}
+
+// The entries a list of shown pictures would keep: the file and the frame of each picture shown.
+TEST(DispatchTest, EachShownPictureIsAWalkEntryOfItsFileAndFrame) {
+  SaverHarness h;
+  h.pictures.Write("three.gif", Gif("three_images.gif"));
+  h.pictures.Write("one.bmp", SolidBmp(4, 4));
+  SaverContext& ctx = h.Create();
+  std::vector<WalkEntry> entries;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(h.Present(1).size(), 1u) << i;
+    entries.push_back(ctx.engine.onScreen);
+  }
+  const std::string gif = JoinPath(h.pictures.Native(), "three.gif");
+  const std::string bmp = JoinPath(h.pictures.Native(), "one.bmp");
+  std::vector<WalkEntry> expected = {{gif, PictureFormat::Gif, 1},
+                                     {gif, PictureFormat::Gif, 2},
+                                     {gif, PictureFormat::Gif, 3}};
+  // The BMP comes where the folder search lists it.
+  const std::vector<std::string> order = SearchOrder(h.clock, h.pictures.Native());
+  const WalkEntry single{bmp, PictureFormat::Bmp, 1};
+  expected.insert(order.front() == "one.bmp" ? expected.begin() : expected.end(), single);
+  EXPECT_EQ(entries, expected);
 }
 
 TEST(DispatchTest, AGifWithOneImageHasNoFrameCounter) {

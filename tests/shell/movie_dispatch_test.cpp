@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/picture.h"
+#include "shell/display_drivers.h"
 #include "shell/file_path.h"
+#include "shell/next_picture.h"
+#include "shell/picture_probe.h"
 #include "shell_test_support.h"
 
 namespace lumio::test {
@@ -70,7 +73,7 @@ TEST(MovieDispatch, ASavedCountEndingInsideAMovieContinuesAtTheNextFrame) {
 
 TEST(MovieDispatch, RefusedMoviesAndPicturesAreTurnedAwayOrShownAsThePlaceholder) {
   SaverHarness h;
-  h.pictures.Write("ftyp.mov", Fixture("quicktime/ftyp_first.mov"));
+  h.pictures.Write("mp4v.mov", Fixture("quicktime/ffmpeg_mp4v.mov"));
   h.pictures.Write("short.avi", "RIFF");
   h.pictures.Write("bad.pct", std::string(600, 'x'));
   h.Create();
@@ -120,6 +123,52 @@ TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
     const uint8_t* pixel = header.RowFromTop(header.Height() / 2) + 3 * (header.Width() / 2);
     EXPECT_EQ(header.Width(), 100) << name;
     EXPECT_EQ(pixel[0] | pixel[1] | pixel[2], 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace lumio::test
+
+namespace lumio::test {
+namespace {
+
+// The working image of each frame of an Animation movie with a 4-pixel black border, as the
+// show prepares it (trim on or off), in red-green-blue rows from the top.
+std::vector<std::string> PreparedFrames(int trim) {
+  SaverHarness h;
+  h.pictures.Write("anim.mov", Fixture("quicktime/bordered_rle.mov"));
+  SaverContext& ctx = h.Create();
+  ctx.settings.trim = trim;
+  ctx.walk.currentFile = JoinPath(h.pictures.Native(), "anim.mov");
+  EXPECT_EQ(ProbePictureFile(ctx, PictureFormat::QuickTime), 0);
+  std::vector<std::string> frames;
+  for (int n = 1; n <= 3; ++n) {
+    const DecodedPicture decoded = DecodePictureOfFile(ctx, PictureFormat::QuickTime, n);
+    const PictureHeader image(PrepareWorkingImage(ctx, decoded));
+    std::string rgb = std::to_string(image.Width()) + "x" + std::to_string(image.Height()) + ":";
+    for (int y = 0; y < image.Height(); ++y) {
+      const uint8_t* row = image.RowFromTop(y);
+      for (int x = 0; x < image.Width(); ++x) {
+        rgb += {char(row[3 * x + 2]), char(row[3 * x + 1]), char(row[3 * x])};
+      }
+    }
+    frames.push_back(rgb);
+  }
+  h.Destroy();
+  return frames;
+}
+
+// Frames 2 and 3 change only lines 10 to 12 and keep the rest of the frame before, also when
+// trim crops every frame: each one is the 32 x 22 content, the same pixels as without trim.
+TEST(MovieDispatch, TrimmedAnimationFramesBuildOnTheUntrimmedFrameBefore) {
+  const std::vector<std::string> untrimmed = PreparedFrames(0);
+  const std::vector<std::string> trimmed = PreparedFrames(1);
+  const std::string reference = Fixture("quicktime/bordered_rle.rgb");
+  for (int n = 0; n < 3; ++n) {
+    std::string content = "32x22:";
+    for (int y = 4; y < 26; ++y) content += reference.substr(3 * (40 * (n * 30 + y) + 4), 3 * 32);
+    EXPECT_EQ(untrimmed[n], "40x30:" + reference.substr(3 * 40 * 30 * n, 3 * 40 * 30)) << n + 1;
+    EXPECT_EQ(trimmed[n], content) << "frame " << n + 1;
   }
 }
 

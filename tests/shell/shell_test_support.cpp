@@ -9,7 +9,7 @@
 namespace lumio::test {
 
 void RecordingDisplay::DrawPicture(int x, int y, const uint8_t* workingImage) {
-  const PictureHeader header(const_cast<uint8_t*>(workingImage));
+  const PictureView header(workingImage);
   pictures.push_back({x, y, header.Width(), header.Height()});
 }
 
@@ -63,12 +63,18 @@ int SaverHarness::ReadKey(const std::string& key, int fallback) {
 
 SaverContext& SaverHarness::Create(int width, int height) {
   ctx = std::make_unique<SaverContext>(clock);
-  ctx->display = &display;
-  OnSaverCreate(*ctx, width, height);
+  AttachOutput(ctx->outputs.front(), &display, &presenter, width, height);
+  LoadSettings(clock, loaded);
+  OnSaverCreate(*ctx, loaded);
   return *ctx;
 }
 
-void SaverHarness::Destroy() { OnSaverDestroy(*ctx); }
+void SaverHarness::Destroy() { SaveAfterRun(clock, loaded, OnSaverDestroy(*ctx)); }
+
+void SaveAfterRun(Platform& platform, Settings settings, const ShowReport& report) {
+  RecordShowReport(report, settings);
+  SaveSettings(platform, settings);
+}
 
 std::vector<std::string> SaverHarness::Present(int count, int maxTicks) {
   std::vector<std::string> shown;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "present/gdi_presenter.h"
 #include "shell/saver_context.h"
+#include "shell/slide_show.h"
 #include "support/test_platform.h"
 
 namespace lumio::test {
@@ -87,8 +89,10 @@ class SaverHarness {
   void SetKey(const std::string& key, int value) { SetKey(key, std::to_string(value)); }
   int ReadKey(const std::string& key, int fallback = -1);
 
-  // A fresh context over the platform with the display attached, then the creation handling.
+  // A fresh context over the platform with the display attached, then the creation handling
+  // with the settings loaded from the file.
   SaverContext& Create(int width = 640, int height = 480);
+  // The destruction handling, then the settings saved with its report, as the saver does.
   void Destroy();
 
   // Ticks (moving the clock by 50 ms each) until count more pictures were presented or the
@@ -100,7 +104,13 @@ class SaverHarness {
   std::unique_ptr<Platform> system;
   ManualClockPlatform clock;
   RecordingDisplay display;
+  DisplayPresenter presenter{display};
+  Settings loaded;  // as Create loaded them
   std::unique_ptr<SaverContext> ctx;
 };
+
+// What the front ends do at the end of a run: the report recorded into the settings loaded at
+// the start, which are then saved.
+void SaveAfterRun(Platform& platform, Settings settings, const ShowReport& report);
 
 }  // namespace lumio::test

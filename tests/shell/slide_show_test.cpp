@@ -93,8 +93,8 @@ TEST(IdleIconTest, ReversesTwentyNinePixelsInsideTheEdges) {
     EXPECT_EQ(ctx.engine.icon.dx, c.expectDx) << c.x;
     EXPECT_EQ(ctx.engine.icon.y, c.expectY) << c.y;
     EXPECT_EQ(ctx.engine.icon.dy, c.expectDy) << c.y;
-    EXPECT_EQ(ctx.previous.left, c.expectX);
-    EXPECT_EQ(ctx.previous.bottom, c.expectY + 32);
+    EXPECT_EQ(ctx.outputs.front().area.previous.left, c.expectX);
+    EXPECT_EQ(ctx.outputs.front().area.previous.bottom, c.expectY + 32);
   }
 }
 
@@ -164,8 +164,10 @@ TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
     h.SetKey("count1", 250);
     WorkingClock clock(*h.system);
     SaverContext ctx(clock);
-    ctx.display = &h.display;
-    OnSaverCreate(ctx, 640, 480);
+    AttachOutput(ctx.outputs.front(), &h.display, &h.presenter, 640, 480);
+    Settings loaded;
+    LoadSettings(clock, loaded);
+    OnSaverCreate(ctx, loaded);
     SlideShowTick(ctx);  // start
     SlideShowTick(ctx);  // begin the show
     SlideShowTick(ctx);
@@ -181,7 +183,7 @@ TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
     // Without the budget one picture a tick: 250 ticks before the first display.
     EXPECT_LT(ticks, 250 / c.fewestInFirstTick + 20) << c.textFilesPerPicture;
     EXPECT_TRUE(StartsWith(ctx.settings.last, order[251])) << ctx.settings.last;
-    OnSaverDestroy(ctx);
+    SaveAfterRun(clock, loaded, OnSaverDestroy(ctx));
     EXPECT_EQ(h.ReadKey("count1"), 252);
     EXPECT_EQ(h.ReadKey("max"), 252);
   }

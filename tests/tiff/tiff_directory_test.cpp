@@ -105,7 +105,7 @@ TEST(TiffDirectory, HeaderRefusals) {
 }
 
 TEST(TiffDirectory, CompressionsOutsideTheSetAreRefused) {
-  for (uint32_t compression : {3u, 4u, 6u, 7u, 8u, 32946u}) {
+  for (uint32_t compression : {3u, 4u, 6u, 32771u, 34925u}) {
     const auto file = GreyFile(4, 2, false, B::kShort,
                                [&](B& b) { b.Entry(259, B::kShort, {compression}); });
     EXPECT_EQ(Load(file).result, kTiffUnsupportedCompression) << compression;
@@ -140,11 +140,21 @@ TEST(TiffDirectory, LayoutsOutsideTheSubsetAreRefused) {
     std::function<void(B&)> extra;
   } cases[] = {
       {"2-bit grey", [](B& b) { b.Entry(258, B::kShort, {2}); }},
-      {"16-bit grey", [](B& b) { b.Entry(258, B::kShort, {16}); }},
+      {"12-bit grey", [](B& b) { b.Entry(258, B::kShort, {12}); }},
       {"grey with alpha", [](B& b) { b.Entry(258, B::kShort, {8, 8}); }},
       {"four samples", [](B& b) { b.Entry(258, B::kShort, {8, 8, 8, 8}); }},
-      {"16-bit RGB",
-       [](B& b) { b.Entry(258, B::kShort, {16, 16, 16}).Entry(262, B::kShort, {2}); }},
+      {"RGB of mixed sizes",
+       [](B& b) { b.Entry(258, B::kShort, {8, 16, 8}).Entry(262, B::kShort, {2}); }},
+      {"4-bit RGB",
+       [](B& b) { b.Entry(258, B::kShort, {4, 4, 4}).Entry(262, B::kShort, {2}); }},
+      {"extra samples not described",
+       [](B& b) { b.Entry(258, B::kShort, {8, 8, 8, 8}).Entry(262, B::kShort, {2}); }},
+      {"palette with alpha",
+       [](B& b) {
+         b.Entry(258, B::kShort, {8, 8}).Entry(262, B::kShort, {3}).Entry(338, B::kShort, {2});
+       }},
+      {"4-bit grey with alpha",
+       [](B& b) { b.Entry(258, B::kShort, {4, 4}).Entry(338, B::kShort, {2}); }},
       {"three samples with a palette",
        [](B& b) { b.Entry(258, B::kShort, {8, 8, 8}).Entry(262, B::kShort, {3}); }},
       {"three samples of YCbCr",
@@ -156,7 +166,6 @@ TEST(TiffDirectory, LayoutsOutsideTheSubsetAreRefused) {
          b.Entry(258, B::kShort, {8, 8, 8}).Entry(262, B::kShort, {2}).Entry(284, B::kShort, {2});
        }},
       {"samples per pixel disagrees", [](B& b) { b.Entry(277, B::kShort, {3}); }},
-      {"horizontal predictor", [](B& b) { b.Entry(317, B::kShort, {2}); }},
       {"reversed bit order", [](B& b) { b.Entry(266, B::kShort, {2}); }},
       {"CCITT at 8 bits", [](B& b) { b.Entry(259, B::kShort, {2}); }},
   };

@@ -2,7 +2,10 @@
 // decodes from them (see tests/fixtures/tiff/README.md).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/slots.h"
 #include "codecs/still/tiff.h"
@@ -15,7 +18,18 @@ namespace {
 struct FixtureCase {
   const char* name;  // file stem in tests/fixtures/tiff
   int bits;          // depth of the decoded picture
+  // Largest difference allowed in a sample: JPEG strips are decoded by our JPEG decoder, whose
+  // transform rounds otherwise than libjpeg's (the reference), by one level here and there.
+  int tolerance = 0;
 };
+
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int largest = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    largest = std::max(largest, std::abs(int{a[i]} - int{b[i]}));
+  }
+  return largest;
+}
 
 class TiffFixture : public ::testing::TestWithParam<FixtureCase> {};
 
@@ -36,7 +50,11 @@ TEST_P(TiffFixture, MatchesIndependentDecoder) {
   const RgbRaster decoded = PictureToRgb(block);
   ASSERT_EQ(decoded.width, expected.width);
   ASSERT_EQ(decoded.height, expected.height);
-  EXPECT_TRUE(decoded.rgb == expected.rgb);
+  if (GetParam().tolerance == 0) {
+    EXPECT_TRUE(decoded.rgb == expected.rgb);
+  } else {
+    EXPECT_LE(LargestDifference(decoded.rgb, expected.rgb), GetParam().tolerance);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,12 +73,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"two_directories", 24}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(TiffFixtures, JpegCompressionIsRefused) {
-  const std::string file = ReadFileBytes(std::string(LUMIO_FIXTURES) + "/tiff/jpeg_compressed.tif");
+// Predictor, Deflate, 16-bit samples, alpha and JPEG, as ImageMagick and libtiff write them.
+INSTANTIATE_TEST_SUITE_P(
+    Editors, TiffFixture,
+    ::testing::Values(FixtureCase{"im_rgb_lzw_predictor", 24}, FixtureCase{"im_rgb_zip", 24},
+                      FixtureCase{"im_rgb16_zip", 24}, FixtureCase{"im_grey16_none", 8},
+                      FixtureCase{"im_rgba_lzw_predictor", 24},
+                      FixtureCase{"im_rgba16_zip", 24},
+                      FixtureCase{"im_rgba_associated_zip", 24},
+                      FixtureCase{"im_grey_alpha_lzw", 8},
+                      FixtureCase{"lzw_predictor_grey8_strips", 8},
+                      FixtureCase{"zip_rgb_be_strips", 24},
+                      FixtureCase{"lzw_predictor_rgb16_be_strips", 24},
+                      FixtureCase{"old_deflate_rgb_predictor", 24},
+                      FixtureCase{"jpeg_ycbcr_strips", 24, 2}, FixtureCase{"jpeg_grey", 24, 1},
+                      FixtureCase{"lzw_early_rgb_strips", 24}, FixtureCase{"lzw_early_noise", 24},
+                      // Not turned by the decoder: the stored pixels.
+                      FixtureCase{"orientation_6_tiffset", 24},
+                      FixtureCase{"orientation_8_be_exiftool", 24}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ImageMagick's JPEG files keep red, green and blue as the JPEG components, which the JPEG
+// decoder would take for YCbCr.
+TEST(TiffFixtures, JpegOfRgbComponentsIsRefused) {
+  const std::string file = ReadFileBytes(std::string(LUMIO_FIXTURES) + "/tiff/im_rgb_jpeg.tif");
   ASSERT_FALSE(file.empty());
   BufferSlots slots;
   EXPECT_EQ(LoadTiff(slots, reinterpret_cast<const uint8_t*>(file.data()), file.size()),
-            kTiffUnsupportedCompression);
+            kTiffJpegOutsideSubset);
+  EXPECT_EQ(slots.Capacity(SlotId::Picture), 0u);  // refused before any slot was requested
 }
 
 }  // namespace

@@ -208,6 +208,39 @@ TEST(Lzw, DamagedOrShortStreamsEndThePicture) {
   }
 }
 
+// Codes of the early form: least significant bit first, as GIF packs them.
+std::vector<uint8_t> PackLeastFirst(const std::vector<std::pair<uint32_t, uint32_t>>& codes) {
+  std::vector<uint8_t> out;
+  uint64_t bits = 0;
+  uint32_t count = 0;
+  for (const auto& [code, width] : codes) {
+    bits |= uint64_t{code} << count;
+    for (count += width; count >= 8; count -= 8, bits >>= 8) out.push_back(static_cast<uint8_t>(bits));
+  }
+  if (count > 0) out.push_back(static_cast<uint8_t>(bits));
+  return out;
+}
+
+TEST(Lzw, EarlyFormReadsCodesLeastBitFirstAndWidensWithoutTheEarlyChange) {
+  // After Clear, 255 literals fill entries 258..511: only then, at 512 free codes, is the next
+  // code 10 bits wide (the current form widens at 511). A string code checks the table.
+  std::vector<std::pair<uint32_t, uint32_t>> codes = {{256, 9}};
+  std::vector<uint8_t> expected;
+  for (uint32_t i = 0; i < 255; ++i) {
+    codes.push_back({i, 9});
+    expected.push_back(static_cast<uint8_t>(i));
+  }
+  codes.push_back({258, 10});  // entry 258: bytes 0 and 1
+  codes.push_back({257, 10});
+  expected.insert(expected.end(), {0, 1});
+  const std::vector<uint8_t> strip = PackLeastFirst(codes);
+  ASSERT_EQ(strip[0], 0);  // Clear, least significant bit first: 0x00, then a set low bit
+  ASSERT_EQ(strip[1] & 1, 1);
+  Area area(1, 257, 260);
+  EXPECT_TRUE(DecodeLzwStrip(strip.data(), strip.size(), area.writer));
+  EXPECT_EQ(std::vector<uint8_t>(area.bytes.begin(), area.bytes.begin() + 257), expected);
+}
+
 TEST(CcittRle, SixteenPixelRow) {
   BitWriter bits;
   bits.Put("1011");    // white 4

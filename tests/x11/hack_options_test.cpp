@@ -106,9 +106,9 @@ TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {
   for (const Case& c : cases) {
     Settings settings;
     ApplyHackOptions(*Parse(c.args), settings);
-    EXPECT_EQ(settings.path1, c.path1) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(settings.path2, c.path2) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(settings.windowsDirectory, c.path3) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(settings.path1, c.path1) << c.args[0] << " " << ::testing::PrintToString(c.args);
+    EXPECT_EQ(settings.path2, c.path2) << c.args[0] << " " << ::testing::PrintToString(c.args);
+    EXPECT_EQ(settings.windowsDirectory, c.path3) << c.args[0] << " " << ::testing::PrintToString(c.args);
   }
 }
 
@@ -143,12 +143,46 @@ TEST(HackOptions, SavedSettingsAreTheFilesWithTheRunsLastPicture) {
   fromFile.interval = 5;
   Settings run = fromFile;
   ApplyHackOptions(*Parse({"--path", "/pics", "--interval", "1", "--names"}), run);
-  run.last = "/pics/a.jpg x1.00";
-  const Settings saved = SettingsToSave(fromFile, run);
+  const Settings saved =
+      SettingsToSave(fromFile, run, ShowReport{true, 1, 3, 4, "/pics/a.jpg x1.00"});
   EXPECT_EQ(saved.path1, "/file/one");
   EXPECT_EQ(saved.interval, 5);
   EXPECT_EQ(saved.name, 0);
   EXPECT_EQ(saved.last, "/pics/a.jpg x1.00");
+  EXPECT_EQ(saved.active, 1);
+  EXPECT_EQ(saved.max, 4);
+}
+
+// A folder of the command line neither starts at the file's count of another folder nor leaves
+// its position as that folder's count; the file's own folder keeps both.
+TEST(HackOptions, ACountBelongsToItsOwnFolder) {
+  struct Case {
+    std::vector<std::string> args;
+    int runCount1, runCount2;      // where the run starts
+    int savedCount1, savedCount2;  // after showing picture 3 of the active path
+    int activePath;
+  };
+  const Case cases[] = {
+      {{"--path", "/pics"}, 0, 0, 5, 6, 1},
+      {{"--path", "/file/one"}, 5, 0, 3, 6, 1},
+      {{"--path", "/file/one", "--path", "/pics"}, 5, 0, 5, 6, 2},
+      {{"--path", "/pics", "--path", "/file/two"}, 0, 6, 5, 3, 2},
+      {{"-root"}, 5, 6, 3, 6, 1},
+  };
+  for (const Case& c : cases) {
+    Settings fromFile;
+    fromFile.path1 = "/file/one";
+    fromFile.path2 = "/file/two";
+    fromFile.count1 = 5;
+    fromFile.count2 = 6;
+    Settings run = fromFile;
+    ApplyHackOptions(*Parse(c.args), run);
+    EXPECT_EQ(run.count1, c.runCount1) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(run.count2, c.runCount2) << ::testing::PrintToString(c.args);
+    const Settings saved = SettingsToSave(fromFile, run, ShowReport{true, c.activePath, 3, 3, ""});
+    EXPECT_EQ(saved.count1, c.savedCount1) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(saved.count2, c.savedCount2) << ::testing::PrintToString(c.args);
+  }
 }
 
 }  // namespace

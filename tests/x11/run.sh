@@ -73,8 +73,10 @@ check "-root: 2 s between the pictures (took $((t2 - t1)) ms)" [ $((t2 - t1)) -g
 end_hack
 check "SIGTERM ends the run in under 100 ms (took $hack_ms ms)" [ "$hack_ms" -lt 100 ]
 check "... with status 0" [ "$hack_rc" = 0 ]
-check "the position is saved as the active path's count" grep -qx 'count1=2' "$ini"
-check "... with the active path and the maximum" \
+# The folder of the command line is not the file's path1: its position is not that one's count.
+check "the position in a folder of the command line is not saved as the file's count" \
+  grep -qx 'count1=0' "$ini"
+check "... the active path and the maximum are" \
   bash -c "grep -qx 'active=1' '$ini' && grep -qx 'max=2' '$ini'"
 check "the last-file text names the picture on screen" grep -q "^last=$pics/" "$ini"
 check "the command line did not replace the file's settings" \
@@ -108,7 +110,7 @@ kill "${started[-2]}"
 ended() { for _ in $(seq 50); do kill -0 "$hack_pid" 2>/dev/null || return 0; sleep 0.02; done; return 1; }
 check "-window-id: the run ends when the window is destroyed" ended
 wait "$hack_pid"
-check "... with status 0, its position saved" bash -c "[ $? = 0 ] && grep -q '^count1=[1-9]' '$ini'"
+check "... with status 0, its run saved" bash -c "[ $? = 0 ] && grep -q '^max=[1-9]' '$ini'"
 
 # --- a window of its own: small mouse moves are ignored, a larger one or a key ends it -------
 xdotool mousemove 300 300

@@ -34,7 +34,8 @@ splash: False
 dpmsEnabled: False
 programs: $hack --root --path $pics --interval 2 \\n
 EOT
-printf '[Screen Saver.Lumio]\nname=1\n' >"$home/.config/lumio/Lumio.ini"
+# The folder of the command line is the file's own path1, so the run's position is its count.
+printf '[Screen Saver.Lumio]\nname=1\npath1=%s\n' "$pics" >"$home/.config/lumio/Lumio.ini"
 
 as_user=()
 user=$(id -un)

@@ -37,6 +37,10 @@ std::optional<DecodeOptions> ParseDecodeOptions(int argc, char** argv, std::stri
       options.decoded = true;
       continue;
     }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
     if (arg == "-o" || arg == "--frame" || arg == "--zoom" || arg == "--stretch" ||
         arg == "--full" || arg == "--shrink" || arg == "--trim" || arg == "--offset") {
       if (!hasValue) {

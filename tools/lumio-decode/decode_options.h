@@ -18,6 +18,7 @@ struct DecodeOptions {
   // The "offset" setting as the settings store gives it: at most 4 characters, one space when
   // unset; "data" makes the Director readers search for a memory map that has moved.
   std::string offset = " ";
+  bool help = false;  // --help: print the usage and exit 0
 };
 
 inline constexpr char kDecodeUsage[] =

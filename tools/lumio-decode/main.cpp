@@ -107,5 +107,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumio-decode: %s\n%s", error.c_str(), lumio::kDecodeUsage);
     return 2;
   }
+  if (options->help) {
+    std::fputs(lumio::kDecodeUsage, stdout);
+    return 0;
+  }
   return lumio::Decode(*options);
 }

@@ -11,7 +11,7 @@
 namespace lumio {
 
 bool WritePictureAsBmp(const std::string& path, const uint8_t* picture) {
-  const PictureHeader header(const_cast<uint8_t*>(picture));
+  const PictureView header(picture);
   const uint64_t pixelBytes = static_cast<uint64_t>(header.Stride()) * header.Height();
   const uint64_t size = header.PixelOffset() + pixelBytes;
   // A picture passed through from its file keeps that file's header, whose signature may be

@@ -18,8 +18,8 @@ printf '[Screen Saver.Lumio]\ncontinued=1\ncount1=1900\ninterval=3\n' >"$work/la
 "$show" --ini "$work/large.ini" --frames 1 --size 64x48 --out "$work/frames" "$work/pictures" \
   >"$work/lines.txt" 2>"$work/summary.txt"
 cat "$work/summary.txt"
-# The walk lists a folder in the order the file system returns it, as ls -U does.
-expected=$(ls -U "$work/pictures" | sed -n 1901p)
+# The walk lists a folder in the byte order of its names, as ls does in the C locale.
+expected=$(LC_ALL=C ls "$work/pictures" | sed -n 1901p)
 grep -q "^frame 0001: $work/pictures/$expected " "$work/lines.txt" || {
   echo "the first frame is not $expected:" >&2
   cat "$work/lines.txt" >&2

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/framebuffer/framebuffer_display.h"
+#include "present/gdi_presenter.h"
 #include "settings/settings.h"
-#include "settings_folder.h"
 #include "shell/file_path.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
@@ -19,7 +19,6 @@
 namespace lumio {
 namespace {
 
-constexpr uint32_t kTimerPeriodMs = 50;
 // Any start will do; a fixed one makes runs repeatable (its two low bits set the icon's path).
 constexpr uint32_t kStartTick = 1000000;
 // Ticks without a new frame after which a show that never reaches the idle icon is given up
@@ -31,17 +30,21 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Lumio.ini of the settings folder: a copy of the given file, with the folders of the command
-// line as search paths 1 and 2.
-bool PrepareSettings(const ShowOptions& options, const SettingsFolder& folder,
-                     Platform& platform, std::string& error) {
+// The settings of the show: those of the given file (read, never written) or the defaults, with
+// the folders of the command line as search paths 1 and 2.
+bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& settings,
+                  std::string& error) {
   if (!options.iniFile.empty()) {
-    std::error_code copyError;
-    std::filesystem::copy_file(options.iniFile, folder.Path() / kSettingsFile, copyError);
-    if (copyError) {
-      error = "cannot copy " + options.iniFile + ": " + copyError.message();
+    std::error_code readError;
+    const auto ini = std::filesystem::absolute(options.iniFile, readError);
+    if (!readError && !std::filesystem::is_regular_file(ini, readError) && !readError) {
+      readError = std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    if (readError) {
+      error = "cannot read " + options.iniFile + ": " + readError.message();
       return false;
     }
+    LoadSettings(platform, settings, ini.string());
   }
   if (options.paths.empty()) return true;
   for (const std::string& path : options.paths) {
@@ -50,10 +53,9 @@ bool PrepareSettings(const ShowOptions& options, const SettingsFolder& folder,
       return false;
     }
   }
-  const char* keys[] = {"path1", "path2"};
+  std::string* roots[] = {&settings.path1, &settings.path2};
   for (size_t i = 0; i < 2; ++i) {
-    const std::string root = i < options.paths.size() ? SearchRootOf(options.paths[i]) : "";
-    platform.WriteProfileText(kSettingsSection, keys[i], root, kSettingsFile);
+    *roots[i] = i < options.paths.size() ? SearchRootOf(options.paths[i]) : "";
   }
   return true;
 }
@@ -68,39 +70,39 @@ int RunShow(const ShowOptions& options) {
   std::error_code error;
   std::filesystem::create_directories(options.outDir, error);
   if (error) return Fail("cannot create " + options.outDir + ": " + error.message());
-  SettingsFolder folder;
-  if (!folder.Created()) return Fail("cannot create a temporary settings folder");
-  SimulatedClockPlatform platform(folder.Path().string(), kStartTick);
+  SimulatedClockPlatform platform(kStartTick);
+  Settings settings;
   std::string problem;
-  if (!PrepareSettings(options, folder, platform, problem)) return Fail(problem);
+  if (!ShowSettings(options, platform, settings, problem)) return Fail(problem);
 
   FramebufferDisplay display(options.width, options.height);
   if (!display.HasFont()) {
     std::fprintf(stderr, "lumio-show: no caption font at %s\n", kDefaultCaptionFont);
   }
   SaverContext ctx(platform);
-  ctx.display = &display;
-  OnSaverCreate(ctx, options.width, options.height);
+  DisplayPresenter presenter(display);
+  AttachOutput(ctx.outputs.front(), &display, &presenter, options.width, options.height);
+  OnSaverCreate(ctx, settings);
 
   int frames = 0;
   long ticksWithoutFrame = 0;
   uint32_t firstFrameMs = 0;  // simulated time from the start to the first presented frame
   while (frames < options.frames && !IsShowingIdleIcon(ctx)) {
     SlideShowTick(ctx);
-    platform.Advance(kTimerPeriodMs);
+    platform.Advance(kTickPeriodMs);
     if (display.PresentedFrames() == frames) {
       if (++ticksWithoutFrame > kMaxTicksWithoutFrame) break;
       continue;
     }
     ticksWithoutFrame = 0;
-    if (frames == 0) firstFrameMs = platform.TickCount() - kTimerPeriodMs - kStartTick;
+    if (frames == 0) firstFrameMs = platform.TickCount() - kTickPeriodMs - kStartTick;
     frames = display.PresentedFrames();
     const std::string path = FramePath(options.outDir, frames);
     if (!display.WritePng(path)) return Fail("cannot write " + path);
     std::printf("frame %04d: %s\n", frames, ctx.settings.last.c_str());
     std::fflush(stdout);
   }
-  OnSaverDestroy(ctx);
+  OnSaverDestroy(ctx);  // nothing of the run is saved
   std::fprintf(stderr, "lumio-show: %d frame%s, %s", frames, frames == 1 ? "" : "s",
                IsShowingIdleIcon(ctx) ? "ended with the idle icon" : "stopped");
   if (frames > 0) {

@@ -8,7 +8,7 @@
 namespace lumio {
 
 struct ShowOptions {
-  std::string iniFile;  // copied in as Lumio.ini; empty: every setting at its default
+  std::string iniFile;  // the settings to show with; empty: every setting at its default
   int width = 1024;
   int height = 768;
   int frames = 1000;  // stop after this many presented frames
@@ -19,7 +19,7 @@ struct ShowOptions {
 
 inline constexpr char kShowUsage[] =
     "usage: lumio-show [--ini FILE] [--size WxH] [--frames N] [--out DIR] [PATH [PATH]]\n"
-    "  --ini FILE   settings file to start from (section [Screen Saver.Lumio]); it is copied,\n"
+    "  --ini FILE   settings file to start from (section [Screen Saver.Lumio]); it is read,\n"
     "               never written\n"
     "  --size WxH   screen size, default 1024x768\n"
     "  --frames N   stop after N presented frames, default 1000; the show also stops when it\n"

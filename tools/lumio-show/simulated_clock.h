@@ -11,12 +11,14 @@ namespace lumio {
 
 class SimulatedClockPlatform : public PosixPlatform {
  public:
-  SimulatedClockPlatform(std::string windowsDirectory, uint32_t startTick)
-      : PosixPlatform(std::move(windowsDirectory)), tick_(startTick) {}
+  explicit SimulatedClockPlatform(uint32_t startTick) : tick_(startTick) {}
 
   uint32_t TickCount() override { return tick_; }
   // Wraps around like the system's tick count.
   void Advance(uint32_t ms) { tick_ += ms; }
+  // A headless show has no Windows directory: no third search root, and the search paths it is
+  // not given name no folder. Its settings come from the file it is given, never the user's.
+  std::string WindowsDirectory() override { return {}; }
 
  private:
   uint32_t tick_;

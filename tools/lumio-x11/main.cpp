@@ -1,6 +1,7 @@
 // lumio-x11: the slide show on an X11 display, as a hack that XScreenSaver runs or in a window
 // of its own. The settings come from Lumio.ini with the command line's options on top; at the
-// end the position is saved as the Windows module saves it.
+// end the file's own settings are saved with the run's report, as the Windows module saves
+// them, the position only for a folder that is the file's own.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/posix/posix_platform.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window.h"
+#include "present/gdi_presenter.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
 #include "shell/x11/hack_loop.h"
@@ -36,17 +38,20 @@ int RunSaver(const HackOptions& options) {
   }
 
   PosixPlatform platform;
+  Settings fromFile;
+  LoadSettings(platform, fromFile);
+  Settings run = fromFile;
+  ApplyHackOptions(options, run);
   SaverContext ctx(platform);
-  ctx.display = &display;
-  OnSaverCreate(ctx, window->Width(), window->Height());
-  const Settings fromFile = ctx.settings;
-  ApplyHackOptions(options, ctx.settings);
+  DisplayPresenter presenter(display);
+  AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
+  OnSaverCreate(ctx, run);
   RunHack(ctx, *window, display, stopFd, options.trace);
   // The command line's settings were for this run only.
-  ctx.settings = SettingsToSave(fromFile, ctx.settings);
+  const Settings saved = SettingsToSave(fromFile, run, OnSaverDestroy(ctx));
   // One write of the settings file, so a stop signal is answered at once.
   platform.BeginProfileBatch();
-  OnSaverDestroy(ctx);
+  SaveSettings(platform, saved);
   platform.EndProfileBatch();
   return 0;
 }

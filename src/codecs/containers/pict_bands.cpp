@@ -5,6 +5,7 @@
 
 #include "base/byte_reader.h"
 #include "base/picture.h"
+#include "codecs/containers/movie_jpeg.h"
 #include "codecs/containers/pict.h"
 
 namespace lumio {
@@ -30,14 +31,16 @@ void DecodeBands(BufferSlots& slots, JpegDecoder& decoder, const uint8_t* opcode
     const int bottom = static_cast<int16_t>(r.U16BeAt(s + kSourceBottomAt));
     const uint64_t jpegLength = r.U32BeAt(s + kJpegLengthAt);
     // A band whose bottom lies below the picture's last row is dropped; one reaching above its
-    // top row is refused by the JPEG decoder, which never writes outside the picture.
+    // top row, or of another width than the picture, is refused.
     const int64_t rowsBelow = int64_t{info.height} - translation - bottom;
     if (rowsBelow >= 0 && rowsBelow < info.height && s + kJpegDataAt < remaining) {
       const size_t length =
           static_cast<size_t>(std::min<uint64_t>(jpegLength, remaining - s - kJpegDataAt));
       decoder = JpegDecoder{};
-      DecodeJpeg(decoder, slots, opcode + s + kJpegDataAt, length, picture,
-                 static_cast<uint32_t>(kHeadersSize + stride * static_cast<uint64_t>(rowsBelow)));
+      DecodeFittingJpeg(
+          decoder, slots, opcode + s + kJpegDataAt, length, picture,
+          static_cast<uint32_t>(kHeadersSize + stride * static_cast<uint64_t>(rowsBelow)),
+          info.width, info.height - rowsBelow);
     }
     s += bandLength + kBandStep;
   }

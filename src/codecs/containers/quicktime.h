@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/four_cc.h"
 #include "base/slots.h"
@@ -17,20 +18,22 @@ namespace lumio {
 // Results of OpenQuickTimeMovie.
 inline constexpr int kQuickTimeOk = 0;
 inline constexpr int kQuickTimeShortAtom = 11;       // top-level header cut or size below 8
-inline constexpr int kQuickTimeForeignAtom = 12;     // a top-level atom other than moov, mdat
+inline constexpr int kQuickTimeForeignAtom = 12;     // a top-level atom of an unknown type
 inline constexpr int kQuickTimeIncomplete = 13;      // the file ended before moov and mdat
 inline constexpr int kQuickTimeMovieCut = 14;        // the movie atom could not be read whole
 inline constexpr int kQuickTimeNoTables = 15;        // sample tables missing, broken or empty
 inline constexpr int kQuickTimeColourTable = 16;     // chunk 1's description has a colour table
 inline constexpr int kQuickTimeBadDepth = 17;        // its depth is not 16, 24 or 32
-inline constexpr int kQuickTimeBadCodec = 18;        // its codec is not jpeg, raw or rle
+inline constexpr int kQuickTimeBadCodec = 18;        // its codec is not jpeg, raw or rle (named
+                                                     // by QuickTimeRefusalReason)
 inline constexpr int kQuickTimeTableTooLarge = 19;   // the frame table does not fit its slot
 
-// Results of ReadQuickTimeFrame.
-inline constexpr int kQuickTimeJpegFrame = -1;        // handed to the JPEG decoder
-inline constexpr int kQuickTimeRasterFrame = 0;       // a raw or rle frame was decoded
-inline constexpr int kQuickTimeOtherCodec = 1;        // sized and headed, pixels not decoded
+// Results of ReadQuickTimeFrame; none shares a value with a result of OpenQuickTimeMovie or
+// with the shell's codes for unreadable files.
+inline constexpr int kQuickTimeJpegFrame = -1;         // handed to the JPEG decoder
+inline constexpr int kQuickTimeRasterFrame = 0;        // a raw or rle frame was decoded
 inline constexpr int kQuickTimeFrameUnavailable = 20;  // no picture of its size, or no data
+inline constexpr int kQuickTimeOtherCodec = 21;        // sized and headed, pixels not decoded
 
 inline constexpr uint32_t kCodecJpeg = FourCc("jpeg");
 inline constexpr uint32_t kCodecRaw = FourCc("raw ");
@@ -48,8 +51,16 @@ struct QuickTimeFrame {
 };
 
 // Walks the atoms of the open file and, on kQuickTimeOk, sets frameCount and leaves
-// frameCount frame records at the start of the table slot. Uses the file slot.
-int OpenQuickTimeMovie(BufferSlots& slots, ReadableFile& file, int& frameCount);
+// frameCount frame records at the start of the table slot. Uses the file slot. On
+// kQuickTimeBadCodec, refusedCodec (when given) receives the codec of the description that
+// was refused, 0 after any other result.
+int OpenQuickTimeMovie(BufferSlots& slots, ReadableFile& file, int& frameCount,
+                       uint32_t* refusedCodec = nullptr);
+
+// A short text for a refusal of kQuickTimeBadCodec, naming the codec by its four characters
+// and, for the codecs movies are commonly written with, by its name: for "avc1",
+// "codec avc1 (H.264) is not read".
+std::string QuickTimeRefusalReason(uint32_t codec);
 
 // The frame table OpenQuickTimeMovie left in the table slot.
 inline const QuickTimeFrame* QuickTimeFrames(BufferSlots& slots) {

@@ -3,6 +3,7 @@
 
 #include "base/picture.h"
 #include "base/whole_file.h"
+#include "codecs/containers/movie_jpeg.h"
 #include "codecs/containers/quicktime.h"
 
 namespace lumio {
@@ -28,7 +29,9 @@ int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFr
   const std::optional<PictureLayout> layout = PlanPicture(f.width, f.height, 24);
   if (!layout) return kQuickTimeFrameUnavailable;
   // A frame the table gives no data (or whose bytes the file lacks) has no picture of its own.
-  const std::span<uint8_t> data = ReadFileRange(slots, file, f.offset, f.size);
+  const std::span<uint8_t> data = f.codec == kCodecJpeg
+                                      ? ReadJpegFrame(slots, file, f.offset, f.size)
+                                      : ReadFileRange(slots, file, f.offset, f.size);
   if (data.empty()) return kQuickTimeFrameUnavailable;
   // A slot that has to grow loses its content.
   const bool slotKept = slots.Capacity(SlotId::Picture) >= layout->totalBytes;
@@ -47,9 +50,10 @@ int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFr
     return kQuickTimeRasterFrame;
   }
   if (f.codec == kCodecJpeg) {
-    // A frame larger than the picture is refused by the decoder and leaves the pixels as
-    // they were.
-    DecodeJpeg(decoder, slots, data.data(), data.size(), picture, layout->pixelOffset);
+    // A frame of another width than its description, or taller, is refused and leaves the
+    // pixels as they were.
+    DecodeFittingJpeg(decoder, slots, data.data(), data.size(), picture, layout->pixelOffset,
+                      f.width, f.height);
     return kQuickTimeJpegFrame;
   }
   return kQuickTimeOtherCodec;

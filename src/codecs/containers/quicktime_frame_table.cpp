@@ -15,17 +15,20 @@ struct ChunkEntry {
   uint32_t descriptionId;
 };
 
-// The 32-bit entries of a table atom: entry i (from 1) at start + 4 (i - 1), bounded by the
-// atom; entries outside it are missing.
+// The 32-bit (or, for "co64", 64-bit) entries of a table atom: entry i (from 1) at
+// start + width (i - 1), bounded by the atom; entries outside it are missing.
 class EntryTable {
  public:
-  EntryTable(ByteReader reader, uint64_t start) : r_(reader), start_(start) {}
-  bool Has32(uint64_t i) const { return i >= 1 && r_.Holds(start_ + 4 * (i - 1), 4); }
-  uint32_t Get32(uint64_t i) const { return r_.U32BeAt(start_ + 4 * (i - 1)); }
+  EntryTable(ByteReader reader, uint64_t start, uint64_t width = 4)
+      : r_(reader), start_(start), width_(width) {}
+  bool Has(uint64_t i) const { return i >= 1 && r_.Holds(At(i), width_); }
+  uint64_t Get(uint64_t i) const { return width_ == 8 ? r_.U64BeAt(At(i)) : r_.U32BeAt(At(i)); }
 
  private:
+  uint64_t At(uint64_t i) const { return start_ + width_ * (i - 1); }
   ByteReader r_;
   uint64_t start_;
+  uint64_t width_;
 };
 
 constexpr uint64_t kMaxFrames = kMaxPictureBytes / sizeof(QuickTimeFrame);
@@ -36,21 +39,24 @@ constexpr uint64_t kMaxFrames = kMaxPictureBytes / sizeof(QuickTimeFrame);
 class FrameTableBuilder {
  public:
   FrameTableBuilder(const SampleTables& tables, uint64_t fileSize, uint64_t frameLimit,
-                    QuickTimeFrame* frames)
-      : tables_(tables),
-        fileSize_(fileSize),
+                    QuickTimeFrame* frames, DescriptionIndex descriptions = {})
+      : fileSize_(fileSize),
         frameLimit_(frameLimit),
         frames_(frames),
-        offsets_(tables.Reader(tables.stco), 16),
+        descriptions_(descriptions),
+        offsets_(tables.Reader(tables.chunkOffsets), 16, OffsetWidth(tables)),
         sizes_(tables.Reader(tables.stsz), 20),
-        chunksPresent_(EntriesPresent(tables.Reader(tables.stco), 12, 16)),
+        chunksPresent_(
+            EntriesPresent(tables.Reader(tables.chunkOffsets), 12, 16, OffsetWidth(tables))),
         constantSize_(tables.Reader(tables.stsz).U32BeAt(12)) {}
 
-  // The count field at countAt, bounded by the 32-bit entries the atom holds from start.
-  static uint64_t EntriesPresent(const ByteReader& atom, uint64_t countAt, uint64_t start) {
-    const uint64_t held = atom.Size() > start ? (atom.Size() - start) / 4 : 0;
+  // The count field at countAt, bounded by the entries of width bytes the atom holds from start.
+  static uint64_t EntriesPresent(const ByteReader& atom, uint64_t countAt, uint64_t start,
+                                 uint64_t width = 4) {
+    const uint64_t held = atom.Size() > start ? (atom.Size() - start) / width : 0;
     return std::min<uint64_t>(atom.U32BeAt(countAt), held);
   }
+  static uint64_t OffsetWidth(const SampleTables& tables) { return tables.longOffsets ? 8 : 4; }
 
   // No further frame can be placed once the listed chunks or the frames run out.
   bool Done() const {
@@ -71,20 +77,14 @@ class FrameTableBuilder {
   }
 
  private:
-  // Consecutive entries mostly name the same description; it is looked up once.
-  const SampleDescription& Description(uint32_t id) {
-    if (id != descriptionId_) description_ = DescriptionOf(tables_, descriptionId_ = id);
-    return description_;
-  }
-
   uint32_t SizeOf(uint64_t frame) const {
     if (constantSize_ != 0) return constantSize_;
-    return sizes_.Has32(frame) ? sizes_.Get32(frame) : 0;
+    return sizes_.Has(frame) ? static_cast<uint32_t>(sizes_.Get(frame)) : 0;
   }
 
   void PlaceChunk(uint32_t samples, uint32_t descriptionId) {
-    const SampleDescription d = frames_ ? Description(descriptionId) : SampleDescription{};
-    uint64_t offset = offsets_.Get32(chunk_);
+    const SampleDescription d = descriptions_.Of(descriptionId);
+    uint64_t offset = offsets_.Get(chunk_);
     const uint64_t last = std::min<uint64_t>(frameLimit_, next_ + samples - 1);
     for (; next_ <= last && lastWithData_ <= kMaxFrames; ++next_) {
       // Frames of one size that start past the end of the file: the rest of the chunk too.
@@ -108,10 +108,10 @@ class FrameTableBuilder {
     }
   }
 
-  const SampleTables& tables_;
   uint64_t fileSize_;
   uint64_t frameLimit_;
   QuickTimeFrame* frames_;
+  DescriptionIndex descriptions_;
   EntryTable offsets_;
   EntryTable sizes_;
   uint64_t chunksPresent_;
@@ -119,8 +119,6 @@ class FrameTableBuilder {
   uint64_t next_ = 1;   // the next frame to place
   uint64_t chunk_ = 1;  // the running chunk number
   uint64_t lastWithData_ = 0;
-  uint32_t descriptionId_ = 0;  // id 0 is all zero, as DescriptionOf answers
-  SampleDescription description_;
 };
 
 void PlaceAllChunks(const ByteReader& stsc, uint64_t entries, FrameTableBuilder& builder) {
@@ -142,7 +140,7 @@ void PlaceAllChunks(const ByteReader& stsc, uint64_t entries, FrameTableBuilder&
 }  // namespace
 
 int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint64_t fileSize,
-                         int& frameCount) {
+                         int& frameCount, uint32_t& refusedCodec) {
   frameCount = 0;
   const ByteReader stsc = tables.Reader(tables.stsc);
   const uint64_t entries =
@@ -160,12 +158,22 @@ int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint64_
   PlaceAllChunks(stsc, entries, counter);
   const uint64_t count = counter.LastWithData();
   if (count == 0) return kQuickTimeNoTables;
-  if (count > kMaxFrames) return kQuickTimeTableTooLarge;
-
-  auto* frames = reinterpret_cast<QuickTimeFrame*>(
-      slots.GetSlot(SlotId::Table, count * sizeof(QuickTimeFrame)));
-  if (!frames) return kQuickTimeTableTooLarge;
-  FrameTableBuilder builder(tables, fileSize, count, frames);
+  // The descriptions are decoded once, behind the frame records, so that every lookup is one
+  // step however many descriptions and entries the movie has.
+  const uint64_t descriptionCount = CountDescriptions(tables);
+  const uint64_t frameBytes = count * sizeof(QuickTimeFrame);
+  const uint64_t tableBytes = frameBytes + descriptionCount * sizeof(SampleDescription);
+  if (count > kMaxFrames || tableBytes > kMaxPictureBytes) return kQuickTimeTableTooLarge;
+  uint8_t* table = slots.GetSlot(SlotId::Table, tableBytes);
+  if (!table) return kQuickTimeTableTooLarge;
+  auto* frames = reinterpret_cast<QuickTimeFrame*>(table);
+  const DescriptionIndex descriptions =
+      IndexDescriptions(tables, reinterpret_cast<SampleDescription*>(table + frameBytes));
+  if (const int result = CheckFirstChunkDescriptions(tables, descriptions, refusedCodec);
+      result != kQuickTimeOk) {
+    return result;
+  }
+  FrameTableBuilder builder(tables, fileSize, count, frames, descriptions);
   PlaceAllChunks(stsc, entries, builder);
   frameCount = static_cast<int>(count);
   return kQuickTimeOk;

@@ -20,7 +20,9 @@ struct AtomSpan {
 
 struct SampleTables {
   const uint8_t* movie = nullptr;
-  AtomSpan stsd, stsz, stsc, stco;
+  AtomSpan stsd, stsz, stsc;
+  AtomSpan chunkOffsets;      // "stco", or "co64" when that came last
+  bool longOffsets = false;   // "co64": 64-bit chunk offsets
 
   ByteReader Reader(const AtomSpan& span) const {
     return ByteReader(movie + span.offset, span.size);
@@ -36,17 +38,41 @@ struct SampleDescription {
   uint32_t codec = 0;
 };
 
-// Description id (from 1) of "stsd", found by the descriptions' own sizes; an id outside the
-// atom reads as all zero.
-SampleDescription DescriptionOf(const SampleTables& tables, uint32_t id);
+// The descriptions of "stsd" decoded once per movie, found by their own sizes (extension atoms
+// after the fields make a description longer than its 86 bytes of fields); an id outside them
+// reads as all zero.
+class DescriptionIndex {
+ public:
+  DescriptionIndex() = default;
+  DescriptionIndex(const SampleDescription* entries, uint64_t count)
+      : entries_(entries), count_(count) {}
+  SampleDescription Of(uint32_t id) const {
+    return id >= 1 && id <= count_ ? entries_[id - 1] : SampleDescription{};
+  }
 
-// Fills frame records at the start of the table slot by the chunk search over "stsc", "stco"
-// and "stsz" and sets frameCount. The frames end at the last one with data in a file of
-// fileSize bytes: frames past the chunks "stco" lists or the sizes "stsz" holds are dropped, a
-// frame without data before that keeps offset 0, size 0. kQuickTimeNoTables when "stsc" has no
-// entries, its last entry has no samples per chunk or no frame has data;
-// kQuickTimeTableTooLarge when the slot cannot hold the records.
+ private:
+  const SampleDescription* entries_ = nullptr;
+  uint64_t count_ = 0;
+};
+
+// How many descriptions "stsd" holds, and the same descriptions decoded into out.
+uint64_t CountDescriptions(const SampleTables& tables);
+DescriptionIndex IndexDescriptions(const SampleTables& tables, SampleDescription* out);
+
+// The descriptions used by chunk 1 (entries whose first chunk is 0 or 1) must be ones the frame
+// decoder handles: kQuickTimeOk or the refusal, with the codec refused in refusedCodec.
+int CheckFirstChunkDescriptions(const SampleTables& tables, const DescriptionIndex& descriptions,
+                                uint32_t& refusedCodec);
+
+// Fills frame records at the start of the table slot by the chunk search over "stsc", the
+// chunk offsets and "stsz" and sets frameCount; the descriptions are indexed behind the records
+// and chunk 1's are checked (CheckFirstChunkDescriptions) before any record is filled. The
+// frames end at the last one with data in a file of fileSize bytes: frames past the chunks the
+// offsets list or the sizes "stsz" holds are dropped, a frame without data before that keeps
+// offset 0, size 0. kQuickTimeNoTables when "stsc" has no entries, its last entry has no samples
+// per chunk or no frame has data; kQuickTimeTableTooLarge when the slot cannot hold the records
+// and descriptions.
 int BuildQuickTimeFrames(BufferSlots& slots, const SampleTables& tables, uint64_t fileSize,
-                         int& frameCount);
+                         int& frameCount, uint32_t& refusedCodec);
 
 }  // namespace lumio

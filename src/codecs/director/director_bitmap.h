@@ -15,9 +15,11 @@
 
 namespace lumio {
 
+// Results of DecodeMember; apart from the readers' codes of director_container.h, the linked
+// loader's of director_linked.h and each other.
 inline constexpr int kMemberDecoded = 0;
-inline constexpr int kMemberDataUnreadable = 11;  // the "BITD" chunk could not be read whole
-inline constexpr int kMemberTooLarge = 12;        // the picture does not fit the picture slot
+inline constexpr int kMemberDataUnreadable = 51;  // the "BITD" chunk could not be read whole
+inline constexpr int kMemberTooLarge = 52;        // the picture does not fit the picture slot
 
 // colours: null for a built-in palette. Otherwise, when the record has a colour table location
 // that table is loaded into the buffer first (the built-in palette applies when its header

@@ -1,7 +1,6 @@
 #include "codecs/director/director_linked.h"
 
 #include <memory>
-#include <new>
 
 #include "base/ascii_text.h"
 #include "base/picture.h"
@@ -23,10 +22,10 @@ std::string_view FolderOf(std::string_view path) {
 }
 
 // The library's file name from the current file's library list.
-int LibraryName(ReadableFile& current, ByteOrder order, const BitmapMemberRecord& record,
-                std::string& name) {
+int LibraryName(BufferSlots& slots, ReadableFile& current, ByteOrder order,
+                const BitmapMemberRecord& record, std::string& name) {
   FileWindow window(current);
-  Chunk list;
+  Chunk list(slots, SlotId::File);
   if (list.Read(window, order, record.libraryListLocation) != 0) return kLibraryListUnreadable;
   const ByteReader data = list.Data();
   const int32_t libraries = data.Holds(4, 2) ? static_cast<int16_t>(data.U16BeAt(4)) : 0;
@@ -67,13 +66,15 @@ std::string ExistingFile(Platform& platform, std::string path, size_t nameLength
 
 }  // namespace
 
-int LoadLinkedColourTable(Platform& platform, ReadableFile& current,
+int LoadLinkedColourTable(Platform& platform, BufferSlots& slots, ReadableFile& current,
                           std::string_view offsetSetting, ByteOrder order,
                           const BitmapMemberRecord& record, std::string_view currentPath,
                           LinkedColourTableCache& cache) {
   std::string name(kSharedCast);
   if (record.libraryListLocation != 0) {
-    if (const int r = LibraryName(current, order, record, name); r != kLinkedLoaded) return r;
+    if (const int r = LibraryName(slots, current, order, record, name); r != kLinkedLoaded) {
+      return r;
+    }
     if (StartsWithIgnoringCase(name, "Unknown")) return kLibraryUnknown;
     name = std::string(LastComponent(name));
     if (name.empty()) return kLibraryNameMissing;
@@ -96,7 +97,7 @@ int LoadLinkedColourTable(Platform& platform, ReadableFile& current,
   const std::string path = ExistingFile(platform, wanted, name.size());
   if (path.empty()) return kLinkedFileMissing;
   const int result =
-      ReadLinkedPalette(platform, path, offsetSetting, record.paletteId, cache.table);
+      ReadLinkedPalette(platform, slots, path, offsetSetting, record.paletteId, cache.table);
   if (result == kLinkedLoaded) {
     cache.wanted = std::move(wanted);
     cache.path = path;
@@ -106,29 +107,34 @@ int LoadLinkedColourTable(Platform& platform, ReadableFile& current,
   return result;
 }
 
-int ReadLinkedPalette(Platform& platform, std::string_view path, std::string_view offsetSetting,
-                      int32_t paletteId, ColourTableBuffer& table) {
+int ReadLinkedPalette(Platform& platform, BufferSlots& slots, std::string_view path,
+                      std::string_view offsetSetting, int32_t paletteId,
+                      ColourTableBuffer& table) {
   const std::unique_ptr<ReadableFile> file = platform.OpenForReading(path);
   if (!file) return kDirectorHeaderUnreadable;
-  DirectorContainer c(*file);
+  DirectorContainer c(*file, slots);
   constexpr uint32_t kForms[] = {kFormMovie, kFormCast};
-  if (const int r = OpenDirectorContainer(c, kForms, offsetSetting); r != kDirectorOk) return r;
+  // Behind the container's tables: the cast lists (at most one a map entry, and the spares),
+  // then the palette members of every slot.
+  constexpr uint64_t kFixedRoom = kSpareCastLists * sizeof(CastList) + kPaletteMemberBytes;
+  if (const int r = OpenDirectorContainer(c, kForms, offsetSetting, sizeof(CastList), kFixedRoom);
+      r != kDirectorOk) {
+    return r;
+  }
   const uint64_t room = CountMapEntries(c, kTagCastList) + kSpareCastLists;
   int32_t firstMember = 1;
   if (const int r = ReadFirstMemberNumber(c, false, firstMember); r != kDirectorOk) return r;
   if (paletteId < firstMember) return kLinkedPaletteBeforeFirst;
 
-  std::unique_ptr<CastList[]> lists(
-      room * sizeof(CastList) <= kMaxPictureBytes ? new (std::nothrow) CastList[room] : nullptr);
-  if (!lists) return kDirectorTableTooLarge;
+  auto* lists = reinterpret_cast<CastList*>(c.room);
   uint32_t listCount = 0;
-  if (const int r = ReadCastLists(c, lists.get(), static_cast<uint32_t>(room), listCount);
+  if (const int r = ReadCastLists(c, lists, static_cast<uint32_t>(room), listCount);
       r != kDirectorOk) {
     return r;
   }
   const uint64_t slot = static_cast<uint64_t>(paletteId - static_cast<int64_t>(firstMember));
-  PaletteMembers palettes;
-  if (!palettes.Build(c, lists.get(), listCount)) return kDirectorTableTooLarge;
+  PaletteMembers palettes(c.room + (uint64_t{c.mapEntries} + kSpareCastLists) * sizeof(CastList));
+  palettes.Build(c, lists, listCount);
   PaletteMember palette;
   switch (palettes.Find(c, slot, palette)) {
     case PaletteSearch::Found:

@@ -46,15 +46,17 @@ struct LinkedColourTableCache {
 // it there already (same path asked for, compared without regard to case, library and palette
 // id; a file found through an alternative extension stays the answer while it is cached).
 // order is the current file's byte order; currentPath its path, whose folder the linked file
-// is looked for in.
-int LoadLinkedColourTable(Platform& platform, ReadableFile& current,
+// is looked for in. The linked file's tables are read into the coefficient slot, its library
+// list and score order through the file slot; the table slot is not touched.
+int LoadLinkedColourTable(Platform& platform, BufferSlots& slots, ReadableFile& current,
                           std::string_view offsetSetting, ByteOrder order,
                           const BitmapMemberRecord& record, std::string_view currentPath,
                           LinkedColourTableCache& cache);
 
 // Opens a movie or cast file, loads the colour table of palette member paletteId into table,
 // and closes the file.
-int ReadLinkedPalette(Platform& platform, std::string_view path, std::string_view offsetSetting,
-                      int32_t paletteId, ColourTableBuffer& table);
+int ReadLinkedPalette(Platform& platform, BufferSlots& slots, std::string_view path,
+                      std::string_view offsetSetting, int32_t paletteId,
+                      ColourTableBuffer& table);
 
 }  // namespace lumio

@@ -1,7 +1,6 @@
 #include "codecs/director/director_reader.h"
 
 #include <cstring>
-#include <new>
 
 #include "base/picture.h"
 #include "codecs/director/director_container.h"
@@ -12,11 +11,6 @@ namespace {
 constexpr uint32_t kSpareRecords = 10;
 constexpr uint32_t kNewLayoutBitmapStart = 12;
 constexpr uint32_t kBitmapPartWithPalette = 28;
-// In a sound file every member chunk is read once, so the member chunks read add up to less
-// than the container. Cast list slots that name the same (or overlapping) chunks again may not
-// make the reading take more than this many times the container's bytes: past that the member
-// counts as unreadable.
-constexpr uint64_t kMemberBytesPerContainerByte = 4;
 
 // What a member chunk's layout says about its bitmap.
 struct MemberFields {
@@ -82,7 +76,7 @@ bool IsBitmapDepth(int32_t depth) {
 int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offsetSetting,
                  bool movie, ByteOrder& order, int& recordCount) {
   recordCount = 0;
-  DirectorContainer c(file);
+  DirectorContainer c(file, slots);
   const uint32_t form[] = {movie ? kFormMovie : kFormCast};
   if (const int r = OpenDirectorContainer(c, form, offsetSetting); r != kDirectorOk) {
     if (r > kDirectorWrongForm) order = c.order;
@@ -94,72 +88,84 @@ int ReadDirector(BufferSlots& slots, ReadableFile& file, std::string_view offset
   int32_t firstMember = 1;
   if (const int r = ReadFirstMemberNumber(c, movie, firstMember); r != kDirectorOk) return r;
 
+  // The table slot holds the bitmap member table, then the cast lists, then for each map
+  // entry what its member chunk gave when it was read (a slot that names a member again makes
+  // the same record without reading it again), then the palette members of every slot.
   const uint64_t room = bitmapEntries + kSpareRecords;
-  const uint64_t tableBytes = room * sizeof(BitmapMemberRecord);
-  uint8_t* table = slots.GetSlot(SlotId::Table, tableBytes);
   const uint64_t listRoom = castListEntries + kSpareRecords;
-  std::unique_ptr<CastList[]> lists(listRoom * sizeof(CastList) <= kMaxPictureBytes
-                                        ? new (std::nothrow) CastList[listRoom]
-                                        : nullptr);
-  if (!table || !lists) return kDirectorTableTooLarge;
+  const uint64_t recordBytes = room * sizeof(BitmapMemberRecord);
+  const uint64_t listBytes = listRoom * sizeof(CastList);
+  const uint64_t sectionBytes = uint64_t{c.mapEntries} * 4;
+  const uint64_t tableBytes = recordBytes + listBytes + sectionBytes + kPaletteMemberBytes;
+  uint8_t* table =
+      tableBytes <= kMaxPictureBytes ? slots.GetSlot(SlotId::Table, tableBytes) : nullptr;
+  if (!table) return kDirectorTableTooLarge;
+  auto* records = reinterpret_cast<BitmapMemberRecord*>(table);
+  auto* lists = reinterpret_cast<CastList*>(table + recordBytes);
+  // 0: not read; kNoRecord: read, no record; otherwise the index of its first record + 1.
+  auto* recordOfSection = reinterpret_cast<uint32_t*>(table + recordBytes + listBytes);
+  constexpr uint32_t kNoRecord = UINT32_MAX;
+  std::memset(recordOfSection, 0, uint64_t{c.mapEntries} * 4);
   uint32_t listCount = 0;
-  if (const int r = ReadCastLists(c, lists.get(), static_cast<uint32_t>(listRoom), listCount);
+  if (const int r = ReadCastLists(c, lists, static_cast<uint32_t>(listRoom), listCount);
       r != kDirectorOk) {
     return r;
   }
 
-  Chunk list, member;
-  PaletteMembers palettes;  // built when the first record names a palette member
-  uint64_t memberBytesLeft = kMemberBytesPerContainerByte * c.window.End();
+  CastListReader list;
+  Chunk member(slots, SlotId::File);
+  // Built when the first record names a palette member.
+  PaletteMembers palettes(table + recordBytes + listBytes + sectionBytes);
   for (uint32_t li = 0; li < listCount; ++li) {
-    if (!ReadCastList(c, lists[li].section, list)) return kDirectorCastListUnreadable;
-    const uint32_t slotCount = list.Length() / 4;
+    if (!list.Open(c, lists[li].section)) return kDirectorCastListUnreadable;
+    const uint32_t slotCount = list.SlotCount();
     for (uint32_t k = 0; k < slotCount; ++k) {
-      uint32_t section = 0;
-      CastListSlot(list, k, section);
+      const uint32_t section = list.Slot(k);
       MapEntry memberEntry;
-      if (section == 0 || !c.Entry(section, memberEntry) || memberEntry.tag != kTagMember) {
+      if (section == 0 || !c.Entry(section, memberEntry) || memberEntry.tag != kTagMember ||
+          recordOfSection[section] == kNoRecord) {
         continue;
       }
-      if (c.ReadChunk(member, memberEntry.offset) != 0 || member.Tag() != kTagMember ||
-          member.Length() > memberBytesLeft) {
-        return kDirectorMemberUnreadable;
-      }
-      memberBytesLeft -= member.Length();
-      MemberFields m;
-      MapEntry bitmap;
-      if (static_cast<uint64_t>(recordCount) >= room || !ParseMember(member, movie, m) ||
-          m.right <= m.left || m.bottom <= m.top || !IsBitmapDepth(m.depth) ||
-          !c.FindOwned(section, kTagBitmapData, bitmap)) {
-        continue;
-      }
+      if (static_cast<uint64_t>(recordCount) >= room) continue;
       BitmapMemberRecord record;
-      record.bitmapDataLocation = bitmap.offset;
-      record.formatWord = member.Data().U32BeAt(0);
+      if (recordOfSection[section] != 0) {
+        record = records[recordOfSection[section] - 1];
+      } else {
+        recordOfSection[section] = kNoRecord;
+        if (c.ReadChargedChunk(member, memberEntry.offset) != 0 || member.Tag() != kTagMember) {
+          return kDirectorMemberUnreadable;
+        }
+        MemberFields m;
+        MapEntry bitmap;
+        if (!ParseMember(member, movie, m) || m.right <= m.left || m.bottom <= m.top ||
+            !IsBitmapDepth(m.depth) || !c.FindOwned(section, kTagBitmapData, bitmap)) {
+          continue;
+        }
+        record.bitmapDataLocation = bitmap.offset;
+        record.formatWord = member.Data().U32BeAt(0);
+        record.width = m.right - m.left;
+        record.height = m.bottom - m.top;
+        record.depth = m.depth;
+        record.paletteLibrary = m.paletteLibrary;
+        record.paletteId = m.paletteId;
+        record.containerEnd = c.window.End();
+        if (m.hasPaletteData && record.paletteLibrary <= 0 && record.paletteId >= firstMember) {
+          if (!palettes.Built()) palettes.Build(c, lists, listCount);
+          // A failed cast list read ends the search; the record keeps no colour table.
+          PaletteMember palette;
+          const uint64_t slot =
+              static_cast<uint64_t>(record.paletteId - static_cast<int64_t>(firstMember));
+          if (palettes.Find(c, slot, palette) == PaletteSearch::Found) {
+            record.colourTableLocation = palette.colourTableLocation;
+            record.paletteMemberLocation = palette.memberLocation;
+          }
+        }
+        recordOfSection[section] = static_cast<uint32_t>(recordCount) + 1;
+      }
       record.memberNumber = static_cast<int32_t>(firstMember + static_cast<int64_t>(k));
       record.castListIndex = static_cast<int32_t>(li);
       record.libraryListLocation = lists[li].libraryListLocation;
-      record.width = m.right - m.left;
-      record.height = m.bottom - m.top;
-      record.depth = m.depth;
-      record.paletteLibrary = m.paletteLibrary;
-      record.paletteId = m.paletteId;
-      record.containerEnd = c.window.End();
-      if (m.hasPaletteData && record.paletteLibrary <= 0 && record.paletteId >= firstMember) {
-        if (!palettes.Built() && !palettes.Build(c, lists.get(), listCount)) {
-          return kDirectorTableTooLarge;
-        }
-        // A failed cast list read ends the search; the record keeps no colour table.
-        PaletteMember palette;
-        const uint64_t slot =
-            static_cast<uint64_t>(record.paletteId - static_cast<int64_t>(firstMember));
-        if (palettes.Find(c, slot, palette) == PaletteSearch::Found) {
-          record.colourTableLocation = palette.colourTableLocation;
-          record.paletteMemberLocation = palette.memberLocation;
-        }
-      }
-      std::memcpy(table + static_cast<size_t>(recordCount) * sizeof record, &record, sizeof record);
-      ++recordCount;
+      records[recordCount++] = record;
     }
   }
   return kDirectorOk;

@@ -2,17 +2,13 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
+
 namespace lumio {
 namespace {
 
 constexpr int kMaxCodeBits = 12;
 constexpr uint32_t kTableEntries = 1u << kMaxCodeBits;
-
-uint64_t LoadLe64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
 
 // Codes taken least-significant bit first from the data sub-blocks: each new byte enters the
 // accumulator above the bits still held, and a sub-block's length byte is taken out of the

@@ -1,30 +1,16 @@
 #include "codecs/still/mag.h"
 
 #include "base/byte_order.h"
+#include "base/file_window.h"
 #include "base/picture.h"
 
 namespace lumio {
 namespace {
 
-// Results of ReadAt, mapped by LoadMag to the read that failed.
-constexpr int kReadSeekFailed = 11;
-constexpr int kReadShort = 13;
-
 constexpr uint8_t kTextEnd = 0x1A;
 constexpr uint8_t kScreenModeDoubled = 0x01;
 constexpr uint8_t kScreenMode256 = 0x80;
 constexpr size_t kHeaderFieldsUsed = 12;  // start byte, machine, flags, mode, four coordinates
-
-int ReadAt(ReadableFile& file, uint32_t offset, uint8_t* buffer, uint32_t count) {
-  if (!file.Seek(offset)) return kReadSeekFailed;
-  uint32_t done = 0;
-  while (done < count) {
-    const uint32_t n = file.Read(buffer + done, count - done);
-    if (n == 0) return kReadShort;
-    done += n;
-  }
-  return kMagOk;
-}
 
 // The header starts at the first zero byte, or just after the first end-of-text byte,
 // whichever comes first; past the probed bytes when neither occurs in them.
@@ -49,8 +35,10 @@ bool HasSignature(const uint8_t* probe) {
 int LoadMag(BufferSlots& slots, ReadableFile& file) {
   const uint32_t fileSize = file.Size();
   if (fileSize < kMagProbeBytes) return kMagFileTooShort;
+  // Each read must bring exactly its bytes; the result names the read that failed.
+  FileWindow window(file);
   uint8_t probe[kMagProbeBytes];
-  if (ReadAt(file, 0, probe, kMagProbeBytes) != kMagOk) return kMagFirstReadFailed;
+  if (window.ReadAt(0, probe, kMagProbeBytes) != WindowRead::Ok) return kMagFirstReadFailed;
 
   const uint32_t start = FindHeader(probe);
   if (start < 8) return kMagHeaderTooEarly;
@@ -73,7 +61,9 @@ int LoadMag(BufferSlots& slots, ReadableFile& file) {
 
   const uint32_t length = fileSize - start;
   uint8_t* data = slots.GetSlot(SlotId::File, length);
-  if (data == nullptr || ReadAt(file, start, data, length) != kMagOk) return kMagRestReadFailed;
+  if (data == nullptr || window.ReadAt(start, data, length) != WindowRead::Ok) {
+    return kMagRestReadFailed;
+  }
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
   if (picture == nullptr) return kMagPictureUnavailable;
   DecodeMag(data, length, picture, layout->totalBytes, layout->pixelOffset, bits, width,

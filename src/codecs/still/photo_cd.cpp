@@ -79,7 +79,7 @@ void DecodePairsPlain(const uint8_t* data, const Placement& place, uint8_t* pixe
   }
 }
 
-#if LUMIO_PCD_SIMD
+#if LUMIO_X86_SIMD
 using RowKernel = void (*)(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2,
                            uint8_t* bgr);
 
@@ -179,7 +179,7 @@ uint8_t* DecodePhotoCdBase(BufferSlots& slots, const uint8_t* data, size_t size,
 
   const Placement place = PlacementFor(rotation, static_cast<ptrdiff_t>(layout->stride));
   uint8_t* pixels = picture + layout->pixelOffset;
-#if LUMIO_PCD_SIMD
+#if LUMIO_X86_SIMD
   if (const RowKernel convert = VectorKernel()) {
     DecodePairsByRows(data, rotation, place, pixels, convert);
     return picture;

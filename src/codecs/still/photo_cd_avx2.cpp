@@ -3,12 +3,12 @@
 #include "codecs/still/photo_cd_colour.h"
 #include "codecs/still/photo_cd_rows.h"
 
-#if LUMIO_PCD_SIMD
+#if LUMIO_X86_SIMD
 
 namespace lumio {
 namespace {
 
-LUMIO_PCD_AVX2 inline __m256i Fraction(__m256i magnitude, uint16_t fraction) {
+LUMIO_TARGET_AVX2 inline __m256i Fraction(__m256i magnitude, uint16_t fraction) {
   return _mm256_mulhi_epu16(magnitude, _mm256_set1_epi16(static_cast<int16_t>(fraction)));
 }
 
@@ -18,7 +18,7 @@ struct Sums {
 
 // Sixteen pixels' channel sums before clamping (the whole parts and signs as checked in
 // photo_cd_ssse3.cpp).
-LUMIO_PCD_AVX2 inline Sums ChannelSums(__m256i y, __m256i c1, __m256i c2) {
+LUMIO_TARGET_AVX2 inline Sums ChannelSums(__m256i y, __m256i c1, __m256i c2) {
   const __m256i luminance = _mm256_add_epi16(y, Fraction(y, kLuminanceProduct.fraction));
   const __m256i d1 =
       _mm256_sub_epi16(c1, _mm256_set1_epi16(static_cast<int16_t>(kBlueFromC1Product.offset)));
@@ -39,28 +39,28 @@ LUMIO_PCD_AVX2 inline Sums ChannelSums(__m256i y, __m256i c1, __m256i c2) {
 
 // 32 clamped bytes in pixel order from the sums of pixels 0-15 and 16-31 (the pack works per
 // 128-bit lane; the permute puts its quarters back in order).
-LUMIO_PCD_AVX2 inline __m256i Clamp(__m256i low, __m256i high) {
+LUMIO_TARGET_AVX2 inline __m256i Clamp(__m256i low, __m256i high) {
   return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
 }
 
-LUMIO_PCD_AVX2 inline __m256i Mask(int vector, int plane) {
+LUMIO_TARGET_AVX2 inline __m256i Mask(int vector, int plane) {
   return _mm256_broadcastsi128_si256(
       _mm_load_si128(reinterpret_cast<const __m128i*>(kPcdInterleave.from[vector][plane])));
 }
 
-LUMIO_PCD_AVX2 inline __m256i Interleaved(int v, __m256i blue, __m256i green, __m256i red) {
+LUMIO_TARGET_AVX2 inline __m256i Interleaved(int v, __m256i blue, __m256i green, __m256i red) {
   return _mm256_or_si256(
       _mm256_or_si256(_mm256_shuffle_epi8(blue, Mask(v, 0)), _mm256_shuffle_epi8(green, Mask(v, 1))),
       _mm256_shuffle_epi8(red, Mask(v, 2)));
 }
 
-LUMIO_PCD_AVX2 inline void Store(uint8_t* p, __m256i v) {
+LUMIO_TARGET_AVX2 inline void Store(uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
 // Thirty-two pixels: each lane makes the 48 bytes of its sixteen in three parts, which the
 // lane permutes put in order.
-LUMIO_PCD_AVX2 inline void StorePixels(uint8_t* out, __m256i blue, __m256i green, __m256i red) {
+LUMIO_TARGET_AVX2 inline void StorePixels(uint8_t* out, __m256i blue, __m256i green, __m256i red) {
   const __m256i first = Interleaved(0, blue, green, red);
   const __m256i second = Interleaved(1, blue, green, red);
   const __m256i third = Interleaved(2, blue, green, red);
@@ -70,17 +70,17 @@ LUMIO_PCD_AVX2 inline void StorePixels(uint8_t* out, __m256i blue, __m256i green
 }
 
 // Sixteen samples widened to 16 bits.
-LUMIO_PCD_AVX2 inline __m256i Widen(const uint8_t* p) {
+LUMIO_TARGET_AVX2 inline __m256i Widen(const uint8_t* p) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-LUMIO_PCD_AVX2 inline Sums Widened(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2) {
+LUMIO_TARGET_AVX2 inline Sums Widened(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2) {
   return ChannelSums(Widen(luma), Widen(c1), Widen(c2));
 }
 
 }  // namespace
 
-LUMIO_PCD_AVX2 void ConvertRowAvx2(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2,
+LUMIO_TARGET_AVX2 void ConvertRowAvx2(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2,
                                    uint8_t* bgr) {
   for (int x = 0; x < kPcdRowWidth; x += 32) {
     const Sums low = Widened(luma + x, c1 + x, c2 + x);

@@ -7,14 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/simd_target.h"
 #include "codecs/still/photo_cd.h"
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#define LUMIO_PCD_SIMD 1
-#include <immintrin.h>
-
-#define LUMIO_PCD_SSSE3 __attribute__((target("ssse3")))
-#define LUMIO_PCD_AVX2 __attribute__((target("avx2")))
+#if LUMIO_X86_SIMD
 
 namespace lumio {
 

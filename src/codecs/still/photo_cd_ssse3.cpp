@@ -6,7 +6,7 @@
 #include "codecs/still/photo_cd_colour.h"
 #include "codecs/still/photo_cd_rows.h"
 
-#if LUMIO_PCD_SIMD
+#if LUMIO_X86_SIMD
 
 namespace lumio {
 namespace {
@@ -28,7 +28,7 @@ inline __m128i TruncatedMean(__m128i a, __m128i b) {
   return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
 }
 
-LUMIO_PCD_SSSE3 inline __m128i Fraction(__m128i magnitude, uint16_t fraction) {
+LUMIO_TARGET_SSSE3 inline __m128i Fraction(__m128i magnitude, uint16_t fraction) {
   return _mm_mulhi_epu16(magnitude, _mm_set1_epi16(static_cast<int16_t>(fraction)));
 }
 
@@ -37,7 +37,7 @@ struct Sums {
 };
 
 // Eight pixels' channel sums before clamping, from samples widened to 16 bits.
-LUMIO_PCD_SSSE3 inline Sums ChannelSums(__m128i y, __m128i c1, __m128i c2) {
+LUMIO_TARGET_SSSE3 inline Sums ChannelSums(__m128i y, __m128i c1, __m128i c2) {
   const __m128i luminance = _mm_add_epi16(y, Fraction(y, kLuminanceProduct.fraction));
   const __m128i d1 = _mm_sub_epi16(c1, _mm_set1_epi16(static_cast<int16_t>(kBlueFromC1Product.offset)));
   const __m128i d2 = _mm_sub_epi16(c2, _mm_set1_epi16(static_cast<int16_t>(kRedFromC2Product.offset)));
@@ -53,12 +53,12 @@ LUMIO_PCD_SSSE3 inline Sums ChannelSums(__m128i y, __m128i c1, __m128i c2) {
           _mm_add_epi16(luminance, red)};
 }
 
-LUMIO_PCD_SSSE3 inline __m128i Mask(int vector, int plane) {
+LUMIO_TARGET_SSSE3 inline __m128i Mask(int vector, int plane) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(kPcdInterleave.from[vector][plane]));
 }
 
 // Sixteen pixels from their blue, green and red bytes.
-LUMIO_PCD_SSSE3 inline void StorePixels(uint8_t* out, __m128i blue, __m128i green, __m128i red) {
+LUMIO_TARGET_SSSE3 inline void StorePixels(uint8_t* out, __m128i blue, __m128i green, __m128i red) {
   for (int v = 0; v < 3; ++v) {
     const __m128i bytes =
         _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(blue, Mask(v, 0)), _mm_shuffle_epi8(green, Mask(v, 1))),
@@ -89,14 +89,14 @@ void AverageRowsSse2(const uint8_t* a, const uint8_t* b, uint8_t* out) {
   for (int x = 0; x < kPcdRowWidth; x += 16) Store(out + x, TruncatedMean(Load(a + x), Load(b + x)));
 }
 
-LUMIO_PCD_SSSE3 void ReverseRowSsse3(const uint8_t* row, uint8_t* reversed) {
+LUMIO_TARGET_SSSE3 void ReverseRowSsse3(const uint8_t* row, uint8_t* reversed) {
   const __m128i backwards = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   for (int x = 0; x < kPcdRowWidth; x += 16) {
     Store(reversed + x, _mm_shuffle_epi8(Load(row + kPcdRowWidth - 16 - x), backwards));
   }
 }
 
-LUMIO_PCD_SSSE3 void ConvertRowSsse3(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2,
+LUMIO_TARGET_SSSE3 void ConvertRowSsse3(const uint8_t* luma, const uint8_t* c1, const uint8_t* c2,
                                      uint8_t* bgr) {
   const __m128i zero = _mm_setzero_si128();
   for (int x = 0; x < kPcdRowWidth; x += 16) {
@@ -113,7 +113,7 @@ LUMIO_PCD_SSSE3 void ConvertRowSsse3(const uint8_t* luma, const uint8_t* c1, con
 
 // Four pixels of each of four rows become four runs of four pixels (one per column): the pixels
 // spread to 32-bit lanes, a 4 x 4 transpose of the lanes, and the lanes packed back to 12 bytes.
-LUMIO_PCD_SSSE3 void PlaceTurnedRowsSsse3(const uint8_t* const* rows, uint8_t* out,
+LUMIO_TARGET_SSSE3 void PlaceTurnedRowsSsse3(const uint8_t* const* rows, uint8_t* out,
                                           ptrdiff_t xStep) {
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);

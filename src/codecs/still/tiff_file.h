@@ -13,17 +13,19 @@ namespace lumio {
 inline constexpr uint16_t kTiffTypeByte = 1;
 inline constexpr uint16_t kTiffTypeShort = 3;
 inline constexpr uint16_t kTiffTypeLong = 4;
+inline constexpr uint16_t kTiffTypeUndefined = 7;  // bytes, such as the JPEG table stream
 
 inline uint32_t TiffTypeSize(uint16_t type) {
   switch (type) {
-    case kTiffTypeByte: return 1;
+    case kTiffTypeByte:
+    case kTiffTypeUndefined: return 1;
     case kTiffTypeShort: return 2;
     case kTiffTypeLong: return 4;
     default: return 0;
   }
 }
 
-// Value i of a BYTE, SHORT or LONG field; nothing for other types, for i beyond the count
+// Value i of a BYTE, UNDEFINED, SHORT or LONG field; nothing for other types, for i beyond the count
 // and for values outside the file.
 inline std::optional<uint32_t> TiffElement(const ByteReader& file, const TiffField& field,
                                            uint32_t i) {

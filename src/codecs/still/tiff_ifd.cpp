@@ -62,27 +62,46 @@ TiffField* FieldFor(TiffTags& tags, uint16_t tag) {
     case 284: return &tags.planarConfiguration;
     case 317: return &tags.predictor;
     case 320: return &tags.colourMap;
+    case 338: return &tags.extraSamples;
+    case 347: return &tags.jpegTables;
     default: return nullptr;
   }
 }
 
-void ReadDirectory(const ByteReader& file, uint64_t offset, TiffTags& tags) {
+// Calls take(tag, field) for each numeric or byte field of the directory at offset (which
+// fits into the file); others, and empty ones, are skipped.
+template <class Take>
+void ForEachField(const ByteReader& file, uint64_t offset, Take take) {
   const uint32_t entries = file.U16At(offset);
   for (uint32_t i = 0; i < entries; ++i) {
     const uint64_t entry = offset + 2 + kEntrySize * i;
-    TiffField* field = FieldFor(tags, file.U16At(entry));
     const uint16_t type = file.U16At(entry + 2);
     const uint32_t count = file.U32At(entry + 4);
     const uint32_t width = TiffTypeSize(type);
-    // Only numeric fields are used; others, and empty ones, leave the earlier value.
-    if (field == nullptr || width == 0 || count == 0) continue;
+    if (width == 0 || count == 0) continue;
     const bool inEntry = static_cast<uint64_t>(count) * width <= 4;
-    *field = TiffField{type, count,
-                       inEntry ? static_cast<uint32_t>(entry + 8) : file.U32At(entry + 8)};
+    take(file.U16At(entry), TiffField{type, count,
+                                      inEntry ? static_cast<uint32_t>(entry + 8)
+                                              : file.U32At(entry + 8)});
   }
 }
 
+void ReadDirectory(const ByteReader& file, uint64_t offset, TiffTags& tags) {
+  ForEachField(file, offset, [&](uint16_t tag, const TiffField& field) {
+    if (TiffField* slot = FieldFor(tags, tag)) *slot = field;
+  });
+}
+
 }  // namespace
+
+TiffField FindTiffField(const ByteReader& file, uint32_t offset, uint16_t tag) {
+  TiffField found;
+  if (DirectoryBytes(file, offset) == 0) return found;
+  ForEachField(file, offset, [&](uint16_t t, const TiffField& field) {
+    if (t == tag && !found.Present()) found = field;
+  });
+  return found;
+}
 
 TiffTags ReadTiffDirectories(const ByteReader& file, uint32_t firstOffset) {
   TiffTags tags;

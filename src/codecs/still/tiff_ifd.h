@@ -23,6 +23,8 @@ struct TiffTags {
   TiffField planarConfiguration;        // 284
   TiffField predictor;                  // 317
   TiffField colourMap;                  // 320
+  TiffField extraSamples;               // 338
+  TiffField jpegTables;                 // 347
 };
 
 // Reads every directory of the chain that starts at firstOffset. The walk ends at a next
@@ -30,5 +32,9 @@ struct TiffTags {
 // directory already read, and when the directories read would together be larger than the
 // file (which only a chain that overlaps itself can reach).
 TiffTags ReadTiffDirectories(const ByteReader& file, uint32_t firstOffset);
+
+// The numeric field of tag in the one directory at offset; an empty field when the directory
+// does not fit into the file or lacks the tag.
+TiffField FindTiffField(const ByteReader& file, uint32_t offset, uint16_t tag);
 
 }  // namespace lumio

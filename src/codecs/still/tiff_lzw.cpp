@@ -1,5 +1,8 @@
 // TIFF LZW: codes most significant bit first, Clear 256, end of information 257, and code
-// widths that grow one code early (at 511, 1023 and 2047 free codes).
+// widths that grow one code early (at 511, 1023 and 2047 free codes). Early writers used the
+// other form, which GIF also has: codes least significant bit first, widths that grow at 512,
+// 1024 and 2048. Such a strip starts with Clear in that order (a zero byte, then one whose
+// lowest bit is set), which the current form cannot (it starts with 0x80).
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -75,6 +78,39 @@ void CopyInChunks(uint8_t* to, const uint8_t* from, size_t length) {
 
 enum class Stop { Widen, SlowWrite, Clear, End, OutOfData };
 
+// The code reader's accumulator: the next codes at the top (current form) or at the bottom
+// (early form) of 64 bits, count of them valid. Bits beyond them may already hold the start of
+// the following bytes; refilling ORs the same values in again.
+struct CurrentCodes {
+  static constexpr bool kEarlyChange = true;
+  static void Load8(uint64_t& bits, uint32_t count, const uint8_t* in) {
+    bits |= LoadBe64(in) >> count;
+  }
+  static void Load1(uint64_t& bits, uint32_t count, uint8_t byte) {
+    bits |= uint64_t{byte} << (56 - count);
+  }
+  static uint32_t Take(uint64_t& bits, uint32_t width) {
+    const auto code = static_cast<uint32_t>(bits >> (64 - width));
+    bits <<= width;
+    return code;
+  }
+};
+
+struct EarlyCodes {
+  static constexpr bool kEarlyChange = false;
+  static void Load8(uint64_t& bits, uint32_t count, const uint8_t* in) {
+    bits |= LoadLe64(in) << count;
+  }
+  static void Load1(uint64_t& bits, uint32_t count, uint8_t byte) {
+    bits |= uint64_t{byte} << count;
+  }
+  static uint32_t Take(uint64_t& bits, uint32_t width) {
+    const auto code = static_cast<uint32_t>(bits & ((uint64_t{1} << width) - 1));
+    bits >>= width;
+    return code;
+  }
+};
+
 // Decodes one strip into the rows. The hot loop (Run) keeps everything it changes in locals:
 // byte stores into the picture could alias the members, which would force them to be
 // reloaded after every string.
@@ -89,6 +125,7 @@ enum class Stop { Widen, SlowWrite, Clear, End, OutOfData };
 //
 // Codes are read from a 64-bit accumulator, refilled by one 8-byte load while that load stays
 // before wideEnd_ (inside the strip), byte by byte after that.
+template <class Codes>
 class LzwStripDecoder {
  public:
   LzwStripDecoder(const uint8_t* strip, size_t size, TiffRowWriter& rows)
@@ -164,7 +201,8 @@ class LzwStripDecoder {
   // bits: until the table is full), or until something the fast path does not handle.
   template <uint32_t kWidth, bool kFull>
   Stop Run() {
-    constexpr uint32_t kWidenAt = kWidth < kMaxWidth ? (1u << kWidth) - 1 : kTableSize;
+    constexpr uint32_t kWidenAt =
+        kWidth < kMaxWidth ? (1u << kWidth) - (Codes::kEarlyChange ? 1 : 0) : kTableSize;
     uint64_t bits = bits_;
     uint32_t count = count_;
     const uint8_t* in = in_;
@@ -181,12 +219,12 @@ class LzwStripDecoder {
       if (count < kWidth) {
         if (in < wideEnd) [[likely]] {
           // At least 56 bits after this, enough for four codes or more.
-          bits |= LoadBe64(in) >> count;
+          Codes::Load8(bits, count, in);
           in += (63 - count) / 8;
           count |= 56;
         } else {
           while (count <= 56 && in < end_) {
-            bits |= uint64_t{*in++} << (56 - count);
+            Codes::Load1(bits, count, *in++);
             count += 8;
           }
           if (count < kWidth) {
@@ -195,8 +233,7 @@ class LzwStripDecoder {
           }
         }
       }
-      uint32_t code = static_cast<uint32_t>(bits >> (64 - kWidth));
-      bits <<= kWidth;
+      uint32_t code = Codes::Take(bits, kWidth);
       count -= kWidth;
       if (code - kClear < 2) [[unlikely]] {
         stop = code == kClear ? Stop::Clear : Stop::End;
@@ -257,12 +294,11 @@ class LzwStripDecoder {
   // Reads the next code of width bits; false when the strip has run out.
   bool NextCode(uint32_t width, uint32_t& code) {
     while (count_ <= 56 && in_ < end_) {
-      bits_ |= uint64_t{*in_++} << (56 - count_);
+      Codes::Load1(bits_, count_, *in_++);
       count_ += 8;
     }
     if (count_ < width) return false;
-    code = static_cast<uint32_t>(bits_ >> (64 - width));
-    bits_ <<= width;
+    code = Codes::Take(bits_, width);
     count_ -= width;
     return true;
   }
@@ -339,8 +375,7 @@ class LzwStripDecoder {
     rowsFull_ = true;
   }
 
-  // The code reader: the next count_ bits of the strip, left-aligned in bits_. Bits below them
-  // may already hold the start of the following bytes; refilling ORs the same values in again.
+  // The code reader: the next count_ bits of the strip in bits_, placed as Codes says.
   uint64_t bits_ = 0;
   uint32_t count_ = 0;
   const uint8_t* in_;
@@ -370,7 +405,11 @@ class LzwStripDecoder {
 }  // namespace
 
 bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows) {
-  LzwStripDecoder decoder(strip, size, rows);
+  if (size >= 2 && strip[0] == 0 && (strip[1] & 1) != 0) {
+    LzwStripDecoder<EarlyCodes> decoder(strip, size, rows);
+    return decoder.Decode();
+  }
+  LzwStripDecoder<CurrentCodes> decoder(strip, size, rows);
   return decoder.Decode();
 }
 

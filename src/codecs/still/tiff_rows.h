@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "codecs/still/tiff.h"
+
 namespace lumio {
 
 class TiffRowWriter {
@@ -70,7 +72,20 @@ class TiffRowWriter {
 // or is damaged); the caller also stops when the rows are full.
 bool DecodePackBitsStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows);
 bool DecodeLzwStrip(const uint8_t* strip, size_t size, TiffRowWriter& rows);
+// Into the scratch block of scratchBytes (then into the rows), or, with scratch null, straight
+// into the rows, which must then be one contiguous run (a single row).
+bool DecodeDeflateStrip(const uint8_t* strip, size_t size, uint8_t* scratch, size_t scratchBytes,
+                        TiffRowWriter& rows);
 // Rows of width pixels at one bit per pixel, each starting on a fresh byte.
 bool DecodeCcittRleStrip(const uint8_t* strip, size_t size, uint32_t width, TiffRowWriter& rows);
+
+// Undoes horizontal differencing in the first bytes of a row of samplesPerPixel samples of
+// bits (8 or 16, in the file's byte order) each.
+void UndoHorizontalDifferencing(uint8_t* row, size_t bytes, uint32_t samplesPerPixel,
+                                uint32_t bits, bool bigEndian);
+
+// Writes the decoded picture's row (out) for one stored row of width pixels of a staged
+// layout (TiffSamples::Staged()).
+void ConvertStagedRow(const uint8_t* stored, uint8_t* out, int32_t width, const TiffSamples& s);
 
 }  // namespace lumio

@@ -1,18 +1,15 @@
 // Headers, palette and strip loop of a TIFF picture.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
-#include "base/byte_order.h"
 #include "base/cpu_features.h"
 #include "base/picture.h"
+#include "base/rgb_order.h"
 #include "codecs/still/tiff.h"
 #include "codecs/still/tiff_file.h"
 #include "codecs/still/tiff_rows.h"
-
-#if defined(__SSE2__) && defined(__x86_64__)
-#define LUMIO_TIFF_SSSE3 1
-#include <immintrin.h>
-#endif
+#include "codecs/still/tiff_strips.h"
 
 namespace lumio {
 namespace {
@@ -50,132 +47,181 @@ void FillPalette(const ByteReader& file, uint32_t colourMapOffset, uint32_t phot
   }
 }
 
-// The bytes of strip i, cut to the end of the file; nothing when its entries are missing or it
-// starts at or past the end.
-std::optional<ByteReader> LocateStrip(const ByteReader& file, const TiffField& offsets,
-                                      const TiffField& counts, uint32_t i) {
-  const auto offset = TiffElement(file, offsets, i);
-  const auto count = TiffElement(file, counts, i);
-  if (!offset || !count || *offset >= file.Size()) return std::nullopt;
-  return file.ViewUpTo(*offset, *count);
-}
-
 // Swaps the first and last byte of each of the four pixels in 12 bytes, as two words.
-void SwapFourPixels(uint8_t* p) {
-  const uint64_t a = LoadLe32(p) | uint64_t{LoadLe32(p + 4)} << 32;  // R0 G0 B0 R1 G1 B1 R2 G2
-  const uint32_t b = LoadLe32(p + 8);                                 // B2 R3 G3 B3
-  const uint64_t front = (a & 0xFF0000FF0000FF00) | ((a >> 16) & 0x00000000FF0000FF) |
-                         ((a << 16) & 0x0000FF0000FF0000) | uint64_t{b & 0xFF} << 48;
-  const uint32_t back = static_cast<uint32_t>((a >> 48) & 0xFF) | ((b >> 16) & 0xFF00) |
-                        (b & 0xFF0000) | ((b << 16) & 0xFF000000);
-  StoreLe32(p, static_cast<uint32_t>(front));
-  StoreLe32(p + 4, static_cast<uint32_t>(front >> 32));
-  StoreLe32(p + 8, back);
-}
-
-#ifdef LUMIO_TIFF_SSSE3
-// Turns the first pixels of a row around five at a time, by one 16-byte shuffle that keeps the
-// sixteenth byte as it is; answers how many it did. Each step loads the next 16 bytes before
-// it stores the current ones: that byte is the next step's first, still unchanged, and no load
-// has to wait for a store over part of its bytes. Loads and stores stay inside the row.
-__attribute__((target("ssse3"))) int32_t SwapRedAndBlueSsse3(uint8_t* p, int32_t width) {
-  if (width < 6) return 0;
-  const __m128i reverse = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-  int32_t x = 0;
-  __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  for (; x + 11 <= width; x += 5) {  // the next load ends inside the row
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * (x + 5)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * x), _mm_shuffle_epi8(pixels, reverse));
-    pixels = next;
-  }
-  if (x + 6 > width) return x;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * x), _mm_shuffle_epi8(pixels, reverse));
-  return x + 5;
-}
-#endif
-
 // Turns red-green-blue into blue-green-red in rows [from, to) counted from the top.
 void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t height,
                     int32_t from, int32_t to) {
-#ifdef LUMIO_TIFF_SSSE3
+#if LUMIO_X86_SIMD
   const bool shuffles = ActiveCpuLevel() >= CpuLevel::Ssse3;
 #endif
   for (int32_t y = from; y < to; ++y) {
     uint8_t* p = pixels + static_cast<size_t>(height - 1 - y) * stride;
-    int32_t x = 0;
-#ifdef LUMIO_TIFF_SSSE3
+#if LUMIO_X86_SIMD
     if (shuffles) {
-      x = SwapRedAndBlueSsse3(p, width);
-      p += 3 * static_cast<size_t>(x);
+      CopyRgbAsBgrSsse3(p, p, static_cast<size_t>(width));
+      continue;
     }
 #endif
-    for (; x + 4 <= width; x += 4, p += 12) SwapFourPixels(p);
-    for (; x < width; ++x, p += 3) {
-      const uint8_t red = p[0];
-      p[0] = p[2];
-      p[2] = red;
+    CopyRgbAsBgr(p, p, static_cast<size_t>(width));
+  }
+}
+
+// The strip decoders whose output continues the byte stream of the rows. Deflate goes through
+// scratch (scratchBytes) when given one, else straight into the rows (one contiguous run).
+bool DecodeStrip(uint32_t compression, const ByteReader& strip, int32_t width, uint8_t* scratch,
+                 size_t scratchBytes, TiffRowWriter& rows) {
+  const uint8_t* data = strip.Data();
+  const size_t size = strip.Size();
+  switch (compression) {
+    case kTiffCompressionNone: rows.Write(data, size); return true;
+    case kTiffCompressionPackBits: return DecodePackBitsStrip(data, size, rows);
+    case kTiffCompressionLzw: return DecodeLzwStrip(data, size, rows);
+    case kTiffCompressionDeflate:
+    case kTiffCompressionOldDeflate:
+      return DecodeDeflateStrip(data, size, scratch, scratchBytes, rows);
+    case kTiffCompressionCcittRle:
+      return DecodeCcittRleStrip(data, size, static_cast<uint32_t>(width), rows);
+    default: return false;
+  }
+}
+
+// Rows stored as the picture holds them, decoded straight into it (Deflate by way of the
+// staging block); the predictor is undone and RGB turned into blue-green-red as soon as a strip
+// has completed rows, while they are still in the cache.
+void DecodeDirectStrips(const ByteReader& file, const TiffStripPlan& plan, uint8_t* pixels,
+                        uint32_t rowBytes, uint8_t* staging, size_t stagingBytes) {
+  const TiffSamples& s = plan.samples;
+  const bool rgb = s.outputBits == 24;
+  const auto finishRow = [&](int32_t y, size_t bytes) {
+    uint8_t* row = pixels + static_cast<size_t>(plan.height - 1 - y) * plan.stride;
+    if (s.differenced) UndoHorizontalDifferencing(row, bytes, s.perPixel, s.bits, s.bigEndian);
+  };
+  TiffRowWriter rows(pixels, plan.stride, rowBytes, plan.height);
+  int32_t finished = 0;
+  for (uint32_t i = 0; i < plan.stripCount && !rows.Full(); ++i) {
+    const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, i);
+    if (!strip) break;
+    const bool more =
+        DecodeStrip(plan.compression, *strip, plan.width, staging, stagingBytes, rows);
+    for (int32_t y = finished; y < rows.RowsDone(); ++y) finishRow(y, rowBytes);
+    if (rgb) SwapRedAndBlue(pixels, plan.stride, plan.width, plan.height, finished, rows.RowsDone());
+    finished = rows.RowsDone();
+    if (!more) break;
+  }
+  if (rows.Full()) return;
+  // The part-written row, and the rows below it in memory, which come after it.
+  finishRow(finished, rowBytes - rows.RowSpace());
+  if (plan.compression != kTiffCompressionCcittRle) {
+    std::memset(rows.Cursor(), 0, rows.RowSpace());
+    std::memset(pixels, 0, static_cast<size_t>(rows.Row() - pixels));
+  }
+  if (rgb) SwapRedAndBlue(pixels, plan.stride, plan.width, plan.height, finished, finished + 1);
+}
+
+// Rows stored otherwise (16-bit samples, extra samples): each strip is decoded into the
+// staging block, its rows one after the other from the top, which are then converted into the
+// picture's rows. A strip's bytes fill its own rows only; rows it leaves undecoded stay zero
+// in the cleared picture.
+void DecodeStagedStrips(const ByteReader& file, const TiffStripPlan& plan, uint8_t* pixels,
+                        uint8_t* staging) {
+  const TiffSamples& s = plan.samples;
+  const size_t storedBytes = s.StoredRowBytes(static_cast<uint32_t>(plan.width));
+  const int32_t rowsPerStrip = StripRows(plan);
+  int32_t done = 0;  // rows from the top that the strips so far were given
+  for (uint32_t i = 0; i < plan.stripCount && done < plan.height; ++i) {
+    const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, i);
+    if (!strip) break;
+    const int32_t rowsHere = std::min(rowsPerStrip, plan.height - done);
+    const auto stripBytes = static_cast<uint32_t>(storedBytes * static_cast<size_t>(rowsHere));
+    TiffRowWriter stored(staging, stripBytes, stripBytes, 1);  // the strip's rows as one run
+    const bool more = DecodeStrip(plan.compression, *strip, plan.width, nullptr, 0, stored);
+    const size_t written = stored.Full() ? stripBytes : stripBytes - stored.RowSpace();
+    const size_t partBytes = written % storedBytes;
+    if (partBytes > 0) std::memset(staging + written, 0, storedBytes - partBytes);
+    const auto reached = static_cast<int32_t>((written + storedBytes - 1) / storedBytes);
+    for (int32_t k = 0; k < reached; ++k) {
+      uint8_t* row = staging + static_cast<size_t>(k) * storedBytes;
+      if (s.differenced) {
+        const bool whole = static_cast<size_t>(k + 1) * storedBytes <= written;
+        UndoHorizontalDifferencing(row, whole ? storedBytes : partBytes, s.perPixel, s.bits,
+                                   s.bigEndian);
+      }
+      ConvertStagedRow(row, pixels + static_cast<size_t>(plan.height - 1 - done - k) * plan.stride,
+                       plan.width, s);
     }
+    done += rowsHere;
+    if (!more) break;
   }
 }
 
 }  // namespace
 
-void DecodeTiffStrips(const ByteReader& file, const TiffField& stripOffsets, const TiffField& stripByteCounts,
-                      uint32_t colourMapOffset, uint32_t photometric, uint32_t compression,
-                      uint32_t stripCount, uint8_t* picture, uint32_t pixelOffset,
-                      uint32_t bitsPerPixel, int32_t width, int32_t height, uint32_t stride) {
-  const uint64_t pixelBytes = uint64_t{stride} * static_cast<uint64_t>(height);
-  const PictureLayout layout{stride, pixelOffset, static_cast<uint32_t>(pixelOffset + pixelBytes)};
-  WritePictureHeaders(picture, layout, width, height, static_cast<uint16_t>(bitsPerPixel));
-  uint8_t* pixels = picture + pixelOffset;
-  const auto rowBytes =
-      static_cast<uint32_t>((static_cast<uint64_t>(width) * bitsPerPixel + 7) / 8);
-  // The CCITT decoder only sets the black bits of zeroed rows. The others write every byte in
-  // order, so only the row padding and what they leave unwritten at the end is cleared.
-  const bool clearsAll = compression == kTiffCompressionCcittRle;
-  std::memset(picture + kHeadersSize, 0,
-              pixelOffset - kHeadersSize + (clearsAll ? pixelBytes : 0));
-  if (!clearsAll && stride > rowBytes) {
-    for (int32_t y = 0; y < height; ++y) {
-      std::memset(pixels + static_cast<size_t>(y) * stride + rowBytes, 0, stride - rowBytes);
-    }
-  }
-  if (bitsPerPixel < 24) {
-    FillPalette(file, colourMapOffset, photometric, bitsPerPixel, picture + kHeadersSize);
-  }
+std::optional<ByteReader> LocateTiffStrip(const ByteReader& file, const TiffStripPlan& plan,
+                                          uint32_t i) {
+  const auto offset = TiffElement(file, plan.stripOffsets, i);
+  const auto count = TiffElement(file, plan.stripByteCounts, i);
+  if (!offset || !count || *offset >= file.Size()) return std::nullopt;
+  return file.ViewUpTo(*offset, *count);
+}
 
-  TiffRowWriter rows(pixels, stride, rowBytes, height);
-  // RGB rows are swapped into blue-green-red as soon as a strip has completed them, while
-  // they are still in the cache.
-  int32_t swapped = 0;
-  for (uint32_t i = 0; i < stripCount && !rows.Full(); ++i) {
-    const std::optional<ByteReader> located = LocateStrip(file, stripOffsets, stripByteCounts, i);
-    if (!located) break;
-    const uint8_t* strip = located->Data();
-    const size_t size = located->Size();
-    bool more = true;
-    switch (compression) {
-      case kTiffCompressionNone: rows.Write(strip, size); break;
-      case kTiffCompressionPackBits: more = DecodePackBitsStrip(strip, size, rows); break;
-      case kTiffCompressionLzw: more = DecodeLzwStrip(strip, size, rows); break;
-      case kTiffCompressionCcittRle:
-        more = DecodeCcittRleStrip(strip, size, static_cast<uint32_t>(width), rows);
-        break;
-      default: more = false; break;
+int32_t StripRows(const TiffStripPlan& plan) {
+  const bool whole = plan.rowsPerStrip == 0 || plan.rowsPerStrip >= static_cast<uint32_t>(plan.height);
+  return whole ? plan.height : static_cast<int32_t>(plan.rowsPerStrip);
+}
+
+uint64_t TiffStagingBytes(const ByteReader& file, const TiffStripPlan& plan) {
+  const bool deflate = plan.compression == kTiffCompressionDeflate ||
+                       plan.compression == kTiffCompressionOldDeflate;
+  if (plan.compression == kTiffCompressionJpeg) {
+    uint64_t largest = 0;
+    for (uint32_t i = 0; i < plan.stripCount; ++i) {
+      const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, i);
+      if (!strip) break;  // where decoding stops too
+      if (strip->Size() > largest) largest = strip->Size();
     }
-    if (bitsPerPixel == 24) {
-      SwapRedAndBlue(pixels, stride, width, height, swapped, rows.RowsDone());
-      swapped = rows.RowsDone();
+    return TiffJpegTables(file, plan.jpegTables).Size() + largest;
+  }
+  if (!plan.samples.Staged() && !deflate) return 0;
+  return plan.samples.StoredRowBytes(static_cast<uint32_t>(plan.width)) *
+         static_cast<uint64_t>(StripRows(plan));
+}
+
+void DecodeTiffStrips(BufferSlots& slots, const ByteReader& file, const TiffStripPlan& plan,
+                      uint8_t* picture, uint8_t* staging) {
+  const TiffSamples& s = plan.samples;
+  const uint64_t pixelBytes = uint64_t{plan.stride} * static_cast<uint64_t>(plan.height);
+  const PictureLayout layout{plan.stride, plan.pixelOffset,
+                             static_cast<uint32_t>(plan.pixelOffset + pixelBytes)};
+  WritePictureHeaders(picture, layout, plan.width, plan.height,
+                      static_cast<uint16_t>(s.outputBits));
+  uint8_t* pixels = picture + plan.pixelOffset;
+  const auto rowBytes =
+      static_cast<uint32_t>((static_cast<uint64_t>(plan.width) * s.outputBits + 7) / 8);
+  // The CCITT decoder only sets the black bits of zeroed rows, and the staged and JPEG strips
+  // fill only the rows they reach. The others write every byte in order, so only the row
+  // padding and what they leave unwritten at the end is cleared.
+  const bool clearsAll = plan.compression == kTiffCompressionCcittRle ||
+                         plan.compression == kTiffCompressionJpeg || s.Staged();
+  std::memset(picture + kHeadersSize, 0,
+              plan.pixelOffset - kHeadersSize + (clearsAll ? pixelBytes : 0));
+  if (!clearsAll && plan.stride > rowBytes) {
+    for (int32_t y = 0; y < plan.height; ++y) {
+      std::memset(pixels + static_cast<size_t>(y) * plan.stride + rowBytes, 0,
+                  plan.stride - rowBytes);
     }
-    if (!more) break;
   }
-  if (!clearsAll && !rows.Full()) {
-    // The rest of the current row, and the rows below it in memory, which come after it.
-    std::memset(rows.Cursor(), 0, rows.RowSpace());
-    std::memset(pixels, 0, static_cast<size_t>(rows.Row() - pixels));
+  if (s.outputBits < 24) {
+    // Staged grey rows hold levels of light.
+    const uint32_t photometric = s.Staged() ? kTiffBlackIsZero : plan.photometric;
+    FillPalette(file, plan.colourMapOffset, photometric, s.outputBits, picture + kHeadersSize);
   }
-  if (bitsPerPixel == 24 && swapped < height) {
-    SwapRedAndBlue(pixels, stride, width, height, swapped, swapped + 1);  // a part-written row
+  if (plan.compression == kTiffCompressionJpeg) {
+    DecodeTiffJpegStrips(slots, file, plan, pixels, staging);
+  } else if (s.Staged()) {
+    DecodeStagedStrips(file, plan, pixels, staging);
+  } else {
+    DecodeDirectStrips(file, plan, pixels, rowBytes, staging,
+                       static_cast<size_t>(TiffStagingBytes(file, plan)));
   }
 }
 

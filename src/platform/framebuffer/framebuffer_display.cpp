@@ -43,12 +43,7 @@ void FramebufferDisplay::Resize(int width, int height) {
   height_ = height;
 }
 
-Rect FramebufferDisplay::Clip(const Rect& rect) const {
-  Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width_),
-               std::min(rect.bottom, height_)};
-  if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return {};
-  return clipped;
-}
+Rect FramebufferDisplay::Clip(const Rect& rect) const { return lumio::Clip(rect, width_, height_); }
 
 Rgb FramebufferDisplay::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
@@ -66,7 +61,7 @@ void FramebufferDisplay::FillBlack(const Rect& rect) {
 void FramebufferDisplay::DrawPicture(int x, int y, const uint8_t* workingImage) {
   ++presentedFrames_;
   // The picture is only read.
-  const PictureHeader picture(const_cast<uint8_t*>(workingImage));
+  const PictureView picture(workingImage);
   const int64_t width = picture.Width();
   const int64_t height = picture.Height();
   if (picture.BitsPerPixel() != 24 || width <= 0 || height <= 0) return;

@@ -6,11 +6,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/ini_text.h"
 #include "platform/unicode_text.h"
@@ -45,17 +48,30 @@ class PosixFile : public ReadableFile {
   int fd_;
 };
 
+// A folder's entries in the byte order of their names, as Windows file systems list them, so a
+// folder shows in the same order on every system whatever order the directory keeps. The names
+// are read at the start, one buffer for the whole folder; whether an entry is a folder is asked
+// only when the walk reaches it.
 class PosixFolderSearch : public FolderSearch {
  public:
-  PosixFolderSearch(DIR* dir, std::string folder) : dir_(dir), folder_(std::move(folder)) {}
-  ~PosixFolderSearch() override { ::closedir(dir_); }
+  PosixFolderSearch(DIR* dir, std::string folder) : folder_(std::move(folder)) {
+    while (const dirent* e = ::readdir(dir)) {
+      entries_.push_back({static_cast<uint32_t>(names_.size()), e->d_type});
+      names_.append(e->d_name);
+      names_.push_back('\0');
+    }
+    ::closedir(dir);
+    std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+      return std::strcmp(names_.data() + a.nameOffset, names_.data() + b.nameOffset) < 0;
+    });
+  }
   bool Next(FolderEntry& entry) override {
-    const dirent* e = ::readdir(dir_);
-    if (!e) return false;
-    entry.name = e->d_name;
-    if (e->d_type == DT_DIR) {
+    if (next_ == entries_.size()) return false;
+    const Entry& e = entries_[next_++];
+    entry.name = names_.data() + e.nameOffset;
+    if (e.type == DT_DIR) {
       entry.isDirectory = true;
-    } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+    } else if (e.type == DT_UNKNOWN || e.type == DT_LNK) {
       struct stat st{};
       entry.isDirectory = ::stat((folder_ + "/" + entry.name).c_str(), &st) == 0 &&
                           S_ISDIR(st.st_mode);
@@ -66,8 +82,14 @@ class PosixFolderSearch : public FolderSearch {
   }
 
  private:
-  DIR* dir_;
+  struct Entry {
+    uint32_t nameOffset;  // into names_
+    unsigned char type;   // the directory's d_type
+  };
   std::string folder_;
+  std::string names_;  // every name, each ended by a zero byte
+  std::vector<Entry> entries_;
+  size_t next_ = 0;
 };
 
 // Opens path for reading when it is a regular file; -1 otherwise. The open does not wait: a

@@ -20,21 +20,6 @@ namespace {
   return static_cast<::Display*>(window.connection);
 }
 
-bool IsEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-Rect Union(const Rect& a, const Rect& b) {
-  if (IsEmpty(a)) return b;
-  if (IsEmpty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-Rect Intersect(const Rect& r, int width, int height) {
-  Rect clipped{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
-               std::min(r.bottom, height)};
-  return IsEmpty(clipped) ? Rect{} : clipped;
-}
-
 }  // namespace
 
 // A window-sized image in the server's pixel format, in shared memory when possible.
@@ -129,7 +114,7 @@ X11Display::~X11Display() {
 void X11Display::MakeImage() {
   image_.reset();
   problem_.clear();
-  dirty_ = {0, 0, frame_.Width(), frame_.Height()};
+  dirty_.Reset({0, 0, frame_.Width(), frame_.Height()});
   if (frame_.Width() == 0 || frame_.Height() == 0) return;  // nothing to show until it grows
   ::Display* dpy = Connection(window_);
   auto image = std::make_unique<Image>();
@@ -157,7 +142,7 @@ void X11Display::MakeImage() {
 bool X11Display::UsesSharedMemory() const { return image_ && image_->shared; }
 
 void X11Display::Touch(const Rect& rect) {
-  dirty_ = Union(dirty_, Intersect(rect, frame_.Width(), frame_.Height()));
+  dirty_.Add(Clip(rect, frame_.Width(), frame_.Height()));
 }
 
 void X11Display::FillBlack(const Rect& rect) {
@@ -167,7 +152,7 @@ void X11Display::FillBlack(const Rect& rect) {
 
 void X11Display::DrawPicture(int x, int y, const uint8_t* workingImage) {
   frame_.DrawPicture(x, y, workingImage);
-  const PictureHeader picture(const_cast<uint8_t*>(workingImage));
+  const PictureView picture(workingImage);
   // Clamped so a huge picture far off the window cannot overflow the rectangle.
   const auto edge = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1, 1 << 30)); };
   Touch({x, y, edge(int64_t{x} + picture.Width()), edge(int64_t{y} + picture.Height())});
@@ -194,9 +179,8 @@ void X11Display::Resize(int width, int height) {
 void X11Display::Invalidate(const Rect& rect) { Touch(rect); }
 
 Rect X11Display::Flush() {
-  const Rect sent = dirty_;
-  if (IsEmpty(sent) || !image_) return {};
-  dirty_ = {};
+  if (IsEmpty(dirty_.Area()) || !image_) return {};
+  const Rect sent = dirty_.Take();
   XImage& image = *image_->image;
   const int bytes = image.bits_per_pixel / 8;
   const int width = sent.right - sent.left;

@@ -53,7 +53,7 @@ class X11Display : public Display {
   FramebufferDisplay frame_;
   std::unique_ptr<Image> image_;
   void* gc_ = nullptr;
-  Rect dirty_;
+  DirtyArea dirty_;
   std::string problem_;
 };
 

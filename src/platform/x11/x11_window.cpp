@@ -172,7 +172,12 @@ void X11Window::TakeEvents(std::vector<WindowEvent>& events) {
         // The keyboard goes to the show's own window once it can take it.
         if (owned_) XSetInputFocus(dpy, window_, RevertToParent, CurrentTime);
         break;
-      case KeyPress:
+      case KeyPress: {
+        WindowEvent key{Kind::KeyOrButton};
+        key.key = XLookupKeysym(&event.xkey, 0);
+        events.push_back(key);
+        break;
+      }
       case ButtonPress:
         events.push_back({Kind::KeyOrButton});
         break;

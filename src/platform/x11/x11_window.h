@@ -21,13 +21,15 @@ struct WindowEvent {
   enum class Kind {
     Resized,        // width x height is the new size
     Exposed,        // (x, y, width, height) must be drawn again
-    KeyOrButton,    // a key or a mouse button was pressed (own windows only)
+    KeyOrButton,    // a key (keysym in key) or a mouse button (key 0) was pressed (own windows
+                    // only)
     PointerMoved,   // the pointer is at (x, y) on the screen (own windows only)
     CloseRequested, // the window manager asked the window to close
     Gone,           // the window was destroyed or can no longer be drawn into
   };
   Kind kind;
   int x = 0, y = 0, width = 0, height = 0;
+  unsigned long key = 0;
 };
 
 // The Xlib objects the display draws with, as opaque values.

@@ -7,6 +7,7 @@
 #include "settings/win32/about_dialog.h"
 #include "settings/win32/dialog_text.h"
 #include "settings/win32/folder_picker.h"
+#include "settings/win32/more_dialog.h"
 
 namespace lumio {
 namespace {
@@ -32,16 +33,33 @@ constexpr BoundSetting kCheckBoxes[] = {
     {IDC_SLIDE, &Settings::slide},      {IDC_REPEAT, &Settings::repeat},
     {IDC_CONTINUED, &Settings::continued}, {IDC_MOUSE, &Settings::mouse},
     {IDC_DDRAW, &Settings::ddraw},      {IDC_NAME, &Settings::name},
-    {IDC_BMP, &Settings::bmp},          {IDC_JPG, &Settings::jpg},
-    {IDC_GIF, &Settings::gif},          {IDC_PCD, &Settings::pcd},
-    {IDC_TIF, &Settings::tif},          {IDC_MAG, &Settings::mag},
-    {IDC_PCT, &Settings::pct},          {IDC_DIR, &Settings::dir},
-    {IDC_CST, &Settings::cst},          {IDC_AVI, &Settings::avi},
-    {IDC_MOV, &Settings::mov},          {IDC_AMP, &Settings::amp},
-    {IDC_B, &Settings::b},              {IDC_DIB, &Settings::dib},
-    {IDC_GLT, &Settings::glt},          {IDC_RLE, &Settings::rle},
-    {IDC_IBM, &Settings::ibm},
 };
+
+// The check box of each type switch, bound by the switch's key.
+struct BoundTypeSwitch {
+  int control;
+  size_t typeSwitch;  // index of Settings::typeSwitches
+};
+
+constexpr BoundTypeSwitch kTypeSwitchBoxes[] = {
+    {IDC_BMP, TypeSwitchIndex("bmp")}, {IDC_JPG, TypeSwitchIndex("jpg")},
+    {IDC_GIF, TypeSwitchIndex("gif")}, {IDC_PCD, TypeSwitchIndex("pcd")},
+    {IDC_TIF, TypeSwitchIndex("tif")}, {IDC_MAG, TypeSwitchIndex("mag")},
+    {IDC_PCT, TypeSwitchIndex("pct")}, {IDC_DIR, TypeSwitchIndex("dir")},
+    {IDC_CST, TypeSwitchIndex("cst")}, {IDC_AVI, TypeSwitchIndex("avi")},
+    {IDC_MOV, TypeSwitchIndex("mov")}, {IDC_AMP, TypeSwitchIndex("amp")},
+    {IDC_B, TypeSwitchIndex("b")},     {IDC_DIB, TypeSwitchIndex("dib")},
+    {IDC_GLT, TypeSwitchIndex("glt")}, {IDC_RLE, TypeSwitchIndex("rle")},
+    {IDC_IBM, TypeSwitchIndex("ibm")},
+};
+
+void ShowCheck(HWND dialog, int control, int value) {
+  CheckDlgButton(dialog, control, value == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int ReadCheck(HWND dialog, int control) {
+  return IsDlgButtonChecked(dialog, control) == BST_CHECKED ? 1 : 0;
+}
 
 std::string ReadEditText(HWND dialog, int control) {
   return DialogText(dialog, control, kPathBufferSize);
@@ -84,8 +102,9 @@ void FillDialog(HWND dialog, ConfigDialogTarget& target) {
   for (const BoundSetting& edit : kNumberEdits) {
     SetDlgItemInt(dialog, edit.control, static_cast<UINT>(s.*edit.field), TRUE);
   }
-  for (const BoundSetting& box : kCheckBoxes) {
-    CheckDlgButton(dialog, box.control, s.*box.field == 1 ? BST_CHECKED : BST_UNCHECKED);
+  for (const BoundSetting& box : kCheckBoxes) ShowCheck(dialog, box.control, s.*box.field);
+  for (const BoundTypeSwitch& box : kTypeSwitchBoxes) {
+    ShowCheck(dialog, box.control, s.typeSwitches[box.typeSwitch]);
   }
 }
 
@@ -96,8 +115,9 @@ void ReadDialog(HWND dialog, ConfigDialogTarget& target) {
   for (const BoundSetting& edit : kNumberEdits) {
     s.*edit.field = ReadEditNumber(dialog, edit.control);
   }
-  for (const BoundSetting& box : kCheckBoxes) {
-    s.*box.field = IsDlgButtonChecked(dialog, box.control) == BST_CHECKED ? 1 : 0;
+  for (const BoundSetting& box : kCheckBoxes) s.*box.field = ReadCheck(dialog, box.control);
+  for (const BoundTypeSwitch& box : kTypeSwitchBoxes) {
+    s.typeSwitches[box.typeSwitch] = ReadCheck(dialog, box.control);
   }
   ClampSettings(s);
   if (!SaveSettings(target.platform, s)) ReportFailedSave(dialog, target.platform);
@@ -133,6 +153,9 @@ extern "C" INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message
       return TRUE;
     case IDC_ABOUT:
       RunAboutDialog(target->instance, dialog);
+      return TRUE;
+    case IDC_MORE:
+      RunMoreDialog(target->instance, dialog, s);
       return TRUE;
     case IDC_PICK_PATH1:
       PickSearchPath(dialog, *target, s.path1, s.count1, IDC_PATH1, IDC_COUNT1);

@@ -7,20 +7,23 @@ namespace lumio {
 
 void SetUpSaverDirectDraw(SaverModule& module) {
   if (!module.directDrawWanted) return;
-  SaverContext& ctx = module.context;
+  Platform& platform = module.context.platform;
+  Output& output = module.context.outputs.front();
   module.directDraw = std::make_unique<DirectDrawScreen>(module.window);
-  const DirectDrawSetUp s = SetUpDirectDraw(*module.directDraw, ctx.platform, ctx.screenWidth,
-                                            ctx.screenHeight, module.display->BitsPerPixel());
+  const DirectDrawSetUp s = SetUpDirectDraw(*module.directDraw, platform, output.area.width,
+                                            output.area.height, module.display->BitsPerPixel());
   if (s.libraryMissing) module.directDrawWanted = false;
   switch (s.outcome) {
     case DirectDrawOutcome::Ready:
       module.directDrawSession = {
           module.directDraw.get(), module.directDraw.get(), s.depth, s.format, {}};
-      ctx.directDraw = &module.directDrawSession;
-      OnSaverResize(ctx, s.screenWidth, s.screenHeight);
+      module.directDrawPresenter =
+          std::make_unique<DirectDrawPresenter>(module.directDrawSession, platform);
+      output.presenter = module.directDrawPresenter.get();
+      OnOutputResize(output, s.screenWidth, s.screenHeight);
       break;
     case DirectDrawOutcome::UseGdi:
-      OnSaverResize(ctx, s.screenWidth, s.screenHeight);
+      OnOutputResize(output, s.screenWidth, s.screenHeight);
       break;
     case DirectDrawOutcome::DestroyWindow:
       DestroyWindow(module.window);
@@ -29,7 +32,9 @@ void SetUpSaverDirectDraw(SaverModule& module) {
 }
 
 void ReleaseSaverDirectDraw(SaverModule& module) {
-  module.context.directDraw = nullptr;
+  Output& output = module.context.outputs.front();
+  if (output.presenter == module.directDrawPresenter.get()) output.presenter = nullptr;
+  module.directDrawPresenter.reset();
   module.directDraw.reset();
 }
 

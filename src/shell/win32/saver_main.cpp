@@ -27,7 +27,7 @@ int RunMessageLoop() {
 void RunConfigurationOnly(SaverModule& module, uintptr_t ownerNumber) {
   HWND owner = reinterpret_cast<HWND>(ownerNumber);
   if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
-  ConfigDialogTarget dialog{module.instance, module.context.platform, module.context.settings};
+  ConfigDialogTarget dialog{module.instance, module.context.platform, module.settings};
   RunConfigureDialog(dialog, owner);
 }
 

@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "present/direct_draw_presenter.h"
+#include "present/gdi_presenter.h"
 #include "present/win32/direct_draw_screen.h"
 #include "present/win32/gdi_display.h"
+#include "shell/pointer_anchor.h"
 #include "shell/saver_context.h"
 
 namespace lumio {
@@ -22,7 +25,7 @@ struct SaverModule {
   SaverModule& operator=(const SaverModule&) = delete;
 
   HINSTANCE instance = nullptr;
-  HWND window = nullptr;  // the one saver window, once created
+  HWND window = nullptr;  // the saver window, once created: the show's output
 
   // String resources 1007, 1001 and 1002. Only the section name is compared with anything; the
   // settings store names its file and section itself.
@@ -36,14 +39,18 @@ struct SaverModule {
 
   // The activation state is not kept: the message loop sleeps whenever its queue is empty,
   // active or not, so nothing would read it.
-  POINT mouseAnchor{};  // cursor position at the first mouse move
-  bool anchorSet = false;
+  PointerAnchor pointer;  // the cursor position at the first mouse move
 
   std::unique_ptr<GdiDisplay> display;  // the saver window's surface while it exists
+  std::unique_ptr<DisplayPresenter> gdiPresenter;  // draws on display
   // The "ddraw" setting at the window's creation; cleared when the library cannot be loaded.
   bool directDrawWanted = false;
   std::unique_ptr<DirectDrawScreen> directDraw;  // from the set-up until the window goes
   DirectDrawSession directDrawSession;
+  std::unique_ptr<DirectDrawPresenter> directDrawPresenter;  // presents once the set-up is ready
+  // The module's own settings record: what the dialog edits, what the engine is handed at the
+  // window's creation, and what is saved, with the engine's report, at its destruction.
+  Settings settings;
   SaverContext context;
 };
 

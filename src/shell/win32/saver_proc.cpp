@@ -6,9 +6,6 @@
 namespace lumio {
 namespace {
 
-// Movement up to this squared distance from the first cursor position is jitter.
-constexpr long long kMouseToleranceSquared = 100;
-
 RECT ClientArea(HWND window) {
   RECT area{};
   GetClientRect(window, &area);
@@ -20,32 +17,33 @@ void OnCreate(SaverModule& module, HWND window) {
   LoadModuleTexts(module);
   module.display =
       std::make_unique<GdiDisplay>(window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
-  module.context.display = module.display.get();
+  module.gdiPresenter = std::make_unique<DisplayPresenter>(*module.display);
   const RECT area = ClientArea(window);
-  OnSaverCreate(module.context, area.right, area.bottom);
-  module.directDrawWanted = module.context.settings.ddraw != 0;
+  AttachOutput(module.context.outputs.front(), module.display.get(), module.gdiPresenter.get(),
+               area.right, area.bottom);
+  LoadSettings(module.context.platform, module.settings);
+  OnSaverCreate(module.context, module.settings);
+  module.directDrawWanted = module.settings.ddraw != 0;
   module.windowMode = !module.windowModeMarker.empty() &&
                       lstrcmpiA(module.windowModeMarker.c_str(), module.sectionName.c_str()) == 0;
 }
 
 void OnDestroy(SaverModule& module, HWND window) {
   StopTickTimer(window);
-  OnSaverDestroy(module.context);
-  module.context.display = nullptr;
+  RecordShowReport(OnSaverDestroy(module.context), module.settings);
+  // A failed save has nobody to tell while the saver ends.
+  SaveSettings(module.context.platform, module.settings);
+  AttachOutput(module.context.outputs.front(), nullptr, nullptr, 0, 0);
+  module.gdiPresenter.reset();
   module.display.reset();
 }
 
-void OnMouseMove(SaverModule& module, HWND window) {
+void OnMouseMove(SaverModule& module) {
   POINT cursor{};
   GetCursorPos(&cursor);
-  if (!module.anchorSet) {
-    module.mouseAnchor = cursor;
-    module.anchorSet = true;
-    return;
+  if (module.pointer.MovedTooFar(cursor.x, cursor.y)) {
+    OnSaverCommand(module.context, EngineCommand::End);
   }
-  const long long dx = cursor.x - module.mouseAnchor.x;
-  const long long dy = cursor.y - module.mouseAnchor.y;
-  if (dx * dx + dy * dy > kMouseToleranceSquared) PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
@@ -57,12 +55,17 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
+      OnSaverCommand(module->context, CommandOfButton());
+      PostCloseIfRequested(*module, window);
+      break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-      PostMessageA(window, WM_CLOSE, 0, 0);
+      OnSaverCommand(module->context, CommandOfKey(static_cast<uint32_t>(wParam)));
+      PostCloseIfRequested(*module, window);
       break;
     case WM_MOUSEMOVE:
-      OnMouseMove(*module, window);
+      OnMouseMove(*module);
+      PostCloseIfRequested(*module, window);
       break;
     case WM_SYSCOMMAND:
       // The low four bits of the command are the system's own.
@@ -99,7 +102,7 @@ extern "C" LRESULT CALLBACK ScreenSaverProc(HWND window, UINT message, WPARAM wP
     case WM_SIZE:
       if (module->windowMode) {
         const RECT area = ClientArea(window);
-        OnSaverResize(module->context, area.right, area.bottom);
+        OnOutputResize(module->context.outputs.front(), area.right, area.bottom);
       }
       break;
     case WM_ACTIVATE:

@@ -13,7 +13,6 @@ namespace {
 constexpr UINT kFullScreenClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
 constexpr UINT kWindowedClassStyle = CS_VREDRAW | CS_HREDRAW;
 constexpr UINT_PTR kTickTimerId = 0;
-constexpr UINT kTickMilliseconds = 50;
 
 std::string LoadResourceText(HINSTANCE instance, UINT id, int capacity) {
   std::string text(static_cast<size_t>(capacity), '\0');
@@ -38,13 +37,11 @@ void CALLBACK SaverTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
   SaverModule* module = ModuleOfWindow(window);
   if (module == nullptr) return;
   SlideShowTick(module->context);
-  if (std::exchange(module->context.engine.closeRequested, false)) {
-    PostMessageA(window, WM_CLOSE, 0, 0);
-  }
+  PostCloseIfRequested(*module, window);
 }
 
 void ArmTickTimer(HWND window) {
-  SetTimer(window, kTickTimerId, kTickMilliseconds, SaverTimerProc);
+  SetTimer(window, kTickTimerId, kTickPeriodMs, SaverTimerProc);
 }
 
 }  // namespace
@@ -56,6 +53,12 @@ void LoadModuleTexts(SaverModule& module) {
 }
 
 void StopTickTimer(HWND window) { KillTimer(window, kTickTimerId); }
+
+void PostCloseIfRequested(SaverModule& module, HWND window) {
+  if (std::exchange(module.context.engine.closeRequested, false)) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+}
 
 int CreateSaverWindow(SaverModule& module, int showState) {
   if (!RegisterSaverClass(module, kFullScreenClassStyle)) return 0;
@@ -75,7 +78,7 @@ int CreateSaverWindow(SaverModule& module, int showState) {
 
 int CreateWindowedSaver(SaverModule& module, int showState) {
   if (!RegisterSaverClass(module, kWindowedClassStyle)) return 0;
-  ConfigDialogTarget dialog{module.instance, module.context.platform, module.context.settings};
+  ConfigDialogTarget dialog{module.instance, module.context.platform, module.settings};
   if (RunConfigureDialog(dialog, nullptr) != 1) return 0;
   HWND window = CreateWindowExA(0, kSaverClassName, kSaverTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,

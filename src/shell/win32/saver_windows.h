@@ -17,6 +17,10 @@ int CreateWindowedSaver(SaverModule& module, int showState);
 // Stops the 50 ms timer that drives the slide show.
 void StopTickTimer(HWND window);
 
+// Turns the engine's wish to end (the End command, a failed presenter step) into a close
+// request of the window.
+void PostCloseIfRequested(SaverModule& module, HWND window);
+
 // Closes the saver on buttons, keys and mouse movement; swallows the screen-saver and close
 // system commands; ends the message loop when the window goes.
 LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "shell/slide_show.h"
-#include "shell/x11/pointer_anchor.h"
+#include "shell/pointer_anchor.h"
 #include "shell/x11/stop_signals.h"
 #include "shell/x11/tick_schedule.h"
 
@@ -27,24 +28,28 @@ std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, Save
   for (const WindowEvent& event : events) {
     switch (event.kind) {
       case Kind::Resized:
-        OnSaverResize(ctx, event.width, event.height);
+        OnOutputResize(ctx.outputs.front(), event.width, event.height);
         display.Resize(event.width, event.height);
         break;
       case Kind::Exposed:
         display.Invalidate({event.x, event.y, event.x + event.width, event.y + event.height});
         break;
       case Kind::KeyOrButton:
-        if (input.endsOnInput) return HackEnd::Input;
+        if (input.endsOnInput) {
+          OnSaverCommand(ctx, event.key != 0 ? CommandOfKey(static_cast<uint32_t>(event.key))
+                                             : CommandOfButton());
+        }
         break;
       case Kind::PointerMoved:
         if (input.endsOnMouse && input.anchor.MovedTooFar(event.x, event.y)) {
-          return HackEnd::Input;
+          OnSaverCommand(ctx, EngineCommand::End);
         }
         break;
       case Kind::CloseRequested:
       case Kind::Gone:
         return HackEnd::Closed;
     }
+    if (std::exchange(ctx.engine.closeRequested, false)) return HackEnd::Input;
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "shell/file_path.h"
+#include "shell/slide_show.h"
 
 namespace lumio {
 namespace {
@@ -126,11 +127,14 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   const auto given = std::find_if(options.paths.begin(), options.paths.end(),
                                   [](const std::string& path) { return !path.empty(); });
   if (given != options.paths.end()) {
-    std::string* roots[kMaxPaths] = {&settings.path1, &settings.path2, &settings.windowsDirectory};
     std::string folder = *given;
-    for (size_t i = 0; i < kMaxPaths; ++i) {
-      if (!options.paths[i].empty()) folder = options.paths[i];
-      *roots[i] = SearchRootOf(folder);
+    for (int path = 1; path <= static_cast<int>(kMaxPaths); ++path) {
+      if (!options.paths[path - 1].empty()) folder = options.paths[path - 1];
+      std::string root = SearchRootOf(folder);
+      std::string& stored = *settings.RootOf(path);
+      // The file's count belongs to the file's folder: another folder starts at its beginning.
+      if (root != stored) *settings.CountOf(path) = 0;
+      stored = std::move(root);
     }
   }
   if (options.interval) settings.interval = *options.interval;
@@ -143,9 +147,13 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   ClampSettings(settings);
 }
 
-Settings SettingsToSave(const Settings& fromFile, const Settings& run) {
+Settings SettingsToSave(const Settings& fromFile, const Settings& run, ShowReport report) {
   Settings saved = fromFile;
-  saved.last = run.last;
+  const std::string* runRoot = run.RootOf(report.activePath);
+  const std::string* fileRoot = fromFile.RootOf(report.activePath);
+  // A position in a folder of the command line is no position in the file's folder.
+  if (runRoot && fileRoot && *runRoot != *fileRoot) report.shown = false;
+  RecordShowReport(report, saved);
   return saved;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/x11/x11_window.h"
 #include "settings/settings.h"
+#include "shell/slide_show.h"
 
 namespace lumio {
 
@@ -54,11 +55,13 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
 
 // Puts the options into the settings loaded from the file, then keeps every value in range.
 // The folders become absolute; a search path without a folder takes the one before it (path 1
-// the first one given), so the run shows only the folders of its command line.
+// the first one given), so the run shows only the folders of its command line. A search path
+// given another folder than the file's starts from its beginning (count 0).
 void ApplyHackOptions(const HackOptions& options, Settings& settings);
 
-// The settings to save at the end of a run: those of the file, with what the run itself
-// changed (the last-file text). Positions, "active" and "max" are added when they are saved.
-Settings SettingsToSave(const Settings& fromFile, const Settings& run);
+// The settings to save at the end of a run: those of the file, with the run's report (the
+// last-file text, "active", "max"). The position becomes the active path's count only when that
+// path's folder is the file's own.
+Settings SettingsToSave(const Settings& fromFile, const Settings& run, ShowReport report);
 
 }  // namespace lumio

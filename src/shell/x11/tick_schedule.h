@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace lumio {
+#include "shell/engine_state.h"
 
-inline constexpr uint32_t kTickPeriodMs = 50;
+namespace lumio {
 
 // Milliseconds from now until due; 0 when it has come.
 inline int MillisecondsUntil(uint32_t due, uint32_t now) {

@@ -80,6 +80,14 @@ TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
   }
 }
 
+TEST(DecodeToolTest, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* flag : {"--help", "-h", "in.jpg --help"}) {
+    const RunResult r = RunTool(flag);
+    EXPECT_EQ(r.status, 0) << flag;
+    EXPECT_EQ(r.output.rfind("usage: lumio-decode FILE", 0), 0u) << flag << "\n" << r.output;
+  }
+}
+
 TEST(DecodeToolTest, EachGifFrameMatchesImageMagick) {
   TempFolder folder;
   const std::string gif = kFixtures + "/shell/three_images.gif";
@@ -176,9 +184,13 @@ TEST(DecodeToolTest, FrameNOfAMovieBuildsOnTheFramesBeforeIt) {
   const RunResult jpeg = RunTool(kFixtures + "/quicktime/jpeg6.mov --frame 6 -o " + out);
   EXPECT_EQ(jpeg.status, 0);
   EXPECT_NE(jpeg.output.find("format text: \"(Jpeg)\""), std::string::npos) << jpeg.output;
+  const RunResult motionJpeg = RunTool(kFixtures + "/avi/ffmpeg_mjpeg.avi --frame 3 -o " + out);
+  EXPECT_EQ(motionJpeg.status, 0);
+  EXPECT_NE(motionJpeg.output.find("format text: \"(Jpeg)\""), std::string::npos)
+      << motionJpeg.output;
   const RunResult beyond = RunTool(kFixtures + "/avi/dib4.avi --frame 5 -o " + out);
   EXPECT_EQ(beyond.status, 2) << beyond.output;
-  EXPECT_EQ(RunTool(kFixtures + "/quicktime/ftyp_first.mov -o " + out).output, "refused: 12\n");
+  EXPECT_EQ(RunTool(kFixtures + "/quicktime/ffmpeg_mp4v.mov -o " + out).output, "refused: 18\n");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "codecs/containers/movie_jpeg.h"
+
+#include <cstring>
+
+#include "base/byte_reader.h"
+#include "base/whole_file.h"
+#include "codecs/jpeg/jpeg_default_tables.h"
+
+namespace lumio {
+namespace {
+
+constexpr uint16_t kSoi = 0xFFD8;
+constexpr uint16_t kEoi = 0xFFD9;
+constexpr uint16_t kSos = 0xFFDA;
+constexpr uint16_t kSof0 = 0xFFC0;
+constexpr uint16_t kSof1 = 0xFFC1;
+constexpr uint16_t kSof2 = 0xFFC2;
+constexpr size_t kLastStart = 128;
+
+}  // namespace
+
+JpegFrameFacts ScanJpegFrame(const uint8_t* data, size_t size) {
+  JpegFrameFacts facts;
+  const ByteReader r(data, size);
+  for (size_t at = 0; at <= kLastStart && r.Holds(at, 2); at += 2) {
+    if (r.U16BeAt(at) == kSoi) {
+      facts.start = true;
+      facts.startAt = at;
+      break;
+    }
+  }
+  if (!facts.start) return facts;
+  // Segment after segment as the decoder's header walk goes; the last frame header before the
+  // scan counts.
+  for (uint64_t at = facts.startAt; r.Holds(at, 2);) {
+    const uint16_t marker = r.U16BeAt(at);
+    at += 2;
+    if (marker == kSoi) continue;
+    if (marker == kEoi || marker == kSos || !r.Holds(at, 2)) break;
+    const uint32_t length = r.U16BeAt(at);
+    if (!r.Holds(at, length)) break;
+    if ((marker == kSof0 || marker == kSof1 || marker == kSof2) && r.Holds(at + 2, 5)) {
+      facts.frame = true;
+      facts.height = r.U16BeAt(at + 3);
+      facts.width = r.U16BeAt(at + 5);
+    }
+    if (marker == kJpegDhtMarker) facts.huffmanTables = true;
+    at += length;
+  }
+  return facts;
+}
+
+std::span<uint8_t> ReadJpegFrame(BufferSlots& slots, ReadableFile& file, uint64_t offset,
+                                 uint64_t count) {
+  constexpr size_t kTables = kJpegStandardHuffmanBytes;
+  const uint64_t fileSize = file.Size();
+  if (offset >= fileSize) return {};
+  const uint64_t wanted = std::min(count, fileSize - offset);
+  uint8_t* block = wanted + kTables <= UINT32_MAX
+                       ? slots.GetSlot(SlotId::File, wanted + kTables)
+                       : nullptr;
+  if (!block) return {};
+  // The frame is read behind room for the tables, so that they go in without moving it.
+  uint8_t* frame = block + kTables;
+  const uint32_t read = ReadFileAt(file, offset, frame, static_cast<uint32_t>(wanted));
+  const JpegFrameFacts facts = ScanJpegFrame(frame, read);
+  if (!facts.start || facts.huffmanTables) return std::span<uint8_t>(frame, read);
+  const size_t head = facts.startAt + 2;  // up to and with the start-of-image marker
+  std::memmove(block, frame, head);
+  std::memcpy(block + head, kJpegStandardHuffmanSegment.data(), kTables);
+  return std::span<uint8_t>(block, read + kTables);
+}
+
+int DecodeFittingJpeg(JpegDecoder& decoder, BufferSlots& slots, const uint8_t* data, size_t size,
+                      uint8_t* picture, uint32_t pixelOffset, int32_t width, int64_t rows) {
+  const JpegFrameFacts facts = ScanJpegFrame(data, size);
+  if (!facts.frame || facts.width != width || facts.height > rows) return kJpegRefused;
+  return DecodeJpeg(decoder, slots, data, size, picture, pixelOffset);
+}
+
+}  // namespace lumio

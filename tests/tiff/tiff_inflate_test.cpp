@@ -1,0 +1,127 @@
+// Our inflater against zlib's deflater: every level and strategy over data that makes long
+// codes, short and long matches and many blocks; streams cut short, outputs too small, damage.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "codecs/still/tiff_inflate.h"
+
+namespace lumio {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Compress(const Bytes& raw, int level, int strategy) {
+  z_stream z{};
+  deflateInit2(&z, level, Z_DEFLATED, 15, 8, strategy);
+  Bytes out(deflateBound(&z, static_cast<uLong>(raw.size())));
+  z.next_in = const_cast<Bytef*>(raw.data());
+  z.avail_in = static_cast<uInt>(raw.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// Data of several kinds one after the other: skewed bytes (long codes), pixel-like gradients
+// with noise (distances of 3 and 4), runs, and repeats from far back.
+Bytes Sample(size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  Bytes data;
+  while (data.size() < size) {
+    switch (random() % 4) {
+      case 0:
+        for (int i = 0; i < 3000; ++i) {
+          uint32_t v = random();
+          data.push_back(static_cast<uint8_t>(__builtin_ctz(v | 0x10000) * 13 + (v >> 28)));
+        }
+        break;
+      case 1:
+        for (int i = 0; i < 4000; ++i) data.push_back(static_cast<uint8_t>(i / 3 + (random() & 1)));
+        break;
+      case 2: data.insert(data.end(), random() % 700 + 1, static_cast<uint8_t>(random())); break;
+      default:
+        if (data.size() > 40000) {
+          const size_t from = data.size() - 32768 + random() % 1000;
+          for (size_t i = 0; i < 2000; ++i) data.push_back(data[from + i]);
+        }
+        break;
+    }
+  }
+  data.resize(size);
+  return data;
+}
+
+InflateResult Inflate(const Bytes& stream, Bytes& out) {
+  return InflateZlib(stream.data(), stream.size(), out.data(), out.size());
+}
+
+TEST(Inflate, EveryLevelAndStrategyGivesTheDataBack) {
+  for (const size_t size : {size_t{1}, size_t{300}, size_t{70000}, size_t{400000}}) {
+    const Bytes raw = Sample(size, static_cast<uint32_t>(size));
+    for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED}) {
+      for (const int level : {0, 1, 6, 9}) {
+        const Bytes stream = Compress(raw, level, strategy);
+        Bytes out(raw.size() + 16, 0xEE);
+        const InflateResult r = Inflate(stream, out);
+        EXPECT_TRUE(r.complete) << size << " " << strategy << " " << level;
+        ASSERT_EQ(r.written, raw.size()) << size << " " << strategy << " " << level;
+        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin()))
+            << size << " " << strategy << " " << level;
+      }
+    }
+  }
+}
+
+TEST(Inflate, CutStreamsAndSmallOutputsKeepAPrefix) {
+  const Bytes raw = Sample(100000, 5);
+  const Bytes stream = Compress(raw, 6, Z_DEFAULT_STRATEGY);
+  for (const size_t cut : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, stream.size() / 3,
+                           stream.size() - 9}) {
+    const Bytes part(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
+    Bytes out(raw.size());
+    const InflateResult r = Inflate(part, out);
+    EXPECT_FALSE(r.complete) << cut;
+    EXPECT_LT(r.written, raw.size()) << cut;
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(r.written), raw.begin())) << cut;
+  }
+  for (const size_t capacity : {size_t{0}, size_t{5}, size_t{4097}, raw.size() - 1}) {
+    Bytes out(capacity);
+    const InflateResult r = Inflate(stream, out);
+    EXPECT_TRUE(r.complete) << capacity;  // filled
+    EXPECT_EQ(r.written, capacity);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), raw.begin())) << capacity;
+  }
+}
+
+TEST(Inflate, DamageEndsTheStream) {
+  const Bytes raw = Sample(5000, 9);
+  const Bytes good = Compress(raw, 6, Z_DEFAULT_STRATEGY);
+  Bytes out(raw.size());
+  Bytes header = good;
+  header[0] = 0x79;  // method 9
+  EXPECT_FALSE(Inflate(header, out).complete);
+  Bytes check = good;
+  check[1] ^= 1;  // header check fails
+  EXPECT_FALSE(Inflate(check, out).complete);
+  // A fixed block whose first symbol is a match: its distance reaches before the output.
+  // Bits: final 1, type 01, length code 257 (0000001), distance code 0 (00000).
+  const Bytes reachBack = {0x78, 0x9C, 0x03, 0x02, 0x00};
+  const InflateResult r = Inflate(reachBack, out);
+  EXPECT_FALSE(r.complete);
+  EXPECT_EQ(r.written, 0u);
+  // Every byte flipped in turn: never a read or write outside, never more than the output.
+  for (size_t i = 2; i < good.size(); i += 7) {
+    Bytes damaged = good;
+    damaged[i] ^= 0x55;
+    EXPECT_LE(Inflate(damaged, out).written, out.size());
+  }
+}
+
+}  // namespace
+}  // namespace lumio
