@@ -44,7 +44,7 @@ int RunSaver(const HackOptions& options) {
   ApplyHackOptions(options, run);
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
-  ctx.outputs.front() = Output{&display, &presenter, {window->Width(), window->Height(), {}}};
+  AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
   OnSaverCreate(ctx, run);
   RunHack(ctx, *window, display, stopFd, options.trace);
   // The command line's settings were for this run only.
