@@ -40,6 +40,8 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"ddraw", &Settings::ddraw, 0, 0, 1},
     {"mouse", &Settings::mouse, 0, 0, 1},
     {"skip", &Settings::skip, 0, 0, 1},
+    {"exif", &Settings::exif, 1, 0, 1},
+    {"smooth", &Settings::smooth, 0, 0, 1},
 };
 
 // The keys written by SaveSettings, in order: those before the type switches and those after.
@@ -64,6 +66,7 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"continued", &Settings::continued, nullptr}, {"repeat", &Settings::repeat, nullptr},
     {"slide", &Settings::slide, nullptr}, {"name", &Settings::name, nullptr},
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
+    {"exif", &Settings::exif, nullptr},   {"smooth", &Settings::smooth, nullptr},
 };
 
 std::string ReadText(Platform& platform, std::string_view file, const char* key,

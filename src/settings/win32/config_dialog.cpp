@@ -5,6 +5,7 @@
 #include "resource_ids.h"
 #include "settings/win32/about_dialog.h"
 #include "settings/win32/folder_picker.h"
+#include "settings/win32/more_dialog.h"
 
 namespace lumio {
 namespace {
@@ -151,6 +152,9 @@ extern "C" INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message
       return TRUE;
     case IDC_ABOUT:
       RunAboutDialog(target->instance, dialog);
+      return TRUE;
+    case IDC_MORE:
+      RunMoreDialog(target->instance, dialog, s);
       return TRUE;
     case IDC_PICK_PATH1:
       PickSearchPath(dialog, *target, s.path1, s.count1, IDC_PATH1, IDC_COUNT1);
