@@ -1,5 +1,6 @@
 #include "resource_ids.h"
 #include "shell/slide_show.h"
+#include "shell/win32/monitor_layout.h"
 #include "shell/win32/saver_direct_draw.h"
 #include "shell/win32/saver_windows.h"
 
@@ -33,6 +34,7 @@ void OnDestroy(SaverModule& module, HWND window) {
   RecordShowReport(OnSaverDestroy(module.context), module.settings);
   // A failed save has nobody to tell while the saver ends.
   SaveSettings(module.context.platform, module.settings);
+  ReleaseMonitors(module);
   AttachOutput(module.context.outputs.front(), nullptr, nullptr, 0, 0);
   module.gdiPresenter.reset();
   module.display.reset();
