@@ -83,20 +83,31 @@ struct TwoOutputs {
 };
 
 TEST(MonitorOutputsTest, EveryOutputShowsThePictureZoomedForItsOwnSize) {
-  SaverHarness h;
-  h.SetKey("shrink", 1);
-  h.pictures.Write("wide.bmp", SolidBmp(400, 300));
-  TwoOutputs second(h, 320, 240);
-  ASSERT_EQ(h.Present(1).size(), 1u);
-  ASSERT_EQ(h.display.pictures.size(), 1u);
-  EXPECT_EQ(h.display.pictures[0].width, 400);  // fits 640 x 480 as it is
-  EXPECT_EQ(h.display.pictures[0].x, 120);
-  ASSERT_EQ(second.display.pictures.size(), 1u);
-  EXPECT_EQ(second.display.pictures[0].width, 320);  // shrunk to 320 x 240
-  EXPECT_EQ(second.display.pictures[0].height, 240);
-  EXPECT_EQ(second.display.pictures[0].x, 0);
-  // The caption's zoom text is the first output's.
-  EXPECT_NE(h.ctx->settings.last.find(" x1.00"), std::string::npos) << h.ctx->settings.last;
+  // A 400 x 300 picture, "shrink" on, beside the 640 x 480 output where it fits as it is.
+  struct Case {
+    int width, height;      // of the second output
+    int shownW, shownH, x;  // the picture drawn there
+  };
+  const Case cases[] = {
+      {200, 400, 200, 150, 0},   // narrower: shrunk to its width
+      {640, 200, 266, 200, 187},  // as wide as the first, lower: shrunk to its height
+  };
+  for (const Case& c : cases) {
+    SaverHarness h;
+    h.SetKey("shrink", 1);
+    h.pictures.Write("wide.bmp", SolidBmp(400, 300));
+    TwoOutputs second(h, c.width, c.height);
+    ASSERT_EQ(h.Present(1).size(), 1u);
+    ASSERT_EQ(h.display.pictures.size(), 1u);
+    EXPECT_EQ(h.display.pictures[0].width, 400);
+    EXPECT_EQ(h.display.pictures[0].x, 120);
+    ASSERT_EQ(second.display.pictures.size(), 1u);
+    EXPECT_EQ(second.display.pictures[0].width, c.shownW) << c.width;
+    EXPECT_EQ(second.display.pictures[0].height, c.shownH) << c.width;
+    EXPECT_EQ(second.display.pictures[0].x, c.x) << c.width;
+    // The caption's zoom text is the first output's.
+    EXPECT_NE(h.ctx->settings.last.find(" x1.00"), std::string::npos) << h.ctx->settings.last;
+  }
 }
 
 TEST(MonitorOutputsTest, OutputsOfOneSizeShareOneZoom) {
