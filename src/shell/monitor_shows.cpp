@@ -8,7 +8,8 @@ namespace {
 
 void AttachRegion(MonitorShows& shows, ClippedDisplay& screen, Output& output,
                   const Rect& area) {
-  DisplayRegion& region = *shows.regions.emplace_back(std::make_unique<DisplayRegion>(screen, area));
+  DisplayRegion& region =
+      *shows.regions.emplace_back(std::make_unique<DisplayRegion>(screen, area));
   DisplayPresenter& presenter =
       *shows.presenters.emplace_back(std::make_unique<DisplayPresenter>(region));
   AttachOutput(output, &region, &presenter, area.right - area.left, area.bottom - area.top);
@@ -29,7 +30,9 @@ MonitorShows CreateMonitorShows(SaverContext& first, ClippedDisplay& screen, int
                                       std::make_unique<SaverContext>(first.platform));
     const std::vector<Rect>& areas = plan.shows[i].outputs;
     show.outputs.resize(areas.size());
-    for (size_t k = 0; k < areas.size(); ++k) AttachRegion(shows, screen, show.outputs[k], areas[k]);
+    for (size_t k = 0; k < areas.size(); ++k) {
+      AttachRegion(shows, screen, show.outputs[k], areas[k]);
+    }
     OnSaverCreate(show, SettingsOfMonitorShow(settings, static_cast<int>(i)));
   }
   return shows;

@@ -31,7 +31,8 @@ expect() {
 
 for value in 0 1 2 3; do frame "$value" >/dev/null; done
 size=$(/usr/bin/identify -format '%wx%h' "$work/m0/frame-0001.png")
-[ "$size" = 1040x480 ] || { echo "the screen is $size, not the 1040x480 around both" >&2; failed=1; }
+[ "$size" = 1040x480 ] || {
+  echo "the screen is $size, not the 1040x480 around both" >&2; failed=1; }
 
 # 0: blue on the primary monitor, cut at its right edge; the other monitor black.
 expect 0 320 240 0000FF

@@ -12,7 +12,10 @@ monitors_start() {
   host_display=$(free_display)
   Xvfb "$host_display" -screen 0 1280x480x24 -nolisten tcp >"$work/host.log" 2>&1 &
   host_pid=$!
-  for _ in $(seq 50); do DISPLAY=$host_display xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 50); do
+    DISPLAY=$host_display xwininfo -root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   nested_display=$(free_display)
   DISPLAY=$host_display Xephyr "$nested_display" -screen 640x480+0+0 -screen 640x480+640+0 \
     +xinerama -nolisten tcp >"$work/xephyr.log" 2>&1 &
