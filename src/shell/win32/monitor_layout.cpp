@@ -136,6 +136,11 @@ void SetUpMonitors(SaverModule& module) {
   }
 }
 
+void SendSaverCommand(SaverModule& module, EngineCommand command) {
+  OnSaverCommand(module.context, command);
+  for (auto& show : module.otherShows) OnSaverCommand(*show, command);
+}
+
 bool TickOtherShows(SaverModule& module) {
   bool close = false;
   for (auto& show : module.otherShows) {

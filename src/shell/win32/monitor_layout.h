@@ -20,6 +20,9 @@ void SetUpMonitors(SaverModule& module);
 // Ends the other monitors' shows (their positions are not saved) and closes their windows.
 void ReleaseMonitors(SaverModule& module);
 
+// Hands a command to the saver window's show and to every other monitor's.
+void SendSaverCommand(SaverModule& module, EngineCommand command);
+
 // Ticks the other monitors' shows; true when one of them asks the saver to end.
 bool TickOtherShows(SaverModule& module);
 

@@ -44,7 +44,7 @@ void OnMouseMove(SaverModule& module) {
   POINT cursor{};
   GetCursorPos(&cursor);
   if (module.pointer.MovedTooFar(cursor.x, cursor.y)) {
-    OnSaverCommand(module.context, EngineCommand::End);
+    SendSaverCommand(module, EngineCommand::End);
   }
 }
 
@@ -57,12 +57,12 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      OnSaverCommand(module->context, CommandOfButton());
+      SendSaverCommand(*module, CommandOfButton());
       PostCloseIfRequested(*module, window);
       break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-      OnSaverCommand(module->context, CommandOfKey(static_cast<uint32_t>(wParam)));
+      SendSaverCommand(*module, CommandOfKey(static_cast<uint32_t>(wParam)));
       PostCloseIfRequested(*module, window);
       break;
     case WM_MOUSEMOVE:
