@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rect.h"
+#include "shell/engine_commands.h"
 #include "shell/win32/saver_module.h"
 
 namespace lumio {
