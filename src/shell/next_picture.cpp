@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/whole_file.h"
+#include "pipeline/orientation.h"
 #include "pipeline/trim.h"
 #include "pipeline/working_image.h"
 #include "pipeline/zoom.h"
@@ -24,7 +25,7 @@ void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
   const Settings& s = ctx.settings;
   const OutputArea& screen = ctx.outputs.front().area;
   d.pictureToShow = SelectZoom(ctx.slots, working, screen.width, screen.height,
-                               s.stretch, s.full, s.shrink, d.zoomCaption);
+                               s.stretch, s.full, s.shrink, d.zoomCaption, s.smooth);
 }
 
 DecodedPicture Placeholder(SaverContext& ctx) {
@@ -48,6 +49,7 @@ void RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
     return;
   }
   const DecodedPicture decoded = DecodePictureOfFile(ctx, format, 1);
+  if (decoded.result != 0) TellPassedOver(ctx, format, RefusalStage::Decode, decoded.result);
   ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : Placeholder(ctx));
   ReleaseProbedFile(ctx);
 }
@@ -64,6 +66,7 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
   }
   if (engine.skipTarget < engine.found) {
     const DecodedPicture decoded = DecodePictureOfFile(ctx, format, frames.index);
+    if (decoded.result != 0) TellPassedOver(ctx, format, RefusalStage::Decode, decoded.result);
     ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : PictureSlotContent(ctx));
   } else {
     const int rest = std::max(0, n - frames.index);
@@ -80,8 +83,10 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
 
 uint8_t* PrepareWorkingImage(SaverContext& ctx, const DecodedPicture& decoded) {
   if (ctx.settings.trim == 1) TrimBorders(decoded.picture, ctx.settings.level);
-  if (decoded.isWorkingImage) return decoded.picture;
-  return MakeWorkingImage(ctx.slots, decoded.picture);
+  uint8_t* working =
+      decoded.isWorkingImage ? decoded.picture : MakeWorkingImage(ctx.slots, decoded.picture);
+  if (!working || ctx.settings.exif != 1) return working;
+  return TurnUpright(ctx.slots, working, decoded.orientation);
 }
 
 int NextPicture(SaverContext& ctx) {
