@@ -46,6 +46,7 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
     }
     LoadSettings(platform, settings, ini.string());
   }
+  ApplySettingOverrides(options.settings, settings);
   if (options.paths.empty()) return true;
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {
@@ -82,6 +83,10 @@ int RunShow(const ShowOptions& options) {
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
   ctx.outputs.front() = Output{&display, &presenter, {options.width, options.height, {}}};
+  ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
+    std::fprintf(stderr, "lumio-show: passed over %s: %s\n", path.c_str(),
+                 RefusalMessage(refusal).c_str());
+  };
   OnSaverCreate(ctx, settings);
 
   int frames = 0;
@@ -121,11 +126,12 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = lumio::ParseShowOptions(args, error);
   if (!options) {
-    std::fprintf(stderr, "lumio-show: %s\n%s", error.c_str(), lumio::kShowUsage);
+    std::fprintf(stderr, "lumio-show: %s\n%s%s", error.c_str(), lumio::kShowUsage,
+                 lumio::SettingOptionsUsage().c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(lumio::kShowUsage, stdout);
+    std::printf("%s%s", lumio::kShowUsage, lumio::SettingOptionsUsage().c_str());
     return 0;
   }
   return lumio::RunShow(*options);

@@ -58,6 +58,12 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
       options.frames = *frames;
     } else if (arg == "--out") {
       options.outDir = args[++i];
+    } else if (const SettingOption* setting = FindSettingOption(arg)) {
+      if (i + 1 == args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      if (!ParseSettingOption(*setting, args[++i], options.settings, error)) return std::nullopt;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/setting_options.h"
+
 namespace lumio {
 
 struct ShowOptions {
@@ -14,6 +16,7 @@ struct ShowOptions {
   int frames = 1000;  // stop after this many presented frames
   std::string outDir = ".";
   std::vector<std::string> paths;  // search paths 1 and 2; empty: those of the INI file
+  SettingOverrides settings;       // --png N, --exif N, --smooth N, over the INI file's
   bool help = false;
 };
 
@@ -25,7 +28,9 @@ inline constexpr char kShowUsage[] =
     "  --frames N   stop after N presented frames, default 1000; the show also stops when it\n"
     "               reaches the idle icon\n"
     "  --out DIR    where frame-0001.png, ... go, default the current folder\n"
-    "  PATH         search paths 1 and 2 (default: those of the settings file)\n";
+    "  PATH         search paths 1 and 2 (default: those of the settings file)\n"
+    "Every file passed over is named on standard error with the reason. These settings\n"
+    "override the settings file's:\n";
 
 // The options of args (without the program name), or nothing after writing what is wrong to
 // error.

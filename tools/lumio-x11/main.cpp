@@ -45,6 +45,12 @@ int RunSaver(const HackOptions& options) {
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
   ctx.outputs.front() = Output{&display, &presenter, {window->Width(), window->Height(), {}}};
+  if (options.trace) {
+    ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
+      std::fprintf(stderr, "lumio-x11: passed over %s: %s\n", path.c_str(),
+                   RefusalMessage(refusal).c_str());
+    };
+  }
   OnSaverCreate(ctx, run);
   RunHack(ctx, *window, display, stopFd, options.trace);
   // The command line's settings were for this run only.
@@ -64,11 +70,12 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = lumio::ParseHackOptions(args, std::getenv("XSCREENSAVER_WINDOW"), error);
   if (!options) {
-    std::fprintf(stderr, "lumio-x11: %s\n%s", error.c_str(), lumio::kHackUsage);
+    std::fprintf(stderr, "lumio-x11: %s\n%s%s", error.c_str(), lumio::kHackUsage,
+                 lumio::SettingOptionsUsage().c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(lumio::kHackUsage, stdout);
+    std::printf("%s%s", lumio::kHackUsage, lumio::SettingOptionsUsage().c_str());
     return 0;
   }
   return lumio::RunSaver(*options);

@@ -96,6 +96,12 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
       options.repeat = true;
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (const SettingOption* setting = FindSettingOption(arg)) {
+      if (i + 1 == args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      if (!ParseSettingOption(*setting, args[++i], options.settings, error)) return std::nullopt;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -144,6 +150,7 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   if (options.names) settings.name = 1;
   if (options.trim) settings.trim = 1;
   if (options.repeat) settings.repeat = 1;
+  ApplySettingOverrides(options.settings, settings);
   ClampSettings(settings);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/x11/x11_window.h"
+#include "settings/setting_options.h"
 #include "settings/settings.h"
 #include "shell/slide_show.h"
 
@@ -22,7 +23,8 @@ struct HackOptions {
   std::optional<int> interval;    // --interval S
   std::optional<int> stretch;     // --stretch N
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
-  bool trace = false;  // --trace: timings of every picture on standard error
+  SettingOverrides settings;  // --png N, --exif N, --smooth N
+  bool trace = false;  // --trace: timings of every picture and the files passed over
   bool help = false;
 };
 
@@ -45,8 +47,10 @@ inline constexpr char kHackUsage[] =
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"
-    "                        prepared it to the screen on standard error\n"
-    "These options override Lumio.ini ($XDG_CONFIG_HOME/lumio or ~/.config/lumio) for this run.\n";
+    "                        prepared it to the screen, and every file passed over with\n"
+    "                        the reason, on standard error\n"
+    "These options, and the settings' own below, override Lumio.ini ($XDG_CONFIG_HOME/lumio\n"
+    "or ~/.config/lumio) for this run:\n";
 
 // The options of args (without the program name); screensaverWindow is the value of
 // $XSCREENSAVER_WINDOW, or null. Nothing, with the reason in error, for a bad command line.
