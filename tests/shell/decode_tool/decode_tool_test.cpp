@@ -63,6 +63,10 @@ TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
   const std::string shortBmp = folder.Write("short.bmp", "BM" + std::string(18, '\0'));
   const std::string notTiff = folder.Write("not.tif", "XX*\0 not a tiff");
   const std::string notGif = folder.Write("not.gif", "GIF7 not a gif, long enough to be read");
+  // A 1 x 1 screen with an image 2 pixels wide: the walk accepts it, its decoding refuses it
+  // with the code the walk would give a file without "GIF8".
+  const std::string wideGif = folder.Write(
+      "wide.gif", std::string("GIF89a\1\0\1\0\0\0\0,\0\0\0\0\2\0\1\0\0\2\2\x4c\1\0;", 29));
   const std::string gif = kFixtures + "/shell/three_images.gif";
   const std::string out = (folder.Path() / "out.bmp").string();
   struct Case {
@@ -77,6 +81,7 @@ TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
       {shortBmp + " -o " + out, 1, "2", "no BMP file header where one may stand"},
       {notTiff + " -o " + out, 1, "12", "not a TIFF file: no \"II\" or \"MM\" at its start"},
       {notGif + " -o " + out, 1, "11", "not a GIF file: no \"GIF8\" at its start"},
+      {wideGif + " -o " + out, 1, "11", "GIF image wider than its screen"},
       {kFixtures + "/quicktime/ffmpeg_mp4v.mov -o " + out, 1, "18",
        "QuickTime codec mp4v (MPEG-4 Visual) is not read"},
       {gif + " -o " + out + " --frame 3", 0, ""},
