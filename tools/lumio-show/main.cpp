@@ -82,7 +82,7 @@ int RunShow(const ShowOptions& options) {
   }
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
-  ctx.outputs.front() = Output{&display, &presenter, {options.width, options.height, {}}};
+  AttachOutput(ctx.outputs.front(), &display, &presenter, options.width, options.height);
   ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
     std::fprintf(stderr, "lumio-show: passed over %s: %s\n", path.c_str(),
                  RefusalMessage(refusal).c_str());

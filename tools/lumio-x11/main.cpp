@@ -44,7 +44,7 @@ int RunSaver(const HackOptions& options) {
   ApplyHackOptions(options, run);
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
-  ctx.outputs.front() = Output{&display, &presenter, {window->Width(), window->Height(), {}}};
+  AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
   if (options.trace) {
     ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
       std::fprintf(stderr, "lumio-x11: passed over %s: %s\n", path.c_str(),

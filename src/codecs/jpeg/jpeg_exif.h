@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <span>
 
-#include "codecs/still/exif.h"
+#include "base/exif.h"
 
 namespace lumio {
 
-// The facts of the first APP1 "Exif" segment before the first scan header. The file starts
-// as DecodeJpeg finds it: SOI at an even offset up to 128. A walk that meets bytes other than
-// a marker, a length below 2 or the end of the data ends with the facts found so far; a segment
-// cut off by the end of the data is read as far as it goes.
+// The facts of the first APP1 "Exif" segment before the first scan header, found by the
+// decoder's own segment walk (codecs/jpeg/jpeg_segments.h), so a file's Exif block counts
+// only where the decoder will read the file; no Exif block gives the facts of none.
 ExifFacts ReadJpegExif(std::span<const uint8_t> file);
 
 }  // namespace lumio

@@ -1,4 +1,4 @@
-#include "codecs/still/exif.h"
+#include "base/exif.h"
 
 #include <algorithm>
 
