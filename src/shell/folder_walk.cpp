@@ -85,7 +85,10 @@ int FindNextPictureFile(SaverContext& ctx) {
       EnabledFormatOfExtension(ctx.settings, walk.parts.extension);
   if (!format) return kWalkCallAgain;
   walk.format = *format;
-  return ProbePictureFile(ctx, *format) == 0 ? kWalkAccepted : kWalkCallAgain;
+  const int probe = ProbePictureFile(ctx, *format);
+  if (probe == 0) return kWalkAccepted;
+  TellPassedOver(ctx, *format, RefusalStage::Probe, probe);
+  return kWalkCallAgain;
 }
 
 }  // namespace lumio

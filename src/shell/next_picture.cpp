@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/whole_file.h"
+#include "pipeline/orientation.h"
 #include "pipeline/trim.h"
 #include "pipeline/working_image.h"
 #include "pipeline/zoom.h"
@@ -39,7 +40,7 @@ void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
     }
     std::string& caption = output == ctx.outputs.begin() ? d.zoomCaption : otherCaption;
     output->picture = SelectZoom(output->scaled, working, output->area.width,
-                                 output->area.height, s.stretch, s.full, s.shrink, caption);
+                                 output->area.height, s.stretch, s.full, s.shrink, caption, s.smooth);
   }
   d.pictureToShow = ctx.outputs.front().picture;
 }
@@ -65,6 +66,7 @@ void RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
     return;
   }
   const DecodedPicture decoded = DecodePictureOfFile(ctx, format, 1);
+  if (decoded.result != 0) TellPassedOver(ctx, format, RefusalStage::Decode, decoded.result);
   ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : Placeholder(ctx));
   ReleaseProbedFile(ctx);
 }
@@ -81,6 +83,7 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
   }
   if (engine.skipTarget < engine.found) {
     const DecodedPicture decoded = DecodePictureOfFile(ctx, format, frames.index);
+    if (decoded.result != 0) TellPassedOver(ctx, format, RefusalStage::Decode, decoded.result);
     ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : PictureSlotContent(ctx));
   } else {
     const int rest = std::max(0, n - frames.index);
@@ -97,8 +100,10 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
 
 uint8_t* PrepareWorkingImage(SaverContext& ctx, const DecodedPicture& decoded) {
   if (ctx.settings.trim == 1) TrimBorders(decoded.picture, ctx.settings.level);
-  if (decoded.isWorkingImage) return decoded.picture;
-  return MakeWorkingImage(ctx.slots, decoded.picture);
+  uint8_t* working =
+      decoded.isWorkingImage ? decoded.picture : MakeWorkingImage(ctx.slots, decoded.picture);
+  if (!working || ctx.settings.exif != 1) return working;
+  return TurnUpright(ctx.slots, working, decoded.orientation);
 }
 
 int NextPicture(SaverContext& ctx) {

@@ -21,7 +21,8 @@ inline constexpr int kRejectionLimit = 10;
 int NextPicture(SaverContext& ctx);
 
 // The working image of a decoded picture: trimmed when "trim" is on, then made 24-bit unless
-// it already is. Null only when a slot could not be had.
+// it already is, then turned upright by the file's orientation when "exif" is on. Null only
+// when a slot could not be had.
 uint8_t* PrepareWorkingImage(SaverContext& ctx, const DecodedPicture& decoded);
 
 }  // namespace lumio

@@ -61,6 +61,10 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
       {"--path", ""},
       {"--no-such-option"},
       {"pictures"},
+      {"--png"},
+      {"--png", "2"},
+      {"--exif", "-1"},
+      {"--smooth", "1x"},
   };
   for (const auto& args : bad) {
     std::string error;
@@ -73,7 +77,8 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
 
 TEST(HackOptions, OverrideTheFileForTheRun) {
   const auto options = Parse({"--path", "/pics", "--interval", "10", "--stretch", "4", "--shrink",
-                              "--full", "--names", "--trim", "--repeat", "--monitors", "2"});
+                              "--full", "--names", "--trim", "--repeat", "--monitors", "2",
+                              "--png", "0", "--exif", "0", "--smooth", "1"});
   ASSERT_TRUE(options);
   Settings settings;
   settings.path1 = "/file/one";
@@ -92,6 +97,9 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
   EXPECT_EQ(settings.monitors, 2);
+  EXPECT_EQ(settings.typeSwitches[TypeSwitchIndex("png")], 0);
+  EXPECT_EQ(settings.exif, 0);
+  EXPECT_EQ(settings.smooth, 1);
 }
 
 TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {
@@ -121,7 +129,11 @@ TEST(HackOptions, LeaveUnnamedSettingsAsTheFileHasThem) {
   settings.interval = 7;
   settings.name = 1;
   settings.stretch = 3;
+  settings.exif = 0;
+  settings.smooth = 1;
   ApplyHackOptions(*Parse({"-root"}), settings);
+  EXPECT_EQ(settings.exif, 0);
+  EXPECT_EQ(settings.smooth, 1);
   EXPECT_EQ(settings.path1, "/file/one");
   EXPECT_EQ(settings.interval, 7);
   EXPECT_EQ(settings.name, 1);

@@ -47,6 +47,7 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
     }
     LoadSettings(platform, settings, ini.string());
   }
+  ApplySettingOverrides(options.settings, settings);
   if (options.paths.empty()) return true;
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {
@@ -76,7 +77,6 @@ int RunShow(const ShowOptions& options) {
   std::string problem;
   if (!ShowSettings(options, platform, settings, problem)) return Fail(problem);
 
-  if (options.monitors) settings.monitors = *options.monitors;
   // The screen is the rectangle around the monitors, its corner (0, 0).
   Rect screen{0, 0, options.width, options.height};
   std::vector<Rect> monitors;
@@ -94,6 +94,10 @@ int RunShow(const ShowOptions& options) {
     std::fprintf(stderr, "lumio-show: no caption font at %s\n", kDefaultCaptionFont);
   }
   SaverContext ctx(platform);
+  ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
+    std::fprintf(stderr, "lumio-show: passed over %s: %s\n", path.c_str(),
+                 RefusalMessage(refusal).c_str());
+  };
   MonitorShows shows = CreateMonitorShows(ctx, display, width, height, monitors, settings);
   const auto showingIdleIcon = [&] {
     bool idle = IsShowingIdleIcon(ctx);
@@ -142,11 +146,12 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = lumio::ParseShowOptions(args, error);
   if (!options) {
-    std::fprintf(stderr, "lumio-show: %s\n%s", error.c_str(), lumio::kShowUsage);
+    std::fprintf(stderr, "lumio-show: %s\n%s%s", error.c_str(), lumio::kShowUsage,
+                 lumio::SettingOptionsUsage().c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(lumio::kShowUsage, stdout);
+    std::printf("%s%s", lumio::kShowUsage, lumio::SettingOptionsUsage().c_str());
     return 0;
   }
   return lumio::RunShow(*options);

@@ -47,6 +47,12 @@ int RunSaver(const HackOptions& options) {
   ApplyHackOptions(options, run);
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
+  if (options.trace) {
+    ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
+      std::fprintf(stderr, "lumio-x11: passed over %s: %s\n", path.c_str(),
+                   RefusalMessage(refusal).c_str());
+    };
+  }
   // A window of its own over the whole screen follows the monitors; any other keeps one show.
   std::optional<MonitorShows> monitors;
   const std::vector<Rect> screens = options.target == WindowTarget::OwnFullScreen
@@ -79,11 +85,12 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = lumio::ParseHackOptions(args, std::getenv("XSCREENSAVER_WINDOW"), error);
   if (!options) {
-    std::fprintf(stderr, "lumio-x11: %s\n%s", error.c_str(), lumio::kHackUsage);
+    std::fprintf(stderr, "lumio-x11: %s\n%s%s", error.c_str(), lumio::kHackUsage,
+                 lumio::SettingOptionsUsage().c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(lumio::kHackUsage, stdout);
+    std::printf("%s%s", lumio::kHackUsage, lumio::SettingOptionsUsage().c_str());
     return 0;
   }
   return lumio::RunSaver(*options);
