@@ -71,6 +71,7 @@ int FindNextPictureFile(SaverContext& ctx) {
   }
   FolderEntry& entry = walk.records[walk.level];
   if (!search->Next(entry)) return LeaveLevel(walk);
+  ++walk.entriesListed;
 
   if (entry.isDirectory) {
     if (!entry.name.starts_with('.') && walk.subfolders) EnterSubfolder(walk, entry.name);

@@ -94,11 +94,15 @@ void BeginShow(SaverContext& ctx) {
 
 // Passing over the saved count costs no decoding, so one tick passes over as many pictures as
 // fit in kPassOverBudgetMs by the tick count; a large saved count would otherwise take one
-// tick per file before the first picture. Order, counts and the rejection rule stay those of
-// one picture per call.
+// tick per file before the first picture. Ten turned-away entries (".", "..", folders, other
+// files) end the tick only once the budget is spent too, or every folder of a large library
+// would cost a tick of its own. Order and counts stay those of one picture per call.
 void FirstPicture(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   const uint32_t tickStart = ctx.platform.TickCount();
+  const auto budgetSpent = [&] {
+    return ctx.platform.TickCount() - tickStart >= kPassOverBudgetMs;
+  };
   for (;;) {
     const int r = NextPicture(ctx);
     if (r == kPictureHandled) {
@@ -109,19 +113,19 @@ void FirstPicture(SaverContext& ctx) {
         return;
       }
       ++engine.position;
-      if (ctx.platform.TickCount() - tickStart >= kPassOverBudgetMs) return;
-    } else {
-      if (r == kShowFinished) {
-        if (engine.found > 0) {
-          // Every picture of the pass was passed over: start it again and show from the first.
-          StartSearch(ctx);
-          engine.position = 0;
-          engine.skipTarget = 0;
-          engine.state = EngineStep::NextPicture;
-        } else {
-          engine.position = 0;
-          engine.state = EngineStep::IdleIcon;
-        }
+      if (budgetSpent()) return;
+    } else if (r == kTurnedAwayTen) {
+      if (budgetSpent()) return;
+    } else {  // the walk is finished
+      if (engine.found > 0) {
+        // Every picture of the pass was passed over: start it again and show from the first.
+        StartSearch(ctx);
+        engine.position = 0;
+        engine.skipTarget = 0;
+        engine.state = EngineStep::NextPicture;
+      } else {
+        engine.position = 0;
+        engine.state = EngineStep::IdleIcon;
       }
       return;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ struct WalkState {
   std::string currentFile;                        // the accepted file
   PathParts parts;
   PictureFormat format = PictureFormat::Bmp;  // the accepted file's format
+  uint64_t entriesListed = 0;  // folder entries the searches answered in this run
 };
 
 }  // namespace lumio

@@ -1,6 +1,7 @@
 // lumio-show: the slide show without a screen. The real engine runs on the software display
 // with a clock that moves 50 ms per timer tick, so nothing ever waits; every presented screen
 // is written as a PNG file and named on standard output.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,7 @@ int RunShow(const ShowOptions& options) {
   ctx.outputs.front() = Output{&display, &presenter, {options.width, options.height, {}}};
   OnSaverCreate(ctx, settings);
 
+  const auto wallStart = std::chrono::steady_clock::now();
   int frames = 0;
   long ticksWithoutFrame = 0;
   uint32_t firstFrameMs = 0;  // simulated time from the start to the first presented frame
@@ -102,6 +104,9 @@ int RunShow(const ShowOptions& options) {
     std::printf("frame %04d: %s\n", frames, ctx.settings.last.c_str());
     std::fflush(stdout);
   }
+  const double wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const uint64_t listed = ctx.walk.entriesListed;
   OnSaverDestroy(ctx);  // nothing of the run is saved
   std::fprintf(stderr, "lumio-show: %d frame%s, %s", frames, frames == 1 ? "" : "s",
                IsShowingIdleIcon(ctx) ? "ended with the idle icon" : "stopped");
@@ -109,6 +114,11 @@ int RunShow(const ShowOptions& options) {
     std::fprintf(stderr, "; first frame after %u.%02u s of simulated time", firstFrameMs / 1000,
                  firstFrameMs % 1000 / 10);
   }
+  // Files and folders the walk listed, against the real time the run took: the walk's speed
+  // on this disk, which simulated time does not show.
+  std::fprintf(stderr, "; %llu entries walked in %.3f s, %.0f per second",
+               static_cast<unsigned long long>(listed), wallSeconds,
+               wallSeconds > 0 ? static_cast<double>(listed) / wallSeconds : 0.0);
   std::fputc('\n', stderr);
   return 0;
 }
