@@ -133,7 +133,9 @@ bool SameRecord(const lumio::Settings& a, const lumio::Settings& b) {
          a.trim == b.trim && a.typeSwitches == b.typeSwitches && a.count3 == b.count3 && a.count2 == b.count2 &&
          a.count1 == b.count1 && a.sub3 == b.sub3 && a.sub2 == b.sub2 && a.sub1 == b.sub1 &&
          a.interval == b.interval && a.continued == b.continued && a.repeat == b.repeat &&
-         a.slide == b.slide && a.name == b.name && a.ddraw == b.ddraw && a.mouse == b.mouse;
+         a.slide == b.slide && a.name == b.name && a.ddraw == b.ddraw && a.mouse == b.mouse &&
+         a.order == b.order && a.seed == b.seed && a.keys == b.keys &&
+         a.skipfailed == b.skipfailed && a.exclude == b.exclude;
 }
 
 }  // namespace
@@ -153,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumio::Settings second;
   lumio::LoadSettings(platform, second);
   const bool texts = ReadsBackUnchanged(first.path1) && ReadsBackUnchanged(first.path2) &&
-                     ReadsBackUnchanged(first.last);
+                     ReadsBackUnchanged(first.last) && ReadsBackUnchanged(first.exclude);
   if (texts && !SameRecord(first, second)) std::abort();
   // The keys a save writes, as the record names them.
   static const std::set<std::string> kSaved = {
@@ -161,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "bmp",   "b",     "glt",   "ibm",   "amp",    "dib",      "rle",     "mov",
       "dir",   "cst",   "avi",   "jpg",   "pct",    "tif",      "mag",     "pcd",
       "gif",   "count3", "count2", "count1", "sub3", "sub2",    "sub1",    "interval",
-      "continued", "repeat", "slide", "name", "ddraw", "mouse", "active", "max"};
+      "continued", "repeat", "slide", "name", "ddraw", "mouse", "active", "max",
+      "order", "seed", "keys", "skipfailed", "exclude"};
   CheckOtherLinesKept(text, saved, lumio::kSettingsSection, kSaved);
   return 0;
 }

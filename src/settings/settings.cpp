@@ -40,6 +40,10 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"ddraw", &Settings::ddraw, 0, 0, 1},
     {"mouse", &Settings::mouse, 0, 0, 1},
     {"skip", &Settings::skip, 0, 0, 1},
+    {"order", &Settings::order, 0, 0, 1},
+    {"keys", &Settings::keys, 0, 0, 1},
+    {"skipfailed", &Settings::skipfailed, 0, 0, 1},
+    {"seed", &Settings::seed, 0, 0, INT_MAX},
 };
 
 // The keys written by SaveSettings, in order: those before the type switches and those after.
@@ -64,6 +68,9 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"continued", &Settings::continued, nullptr}, {"repeat", &Settings::repeat, nullptr},
     {"slide", &Settings::slide, nullptr}, {"name", &Settings::name, nullptr},
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
+    {"order", &Settings::order, nullptr}, {"seed", &Settings::seed, nullptr},
+    {"keys", &Settings::keys, nullptr},   {"skipfailed", &Settings::skipfailed, nullptr},
+    {"exclude", nullptr, &Settings::exclude},
 };
 
 std::string ReadText(Platform& platform, std::string_view file, const char* key,
@@ -129,6 +136,7 @@ void LoadSettings(Platform& platform, Settings& settings, std::string_view file)
   }
   ReadIntegers(platform, file, settings, kKeysAfterSwitches);
   settings.offset = ReadText(platform, file, "offset", kBlankTextDefault, kOffsetBufferSize);
+  settings.exclude = ReadText(platform, file, "exclude", "", kPathBufferSize);
   ClampSettings(settings);
 }
 

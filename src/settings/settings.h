@@ -33,6 +33,12 @@ struct Settings {
   int interval, continued, repeat, slide, name, ddraw, mouse;
   int skip;
   std::string offset;
+  // Beyond the saver's own keys, each off by default: shuffled passes ("order") with their
+  // seed, keys that steer the show ("keys"), files that fail passed over ("skipfailed") and
+  // folder-name patterns the walk does not enter ("exclude").
+  int order, keys, skipfailed;
+  int seed;  // of the shuffled pass in progress; saved at the end of a run
+  std::string exclude;
   // Written by SaveSettings only, never read back.
   int active = 0;  // the active search path, 0 to 3
   int max = 0;     // the largest position of the run

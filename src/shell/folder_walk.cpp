@@ -1,6 +1,7 @@
 #include "shell/folder_walk.h"
 
 #include "shell/file_path.h"
+#include "shell/folder_exclusion.h"
 #include "shell/picture_probe.h"
 
 namespace lumio {
@@ -74,7 +75,10 @@ int FindNextPictureFile(SaverContext& ctx) {
   ++walk.entriesListed;
 
   if (entry.isDirectory) {
-    if (!entry.name.starts_with('.') && walk.subfolders) EnterSubfolder(walk, entry.name);
+    if (!entry.name.starts_with('.') && walk.subfolders &&
+        !IsFolderExcluded(ctx.settings.exclude, entry.name)) {
+      EnterSubfolder(walk, entry.name);
+    }
     return kWalkCallAgain;
   }
 

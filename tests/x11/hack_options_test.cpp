@@ -71,7 +71,8 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
 
 TEST(HackOptions, OverrideTheFileForTheRun) {
   const auto options = Parse({"--path", "/pics", "--interval", "10", "--stretch", "4", "--shrink",
-                              "--full", "--names", "--trim", "--repeat"});
+                              "--full", "--names", "--trim", "--repeat", "--shuffle", "--steer",
+                              "--skip-failed", "--exclude", "@eaDir;thumb*"});
   ASSERT_TRUE(options);
   Settings settings;
   settings.path1 = "/file/one";
@@ -89,6 +90,10 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.name, 1);
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
+  EXPECT_EQ(settings.order, 1);
+  EXPECT_EQ(settings.keys, 1);
+  EXPECT_EQ(settings.skipfailed, 1);
+  EXPECT_EQ(settings.exclude, "@eaDir;thumb*");
 }
 
 TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {

@@ -47,6 +47,10 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
     }
     LoadSettings(platform, settings, ini.string());
   }
+  if (options.shuffle) settings.order = 1;
+  if (options.steer) settings.keys = 1;
+  if (options.skipFailed) settings.skipfailed = 1;
+  if (options.exclude) settings.exclude = options.exclude->substr(0, kPathBufferSize - 1);
   if (options.paths.empty()) return true;
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {

@@ -35,7 +35,8 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue =
-        arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out";
+        arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out" ||
+        arg == "--exclude";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -58,6 +59,14 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
       options.frames = *frames;
     } else if (arg == "--out") {
       options.outDir = args[++i];
+    } else if (arg == "--shuffle") {
+      options.shuffle = true;
+    } else if (arg == "--steer") {
+      options.steer = true;
+    } else if (arg == "--skip-failed") {
+      options.skipFailed = true;
+    } else if (arg == "--exclude") {
+      options.exclude = args[++i];
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;

@@ -22,6 +22,8 @@ struct HackOptions {
   std::optional<int> interval;    // --interval S
   std::optional<int> stretch;     // --stretch N
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
+  bool shuffle = false, steer = false, skipFailed = false;  // "order", "keys", "skipfailed"
+  std::optional<std::string> exclude;  // --exclude PATTERNS
   bool trace = false;  // --trace: timings of every picture on standard error
   bool help = false;
 };
@@ -29,6 +31,7 @@ struct HackOptions {
 inline constexpr char kHackUsage[] =
     "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
     "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
+    "                 [--shuffle] [--steer] [--skip-failed] [--exclude PATTERNS]\n"
     "  -root, --root         draw on the root window (XScreenSaver's window when\n"
     "                        $XSCREENSAVER_WINDOW names one)\n"
     "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
@@ -44,6 +47,11 @@ inline constexpr char kHackUsage[] =
     "  --names               show the file name of each picture\n"
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
+    "  --shuffle             every picture once a pass, in a random order\n"
+    "  --steer               in a window of its own: Right and Space next, Left back,\n"
+    "                        P pause; other keys still end it\n"
+    "  --skip-failed         pass over files that cannot be shown\n"
+    "  --exclude PATTERNS    folder names not entered, \"@eaDir;thumb*\" (* and ?)\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"
     "                        prepared it to the screen on standard error\n"
     "These options override Lumio.ini ($XDG_CONFIG_HOME/lumio or ~/.config/lumio) for this run.\n";
