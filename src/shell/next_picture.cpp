@@ -41,18 +41,35 @@ DecodedPicture PictureSlotContent(SaverContext& ctx) {
   return Placeholder(ctx);
 }
 
-void RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
+// With "skipfailed" on, a picture that cannot be decoded is passed over: nothing is prepared
+// and the caller goes on to the next one, instead of a placeholder standing for an interval.
+bool PassOverFailed(SaverContext& ctx) {
+  if (ctx.settings.skipfailed == 0) return false;
+  ctx.dispatch.pictureToShow = nullptr;
+  return true;
+}
+
+// Answers kPictureHandled, or kPicturePassedOver for a picture that failed and was passed over.
+int RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
   ctx.dispatch.entry = WalkEntry{ctx.walk.currentFile, format, 1};
   if (ctx.engine.skipTarget >= ctx.engine.found) {
     ReleaseProbedFile(ctx);
-    return;
+    return kPictureHandled;
   }
   const DecodedPicture decoded = DecodePictureOfFile(ctx, format, 1);
-  ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : Placeholder(ctx));
+  const bool failed = decoded.result != 0 || !decoded.picture;
+  int r = kPictureHandled;
+  if (failed && PassOverFailed(ctx)) {
+    r = kPicturePassedOver;
+  } else {
+    ShowDecoded(ctx, failed ? Placeholder(ctx) : decoded);
+  }
   ReleaseProbedFile(ctx);
+  return r;
 }
 
-void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequence& frames) {
+// As RunSinglePictureDriver, for the next frame of a multi-picture file.
+int RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequence& frames) {
   EngineState& engine = ctx.engine;
   const int n = frames.count;
   ++frames.index;
@@ -62,9 +79,15 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
     std::snprintf(text, sizeof text, " %d/%d", frames.index, n);
     ctx.dispatch.frameCounterText = text;
   }
+  int r = kPictureHandled;
   if (engine.skipTarget < engine.found) {
     const DecodedPicture decoded = DecodePictureOfFile(ctx, format, frames.index);
-    ShowDecoded(ctx, decoded.result == 0 && decoded.picture ? decoded : PictureSlotContent(ctx));
+    if (decoded.result != 0 && PassOverFailed(ctx)) {
+      r = kPicturePassedOver;
+    } else {
+      ShowDecoded(ctx,
+                  decoded.result == 0 && decoded.picture ? decoded : PictureSlotContent(ctx));
+    }
   } else {
     const int rest = std::max(0, n - frames.index);
     if (engine.skipTarget >= engine.found + rest) {
@@ -74,6 +97,7 @@ void RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequenc
     }
   }
   if (frames.index >= n) ReleaseProbedFile(ctx);
+  return r;
 }
 
 }  // namespace
@@ -97,8 +121,7 @@ int NextPicture(SaverContext& ctx) {
     FrameSequence* frames = row.frames ? row.frames(d) : nullptr;
     if (frames && frames->count >= 1) {
       ++engine.found;
-      RunMultiPictureDriver(ctx, row.format, *frames);
-      return kPictureHandled;
+      return RunMultiPictureDriver(ctx, row.format, *frames);
     }
   }
 
@@ -113,11 +136,9 @@ int NextPicture(SaverContext& ctx) {
 
   ++engine.found;
   if (FrameSequence* frames = FramesOf(d, ctx.walk.format)) {
-    RunMultiPictureDriver(ctx, ctx.walk.format, *frames);
-  } else {
-    RunSinglePictureDriver(ctx, ctx.walk.format);
+    return RunMultiPictureDriver(ctx, ctx.walk.format, *frames);
   }
-  return kPictureHandled;
+  return RunSinglePictureDriver(ctx, ctx.walk.format);
 }
 
 }  // namespace lumio

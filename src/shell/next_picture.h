@@ -11,6 +11,8 @@ namespace lumio {
 
 // Results of NextPicture.
 inline constexpr int kPictureHandled = 1;  // prepared as the picture to show, or passed over
+// A picture that could not be decoded, passed over with "skipfailed" on: nothing is prepared.
+inline constexpr int kPicturePassedOver = 2;
 inline constexpr int kShowFinished = 0;    // the walk of the active path is finished
 // The walk answered "call again" a tenth time since the counter was last reset; try next tick.
 inline constexpr int kTurnedAwayTen = -2;

@@ -1,5 +1,6 @@
 #include "shell/slide_show.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "shell/folder_walk.h"
@@ -80,6 +81,13 @@ void PresentPicture(SaverContext& ctx) {
   }
 }
 
+// A picture that failed and was passed over is a picture passed in the pass like one shown, so
+// the saved count and "continued" keep counting the same walk.
+void CountPassedOver(EngineState& engine) {
+  ++engine.position;
+  engine.maximum = std::max(engine.maximum, engine.position);
+}
+
 void BeginShow(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   CloseSearches(ctx.walk);
@@ -114,6 +122,9 @@ void FirstPicture(SaverContext& ctx) {
       }
       ++engine.position;
       if (budgetSpent()) return;
+    } else if (r == kPicturePassedOver) {
+      CountPassedOver(engine);
+      if (budgetSpent()) return;
     } else if (r == kTurnedAwayTen) {
       if (budgetSpent()) return;
     } else {  // the walk is finished
@@ -132,9 +143,16 @@ void FirstPicture(SaverContext& ctx) {
   }
 }
 
+// Pictures that failed and were passed over ("skipfailed") cost no interval: the next one is
+// looked for in the same tick while kPassOverBudgetMs lasts.
 void NextPictureStep(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
-  const int r = NextPicture(ctx);
+  const uint32_t tickStart = ctx.platform.TickCount();
+  int r;
+  while ((r = NextPicture(ctx)) == kPicturePassedOver) {
+    CountPassedOver(engine);
+    if (ctx.platform.TickCount() - tickStart >= kPassOverBudgetMs) return;
+  }
   if (r == kPictureHandled) {
     PrepareForDisplay(ctx);
     engine.state = EngineStep::WaitAndShow;

@@ -88,5 +88,75 @@ TEST(ExcludeTest, TheSavedCountAndContinuedAgreeWithTheExclusion) {
   EXPECT_EQ(h.ReadKey("max"), 4);
 }
 
+
+// Pictures that fail to decode between good ones, in the order the folder search lists them.
+struct FailingFolder {
+  std::vector<std::string> order;  // every file's path
+  std::vector<bool> fails;
+};
+
+FailingFolder WriteFailingFolder(SaverHarness& h) {
+  h.pictures.Write("p1.bmp", SolidBmp(4, 4));
+  h.pictures.Write("p2.bmp", "not a picture");
+  h.pictures.Write("p3.bmp", SolidBmp(4, 4));
+  h.pictures.Write("p4.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x02", 6));  // cut after SOF
+  h.pictures.Write("p5.bmp", SolidBmp(4, 4));
+  FailingFolder folder;
+  for (const std::string& name : SearchOrder(h.clock, h.pictures.Native())) {
+    folder.order.push_back(JoinPath(h.pictures.Native(), name));
+    folder.fails.push_back(name == "p2.bmp" || name == "p4.jpg");
+  }
+  return folder;
+}
+
+TEST(SkipFailedTest, FailedFilesArePassedOverWithoutAnIntervalOfTheirOwn) {
+  for (const int skipFailed : {0, 1}) {
+    SaverHarness h;
+    const FailingFolder folder = WriteFailingFolder(h);
+    h.SetKey("interval", 1);
+    h.SetKey("skipfailed", skipFailed);
+    SaverContext& ctx = h.Create();
+    std::vector<std::string> shown;
+    std::vector<uint32_t> shownAt;
+    for (int tick = 0; tick < 1000 && !IsShowingIdleIcon(ctx); ++tick, h.clock.Advance(50)) {
+      const size_t before = h.display.pictures.size();
+      SlideShowTick(ctx);
+      if (h.display.pictures.size() == before) continue;
+      shown.push_back(ctx.settings.last.substr(0, ctx.settings.last.find(' ')));
+      shownAt.push_back(h.clock.TickCount());
+    }
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < folder.order.size(); ++i) {
+      if (!skipFailed || !folder.fails[i]) expected.push_back(folder.order[i]);
+    }
+    EXPECT_EQ(shown, expected) << skipFailed;
+    // Every picture on screen had its interval, and only that: no black interval for a
+    // failed file.
+    for (size_t i = 1; i < shownAt.size(); ++i) EXPECT_EQ(shownAt[i] - shownAt[i - 1], 1000u);
+    h.Destroy();
+    EXPECT_EQ(h.ReadKey("count1"), 5) << skipFailed;  // failed files count as passed
+    EXPECT_EQ(h.ReadKey("max"), 5) << skipFailed;
+  }
+}
+
+// A continued show passes over the saved count, then over the failed files after it.
+TEST(SkipFailedTest, AContinuedShowPassesOverTheFailedFilesAfterTheSavedCount) {
+  SaverHarness h;
+  const FailingFolder folder = WriteFailingFolder(h);
+  size_t firstFailed = 0;
+  while (!folder.fails[firstFailed]) ++firstFailed;
+  h.SetKey("skipfailed", 1);
+  h.SetKey("continued", 1);
+  h.SetKey("count1", static_cast<int>(firstFailed));
+  h.Create();
+  const std::vector<std::string> shown = PathsOf(h.Present(1));
+  ASSERT_EQ(shown.size(), 1u);
+  size_t next = firstFailed;
+  while (folder.fails[next]) ++next;
+  EXPECT_EQ(shown[0], folder.order[next]);
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), static_cast<int>(next + 1));
+}
+
 }  // namespace
 }  // namespace lumio::test
