@@ -7,6 +7,7 @@
 #include "pipeline/trim.h"
 #include "pipeline/working_image.h"
 #include "pipeline/zoom.h"
+#include "shell/file_path.h"
 #include "shell/folder_walk.h"
 #include "shell/format_table.h"
 #include "shell/picture_probe.h"
@@ -49,6 +50,19 @@ bool PassOverFailed(SaverContext& ctx) {
   return true;
 }
 
+void SetFrameCounterText(SaverContext& ctx, int frame, int count) {
+  if (count <= 1) return;
+  char text[32];
+  std::snprintf(text, sizeof text, " %d/%d", frame, count);
+  ctx.dispatch.frameCounterText = text;
+}
+
+void ClearCaptionPieces(DispatchState& d) {
+  d.formatText.clear();
+  d.frameCounterText.clear();
+  d.zoomCaption.clear();
+}
+
 // Answers kPictureHandled, or kPicturePassedOver for a picture that failed and was passed over.
 int RunSinglePictureDriver(SaverContext& ctx, PictureFormat format) {
   ctx.dispatch.entry = WalkEntry{ctx.walk.currentFile, format, 1};
@@ -74,11 +88,7 @@ int RunMultiPictureDriver(SaverContext& ctx, PictureFormat format, FrameSequence
   const int n = frames.count;
   ++frames.index;
   ctx.dispatch.entry = WalkEntry{ctx.walk.currentFile, format, frames.index};
-  if (n > 1) {
-    char text[32];
-    std::snprintf(text, sizeof text, " %d/%d", frames.index, n);
-    ctx.dispatch.frameCounterText = text;
-  }
+  SetFrameCounterText(ctx, frames.index, n);
   int r = kPictureHandled;
   if (engine.skipTarget < engine.found) {
     const DecodedPicture decoded = DecodePictureOfFile(ctx, format, frames.index);
@@ -108,12 +118,48 @@ uint8_t* PrepareWorkingImage(SaverContext& ctx, const DecodedPicture& decoded) {
   return MakeWorkingImage(ctx.slots, decoded.picture);
 }
 
+bool PrepareWalkEntry(SaverContext& ctx, const WalkEntry& entry, bool keepOpen) {
+  DispatchState& d = ctx.dispatch;
+  WalkState& walk = ctx.walk;
+  ClearCaptionPieces(d);
+  d.pictureToShow = nullptr;
+  walk.currentFile = entry.path;
+  walk.parts = SplitPath(walk.currentFile);
+  walk.format = entry.format;
+  if (ProbePictureFile(ctx, entry.format) != 0) return false;
+  FrameSequence* frames = FramesOf(d, entry.format);
+  if (frames && entry.frame > frames->count) {
+    ReleaseProbedFile(ctx);
+    return false;
+  }
+  d.entry = entry;
+  const DecodedPicture decoded = DecodePictureOfFile(ctx, entry.format, entry.frame);
+  const bool ok = decoded.result == 0 && decoded.picture;
+  if (frames) {
+    SetFrameCounterText(ctx, entry.frame, frames->count);
+    frames->index = entry.frame;
+    ShowDecoded(ctx, ok ? decoded : PictureSlotContent(ctx));
+  } else {
+    ShowDecoded(ctx, ok ? decoded : Placeholder(ctx));
+  }
+  if (!keepOpen) ReleaseProbedFile(ctx);
+  return true;
+}
+
+std::optional<WalkEntry> FileInProgress(SaverContext& ctx) {
+  for (const FormatRow& row : FormatTable()) {
+    const FrameSequence* frames = row.frames ? row.frames(ctx.dispatch) : nullptr;
+    if (frames && frames->count >= 1 && frames->index < frames->count) {
+      return WalkEntry{ctx.walk.currentFile, row.format, frames->index};
+    }
+  }
+  return std::nullopt;
+}
+
 int NextPicture(SaverContext& ctx) {
   DispatchState& d = ctx.dispatch;
   EngineState& engine = ctx.engine;
-  d.formatText.clear();
-  d.frameCounterText.clear();
-  d.zoomCaption.clear();
+  ClearCaptionPieces(d);
 
   // The format table lists the multi-picture formats first, in the order a file in progress
   // is looked for.

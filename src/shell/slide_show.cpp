@@ -1,6 +1,7 @@
 #include "shell/slide_show.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 #include "shell/folder_walk.h"
@@ -186,6 +187,14 @@ bool IntervalPassed(SaverContext& ctx) {
   return elapsed >= interval || now < ctx.engine.startTick;
 }
 
+// A steered show keeps the last pictures displayed to go back to.
+void RecordShown(SaverContext& ctx) {
+  if (ctx.settings.keys != 1) return;
+  std::deque<WalkEntry>& shown = ctx.engine.history.shown;
+  shown.push_back(ctx.engine.onScreen);
+  if (shown.size() > kHistoryLength) shown.pop_front();
+}
+
 void WaitAndShow(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   if (!IntervalPassed(ctx)) return;
@@ -194,9 +203,86 @@ void WaitAndShow(SaverContext& ctx) {
   if (engine.position > engine.maximum) engine.maximum = engine.position;
   PresentPicture(ctx);
   engine.onScreen = ctx.dispatch.entry;
+  RecordShown(ctx);
   engine.shown = true;
   engine.startTick = ctx.platform.TickCount();
   engine.state = EngineStep::NextPicture;
+}
+
+// The live show comes back: the picture it had prepared and the multi-picture file it had in
+// progress are made again, so the show goes on with the picture it would have shown next.
+void ResumeLiveShow(SaverContext& ctx) {
+  ShowHistory& history = ctx.engine.history;
+  history.browsing = false;
+  const bool inProgress = history.parked.has_value();
+  if (history.pending) {
+    PrepareWalkEntry(ctx, *history.pending, inProgress);
+    PrepareForDisplay(ctx);
+  } else if (inProgress) {
+    PrepareWalkEntry(ctx, *history.parked, true);
+    ctx.dispatch.pictureToShow = nullptr;
+  }
+  if (inProgress) {
+    if (FrameSequence* frames = FramesOf(ctx.dispatch, history.parked->format)) {
+      frames->index = std::min(history.parked->frame, frames->count);
+    }
+  }
+  history.pending.reset();
+  history.parked.reset();
+}
+
+// Puts the picture the history's step back names on screen for an interval. Leaving the live
+// show first puts aside what it had in hand (the slots and the probe state are needed for the
+// pictures looked back at); stepping forward to the newest picture brings it back.
+void ShowHistoryPicture(SaverContext& ctx) {
+  ShowHistory& history = ctx.engine.history;
+  history.redraw = false;
+  if (!history.browsing) {
+    history.browsing = true;
+    history.pending.reset();
+    if (ctx.engine.state == EngineStep::WaitAndShow) history.pending = ctx.dispatch.entry;
+    history.parked = FileInProgress(ctx);
+    ReleaseProbedFile(ctx);
+  }
+  const WalkEntry entry = history.shown[history.shown.size() - 1 - history.back];
+  if (PrepareWalkEntry(ctx, entry, false)) {
+    ctx.settings.last = LastFileText(ctx);
+    PrepareForDisplay(ctx);
+    PresentPicture(ctx);
+    ctx.engine.onScreen = entry;
+  }
+  ctx.engine.startTick = ctx.platform.TickCount();
+  if (history.back == 0) ResumeLiveShow(ctx);
+}
+
+// While the user looks back the live show waits; a picture of the history stays its interval,
+// then the show steps forward again by itself. True when the tick was the history's.
+bool BrowseHistory(SaverContext& ctx) {
+  ShowHistory& history = ctx.engine.history;
+  if (!history.redraw) {
+    if (history.back == 0 || !IntervalPassed(ctx)) return history.back != 0;
+    --history.back;
+  }
+  ShowHistoryPicture(ctx);
+  return true;
+}
+
+bool ShowIsRunning(const EngineState& engine) {
+  return engine.state == EngineStep::NextPicture || engine.state == EngineStep::WaitAndShow;
+}
+
+// "Paused" in the lower left corner. The next picture's erasing covers it: it becomes part of
+// the area drawn last.
+void DrawPauseMark(SaverContext& ctx) {
+  static constexpr char kPausedText[] = "Paused";
+  static constexpr int kMarkInset = 8;
+  Output& output = ctx.outputs.front();
+  if (!output.display) return;
+  const TextSize size = output.display->MeasureText(kPausedText);
+  const int top = output.area.height - size.height - kMarkInset;
+  output.display->WriteText(kMarkInset, top, kPausedText);
+  output.area.previous = Union(output.area.previous,
+                               Rect{kMarkInset, top, kMarkInset + size.width, top + size.height});
 }
 
 void AnimateIcon(SaverContext& ctx) {
@@ -231,6 +317,7 @@ void SlideShowTick(SaverContext& ctx) {
   for (Output& output : ctx.outputs) {
     if (output.presenter) output.presenter->Step(output.area);
   }
+  if (BrowseHistory(ctx)) return;
   switch (ctx.engine.state) {
     case EngineStep::Start:
       Start(ctx);
@@ -273,15 +360,26 @@ void RecordShowReport(const ShowReport& report, Settings& settings) {
 
 bool OnSaverCommand(SaverContext& ctx, EngineCommand command) {
   EngineState& engine = ctx.engine;
+  ShowHistory& history = engine.history;
   switch (command) {
     case EngineCommand::Next:
-      engine.showNow = true;
+      if (history.back > 0) {
+        --history.back;
+        history.redraw = true;
+      } else {
+        engine.showNow = true;
+      }
       engine.paused = false;
       return true;
     case EngineCommand::Previous:
-      return false;
+      // At the first picture kept, nothing happens.
+      if (!ShowIsRunning(engine) || history.back + 1 >= history.shown.size()) return false;
+      ++history.back;
+      history.redraw = true;
+      return true;
     case EngineCommand::Pause:
       engine.paused = !engine.paused;
+      if (engine.paused) DrawPauseMark(ctx);
       return true;
     case EngineCommand::End:
       engine.closeRequested = true;

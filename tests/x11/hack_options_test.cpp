@@ -1,4 +1,5 @@
 #include "shell/x11/hack_options.h"
+#include "shell/x11/steering_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -192,3 +193,21 @@ TEST(HackOptions, ACountBelongsToItsOwnFolder) {
 
 }  // namespace
 }  // namespace lumio::test
+
+namespace lumio {
+namespace {
+
+TEST(SteeringKeys, KeysymsOfTheSteeringKeys) {
+  struct Case {
+    uint32_t keysym;
+    SteeringKey key;
+  };
+  for (const Case& c : {Case{0xFF53, SteeringKey::Next}, Case{0x20, SteeringKey::Next},
+                        Case{0xFF51, SteeringKey::Previous}, Case{0x70, SteeringKey::Pause},
+                        Case{0xFF1B, SteeringKey::Other}, Case{0x71, SteeringKey::Other}}) {
+    EXPECT_EQ(SteeringKeyOfKeysym(c.keysym), c.key) << c.keysym;
+  }
+}
+
+}  // namespace
+}  // namespace lumio

@@ -1,6 +1,7 @@
 #include "resource_ids.h"
 #include "shell/slide_show.h"
 #include "shell/win32/saver_direct_draw.h"
+#include "shell/win32/steering_keys.h"
 #include "shell/win32/saver_windows.h"
 
 namespace lumio {
@@ -59,10 +60,16 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       PostCloseIfRequested(*module, window);
       break;
     case WM_KEYDOWN:
-    case WM_KEYUP:
-      OnSaverCommand(module->context, CommandOfKey(static_cast<uint32_t>(wParam)));
+    case WM_KEYUP: {
+      const SteeringKey key = SteeringKeyOfVirtualKey(wParam);
+      const bool steering = module->context.settings.keys == 1;
+      // A steering key acts when it goes down; its release is no input of its own.
+      if (message == WM_KEYDOWN || !steering || key == SteeringKey::Other) {
+        OnSaverCommand(module->context, CommandOfKey(key, steering));
+      }
       PostCloseIfRequested(*module, window);
       break;
+    }
     case WM_MOUSEMOVE:
       OnMouseMove(*module);
       PostCloseIfRequested(*module, window);

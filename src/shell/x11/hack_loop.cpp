@@ -9,6 +9,7 @@
 
 #include "shell/slide_show.h"
 #include "shell/pointer_anchor.h"
+#include "shell/x11/steering_keys.h"
 #include "shell/x11/stop_signals.h"
 #include "shell/x11/tick_schedule.h"
 
@@ -36,8 +37,11 @@ std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, Save
         break;
       case Kind::KeyOrButton:
         if (input.endsOnInput) {
-          OnSaverCommand(ctx, event.key != 0 ? CommandOfKey(static_cast<uint32_t>(event.key))
-                                             : CommandOfButton());
+          OnSaverCommand(ctx, event.key != 0
+                                  ? CommandOfKey(SteeringKeyOfKeysym(
+                                                     static_cast<uint32_t>(event.key)),
+                                                 ctx.settings.keys == 1)
+                                  : CommandOfButton());
         }
         break;
       case Kind::PointerMoved:
