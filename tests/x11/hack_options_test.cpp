@@ -1,3 +1,4 @@
+#include "shell/default_folder.h"
 #include "shell/x11/hack_options.h"
 #include "shell/x11/steering_keys.h"
 
@@ -207,6 +208,35 @@ TEST(SteeringKeys, KeysymsOfTheSteeringKeys) {
                         Case{0xFF1B, SteeringKey::Other}, Case{0x71, SteeringKey::Other}}) {
     EXPECT_EQ(SteeringKeyOfKeysym(c.keysym), c.key) << c.keysym;
   }
+}
+
+}  // namespace
+}  // namespace lumio
+
+namespace lumio {
+namespace {
+
+TEST(DefaultFolder, OnlyASettingsFileWithoutFoldersOfItsOwnShowsThePicturesFolder) {
+  struct Case {
+    const char* path1;
+    const char* path2;
+    bool byDefault;
+  };
+  for (const Case& c : {Case{"/cfg", "/cfg", true}, Case{"/pics", "/cfg", false},
+                        Case{"/cfg", "/pics", false}, Case{"", "", false}}) {
+    Settings settings;
+    settings.windowsDirectory = "/cfg";
+    settings.path1 = c.path1;
+    settings.path2 = c.path2;
+    EXPECT_EQ(NamesNoFolderOfItsOwn(settings), c.byDefault) << c.path1 << " " << c.path2;
+  }
+  Settings settings;
+  settings.windowsDirectory = "/cfg";
+  settings.count1 = 40;
+  ShowFolderByDefault(settings, "/home/me/Pictures");
+  EXPECT_EQ(settings.path1, "/home/me/Pictures");
+  EXPECT_EQ(settings.count1, 0);  // the count was the settings folder's
+  EXPECT_EQ(SearchRootsText(settings), "/home/me/Pictures, /cfg");
 }
 
 }  // namespace

@@ -190,6 +190,21 @@ read -r l t w h c <<<"$(centred "$inside" 0 0 500 300)"
 check "after a resize the next picture is centred in the new size" is_placed resized "$l" "$t" "$w" "$h" "$c"
 end_hack
 
+# --- no folder set up: the user's pictures folder, and where it looked when that is empty --
+home=$work/home
+mkdir -p "$home/Pictures/trip"
+cp "$pics/red.bmp" "$home/Pictures/trip/"
+HOME=$home XDG_CONFIG_HOME=$home/.config start_hack "$work/default.log" --interval 0
+check "no folder set up: it says it shows ~/Pictures" \
+  wait_for "$work/default.log" "showing $home/Pictures" 5
+check "... and shows its pictures" wait_for "$work/default.log" "picture 1:.*$home/Pictures/trip/red.bmp" 10
+end_hack
+rm -r "$home/Pictures/trip"
+HOME=$home XDG_CONFIG_HOME=$home/.config start_hack "$work/nothing.log" --interval 0
+check "nothing to show: it says where it looked" \
+  wait_for "$work/nothing.log" "nothing to show in $home/Pictures, $home/.config/lumio" 10
+end_hack
+
 # --- the install target puts the hack and its settings file where XScreenSaver looks --------
 DESTDIR=$work/stage cmake --install "$build" >/dev/null
 check "install: /usr/libexec/xscreensaver/lumio-x11" [ -x "$work/stage/usr/libexec/xscreensaver/lumio-x11" ]

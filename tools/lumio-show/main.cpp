@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/framebuffer/framebuffer_display.h"
+#include "platform/posix/pictures_folder.h"
 #include "present/gdi_presenter.h"
 #include "settings/settings.h"
+#include "shell/default_folder.h"
 #include "shell/file_path.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
@@ -51,7 +53,16 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
   if (options.steer) settings.keys = 1;
   if (options.skipFailed) settings.skipfailed = 1;
   if (options.exclude) settings.exclude = options.exclude->substr(0, kPathBufferSize - 1);
-  if (options.paths.empty()) return true;
+  if (options.paths.empty()) {
+    if (NamesNoFolderOfItsOwn(settings)) {
+      const std::string pictures = UserPicturesFolder();
+      if (!pictures.empty()) {
+        ShowFolderByDefault(settings, pictures);
+        std::fprintf(stderr, "lumio-show: no folder given; showing %s\n", pictures.c_str());
+      }
+    }
+    return true;
+  }
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {
       error = "no folder " + path;
@@ -114,7 +125,9 @@ int RunShow(const ShowOptions& options) {
   OnSaverDestroy(ctx);  // nothing of the run is saved
   std::fprintf(stderr, "lumio-show: %d frame%s, %s", frames, frames == 1 ? "" : "s",
                IsShowingIdleIcon(ctx) ? "ended with the idle icon" : "stopped");
-  if (frames > 0) {
+  if (frames == 0) {
+    std::fprintf(stderr, "; nothing to show in %s", SearchRootsText(settings).c_str());
+  } else {
     std::fprintf(stderr, "; first frame after %u.%02u s of simulated time", firstFrameMs / 1000,
                  firstFrameMs % 1000 / 10);
   }

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/pictures_folder.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window.h"
 #include "present/gdi_presenter.h"
+#include "shell/default_folder.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
 #include "shell/x11/hack_loop.h"
@@ -42,11 +44,20 @@ int RunSaver(const HackOptions& options) {
   LoadSettings(platform, fromFile);
   Settings run = fromFile;
   ApplyHackOptions(options, run);
+  if (NamesNoFolderOfItsOwn(run)) {
+    const std::string pictures = UserPicturesFolder();
+    if (!pictures.empty()) {
+      ShowFolderByDefault(run, pictures);
+      std::fprintf(stderr, "lumio-x11: no folder set up; showing %s\n", pictures.c_str());
+    }
+  }
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
   ctx.outputs.front() = Output{&display, &presenter, {window->Width(), window->Height(), {}}};
   OnSaverCreate(ctx, run);
-  RunHack(ctx, *window, display, stopFd, options.trace);
+  RunHack(ctx, *window, display, stopFd, options.trace, [&] {
+    std::fprintf(stderr, "lumio-x11: nothing to show in %s\n", SearchRootsText(run).c_str());
+  });
   // The command line's settings were for this run only.
   const Settings saved = SettingsToSave(fromFile, run, OnSaverDestroy(ctx));
   // One write of the settings file, so a stop signal is answered at once.

@@ -93,7 +93,8 @@ class Trace {
 }  // namespace
 
 HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int stopFd,
-                bool trace) {
+                bool trace, const std::function<void()>& nothingToShow) {
+  bool toldNothingToShow = false;
   Platform& platform = ctx.platform;
   Input input{window.OwnsWindow(), window.OwnsWindow() && ctx.settings.mouse == 0, {}};
   int x = 0, y = 0;
@@ -111,6 +112,10 @@ HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int s
     if (MillisecondsUntil(due, now) == 0) {
       timings.BeforeTick(ctx, now);
       SlideShowTick(ctx);
+      if (!toldNothingToShow && IsShowingIdleIcon(ctx) && !ctx.engine.shown) {
+        toldNothingToShow = true;
+        nothingToShow();
+      }
       now = platform.TickCount();
       timings.AfterTick(ctx, now);
       due = NextTickDue(due, now);

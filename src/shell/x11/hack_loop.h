@@ -2,6 +2,8 @@
 // connection and the stop signals between ticks.
 #pragma once
 
+#include <functional>
+
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window.h"
 #include "shell/saver_context.h"
@@ -16,8 +18,9 @@ enum class HackEnd {
 
 // Runs the show created in ctx (display is ctx's display, drawing into window) until it ends.
 // stopFd is the descriptor of CatchStopSignals. With trace, one line per picture shown goes to
-// standard error.
+// standard error. nothingToShow is called once when the show reaches the idle icon without
+// having shown a picture.
 HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int stopFd,
-                bool trace);
+                bool trace, const std::function<void()>& nothingToShow);
 
 }  // namespace lumio
