@@ -16,6 +16,7 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 sources() {
   case $1 in
     jpeg) echo src/codecs/jpeg ;;
+    exif) echo src/base/exif.cpp src/codecs/jpeg/jpeg_exif.cpp ;;
     gif | bmp | tiff | mag | png) ls src/codecs/still/"$1"* ;;
     pcd) ls src/codecs/still/photo_cd* ;;
     pict | quicktime | avi) ls src/codecs/containers/"$1"* ;;

@@ -130,10 +130,11 @@ void CheckIniSet(lumio::fuzz::FuzzInput& in, std::string_view text) {
 bool SameRecord(const lumio::Settings& a, const lumio::Settings& b) {
   return a.path1 == b.path1 && a.path2 == b.path2 && a.last == b.last && a.full == b.full &&
          a.shrink == b.shrink && a.level == b.level && a.stretch == b.stretch &&
-         a.trim == b.trim && a.typeSwitches == b.typeSwitches && a.count3 == b.count3 && a.count2 == b.count2 &&
-         a.count1 == b.count1 && a.sub3 == b.sub3 && a.sub2 == b.sub2 && a.sub1 == b.sub1 &&
+         a.trim == b.trim && a.typeSwitches == b.typeSwitches && a.count3 == b.count3 &&
+         a.count2 == b.count2 && a.count1 == b.count1 && a.sub3 == b.sub3 && a.sub2 == b.sub2 && a.sub1 == b.sub1 &&
          a.interval == b.interval && a.continued == b.continued && a.repeat == b.repeat &&
          a.slide == b.slide && a.name == b.name && a.ddraw == b.ddraw && a.mouse == b.mouse &&
+         a.exif == b.exif && a.smooth == b.smooth &&
          a.order == b.order && a.seed == b.seed && a.keys == b.keys &&
          a.skipfailed == b.skipfailed && a.exclude == b.exclude;
 }
@@ -164,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "dir",   "cst",   "avi",   "jpg",   "pct",    "tif",      "mag",     "pcd",
       "gif",   "count3", "count2", "count1", "sub3", "sub2",    "sub1",    "interval",
       "continued", "repeat", "slide", "name", "ddraw", "mouse", "active", "max",
+      "png", "exif", "smooth",
       "order", "seed", "keys", "skipfailed", "exclude"};
   CheckOtherLinesKept(text, saved, lumio::kSettingsSection, kSaved);
   return 0;

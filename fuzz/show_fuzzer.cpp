@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumio::fuzz::MemoryPlatform platform;
   lumio::SaverContext ctx(platform);
   ctx.slots.LimitRequests(lumio::fuzz::kFuzzRequestCap);
+  ctx.outputs.front().scaled.LimitRequests(lumio::fuzz::kFuzzRequestCap);
   lumio::Settings& s = ctx.settings;
   const char* extension = kExtensions[in.Below(sizeof kExtensions / sizeof kExtensions[0])];
   lumio::OutputArea& screen = ctx.outputs.front().area;

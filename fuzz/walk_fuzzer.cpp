@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryPlatform platform;
   lumio::SaverContext ctx(platform);
   ctx.slots.LimitRequests(lumio::fuzz::kFuzzRequestCap);
+  ctx.outputs.front().scaled.LimitRequests(lumio::fuzz::kFuzzRequestCap);
   lumio::Settings& s = ctx.settings;
   const uint32_t switches = in.Byte() | in.Byte() << 8 | in.Byte() << 16;
   for (size_t i = 0; i < s.typeSwitches.size(); ++i)
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.windowsDirectory = platform.WindowsDirectory();
   BuildTree(in, platform, s.path1);
 
-  ctx.outputs.front().area = {320, 240, {}};
+  ctx.outputs.front().area = lumio::OutputArea{320, 240, lumio::Rect{}};
   lumio::ChooseSearchPath(ctx);
   if (ctx.walk.activePath == 0) return 0;
   lumio::StartSearch(ctx);

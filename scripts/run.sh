@@ -32,10 +32,15 @@ if [ -n "${DISPLAY:-}" ] && xwd -root -silent -display "$DISPLAY" >/dev/null 2>&
   cmake --build build/windows -j "$jobs" --target lumio_scr
   export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/lumio-wine}"
   wineboot -i >/dev/null 2>&1 || true
-  windir="$WINEPREFIX/drive_c/windows"
+  # The module reads the per-user %APPDATA%\Lumio\Lumio.ini whenever it exists, so the demo
+  # settings go there (a file in the Windows directory would be read only without it).
+  appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+  settings_dir="$(winepath -u "$appdata" 2>/dev/null)/Lumio"
+  mkdir -p "$settings_dir"
   zpath="Z:$(echo "$demo/pictures" | tr / '\\')"
   printf '[Screen Saver.Lumio]\r\npath1=%s\r\npath2=%s\r\ninterval=3\r\nname=1\r\nrepeat=1\r\nstretch=3\r\n' \
-    "$zpath" "$zpath" > "$windir/Lumio.ini"
+    "$zpath" "$zpath" > "$settings_dir/Lumio.ini"
+  echo "Settings written to $settings_dir/Lumio.ini"
   echo "Showing $demo full screen; press a key or click to end."
   wine build/windows/src/shell/win32/Lumio.scr /s
 else

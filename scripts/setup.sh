@@ -9,6 +9,7 @@ LUMIO_PACKAGES=(
   wine wine64 xvfb xdotool x11-apps x11-utils imagemagick time
   libjpeg-turbo-progs libtiff-tools giflib-tools python3-pil
   libturbojpeg0-dev libstb-dev libgif-dev libtiff-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libfontconfig-dev fonts-ipafont-gothic fonts-symbola locales
   libx11-dev libxext-dev xscreensaver libxml2-utils
   zlib1g-dev libz-mingw-w64-dev libspng-dev libimage-exiftool-perl
   ffmpeg libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
@@ -28,6 +29,16 @@ lumio_install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# lumio_locale <name>: true when the locale exists, generating it first when root may (the
+# Unicode end-to-end case runs Wine under a Japanese locale).
+lumio_locale() {
+  locale -a 2>/dev/null | grep -qixF "${1/UTF-8/utf8}" && return 0
+  [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ] || return 1
+  grep -qxF "$1 UTF-8" /etc/locale.gen || echo "$1 UTF-8" >>/etc/locale.gen
+  locale-gen >/dev/null 2>&1
+  locale -a 2>/dev/null | grep -qixF "${1/UTF-8/utf8}"
 }
 
 # A throw-away Wine prefix and, when no display is given, a private Xvfb.

@@ -38,5 +38,7 @@ ctest --test-dir build/windows -j 4 --output-on-failure
 
 if [ -x tests/e2e/run.sh ]; then
   echo "== end-to-end tests of Lumio.scr under Wine"
+  # The names-in-any-script case also runs Wine under a Japanese code page.
+  lumio_locale ja_JP.UTF-8 || echo "no ja_JP.UTF-8 locale: the Japanese code page run is left out"
   tests/e2e/run.sh build/windows/src/shell/win32/Lumio.scr
 fi

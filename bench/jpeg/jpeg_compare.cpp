@@ -3,9 +3,10 @@
 // given, in one process: every round decodes each file once by each decoder, in a freshly
 // shuffled order, so that a busy machine slows both alike. Prints the median time per file and
 // decoder, the ratio, and the geometric mean of the ratios per kind of file and overall.
-// Pin it to one core: taskset -c N jpeg_compare [--rounds R] [--ours-only] [--only TEXT]
-// [FILE|FOLDER...]; --only keeps the files whose name holds TEXT, --ours-only times our decoder
-// alone (for profilers).
+// Pin it to one core: taskset -c N jpeg_compare [--rounds R] [--ours-only] [--sse2]
+// [--only TEXT] [FILE|FOLDER...]; --only keeps the files whose name holds TEXT, --ours-only
+// times our decoder alone (for profilers), --sse2 holds ours to its SSE2 routes (run it with
+// JSIMD_FORCESSE2=1 in the environment to hold TurboJPEG to its SSE2 routes too).
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -15,11 +16,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/slots.h"
 #include "bench_photos.h"
 #include "codecs/jpeg/jpeg_decoder.h"
@@ -116,6 +119,7 @@ void AddPath(const std::filesystem::path& path, std::vector<std::string>& paths)
 int main(int argc, char** argv) {
   int rounds = 15;
   bool oursOnly = false;
+  bool sse2 = false;
   std::string only;
   std::vector<std::string> paths;
   for (const char* name : lumio::bench::kPhotoNames) {
@@ -126,12 +130,16 @@ int main(int argc, char** argv) {
       rounds = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only = argv[++i];
+    } else if (std::strcmp(argv[i], "--sse2") == 0) {
+      sse2 = true;
     } else if (std::strcmp(argv[i], "--ours-only") == 0) {
       oursOnly = true;
     } else {
       AddPath(argv[i], paths);
     }
   }
+  std::optional<lumio::ScopedCpuLevel> cap;
+  if (sse2) cap.emplace(lumio::CpuLevel::Sse2);
   Decoders decoders;
   std::vector<File> files;
   for (const std::string& path : paths) {

@@ -26,7 +26,7 @@ constexpr int kScreenHeight = 1080;
 std::unique_ptr<SaverContext> PhotoContext() {
   auto ctx = std::make_unique<SaverContext>(NativePlatform());
   ctx->walk.currentFile = LUMIO_BENCH_PHOTO;
-  ctx->outputs.front().area = {kScreenWidth, kScreenHeight, {}};
+  ctx->outputs.front().area = OutputArea{kScreenWidth, kScreenHeight, Rect{}};
   ctx->settings.shrink = 1;
   return ctx;
 }

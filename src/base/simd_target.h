@@ -20,6 +20,7 @@
 // Functions that use these instruction sets. Lambdas do not inherit a target, so kernels use
 // named helpers carrying the same attribute.
 #define LUMIO_TARGET_SSSE3 __attribute__((target("ssse3")))
+#define LUMIO_TARGET_SSE41 __attribute__((target("sse4.1")))
 #define LUMIO_TARGET_AVX2 __attribute__((target("avx2")))
 #define LUMIO_TARGET_AVX512 __attribute__((target("avx512f,avx512bw")))
 #define LUMIO_TARGET_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))

@@ -16,8 +16,9 @@ enum class SlotId : int {
   Table,       // per-file frame and member tables
   Coefficients,  // coefficient planes of a progressive JPEG piece, for the length of its decode
   Turned,        // working images turned upright by their orientation, before zoom
+  Backdrop,      // the blurred screen behind a picture, kept while that picture is shown
 };
-inline constexpr int kSlotCount = 7;
+inline constexpr int kSlotCount = 8;
 
 class BufferSlots {
  public:

@@ -1,6 +1,6 @@
 #include "pipeline/bilinear_rows.h"
 
-#include "pipeline/scaler_simd.h"
+#include "base/simd_target.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +32,7 @@ void HorizontalSumsPlain(const uint8_t* row, const ColumnMap& map, uint32_t* sum
   HorizontalSumsFrom(row, map, sums, 0);
 }
 
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
 
 // a * c in four 32-bit lanes for c below 2^16 (exact while the product fits 32 bits): the low
 // half of a times c plus the high half's product moved up 16 bits. SSE2 has no 32-bit multiply.
@@ -75,13 +75,13 @@ void BlendDivideSse2(const uint32_t* lower, const uint32_t* upper, const BlendDi
 
 // v div d in eight lanes: the high halves of the 64-bit products of the even and of the odd
 // lanes with m, shifted by s - 32 (the AVX2 and AVX-512 routes are chosen only for s >= 32).
-LUMIO_SCALER_AVX2 inline __m256i DivideAvx2(__m256i v, __m256i m, __m128i highShift) {
+LUMIO_TARGET_AVX2 inline __m256i DivideAvx2(__m256i v, __m256i m, __m128i highShift) {
   const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(v, m), 32);
   const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(v, 32), m);
   return _mm256_srl_epi32(_mm256_blend_epi32(even, odd, 0xAA), highShift);
 }
 
-LUMIO_SCALER_AVX2 inline __m256i Bytes8Avx2(const uint32_t* lower, const uint32_t* upper, __m256i a,
+LUMIO_TARGET_AVX2 inline __m256i Bytes8Avx2(const uint32_t* lower, const uint32_t* upper, __m256i a,
                                             __m256i b, __m256i m, __m128i highShift) {
   const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower));
   const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper));
@@ -89,7 +89,7 @@ LUMIO_SCALER_AVX2 inline __m256i Bytes8Avx2(const uint32_t* lower, const uint32_
   return DivideAvx2(sum, m, highShift);
 }
 
-LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* upper,
+LUMIO_TARGET_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* upper,
                                        const BlendDivide& k, uint8_t* out, size_t n) {
   const __m256i a = _mm256_set1_epi32(static_cast<int32_t>(k.lowerWeight));
   const __m256i b = _mm256_set1_epi32(static_cast<int32_t>(k.upperWeight));
@@ -113,7 +113,7 @@ LUMIO_SCALER_AVX2 void BlendDivideAvx2(const uint32_t* lower, const uint32_t* up
 
 // Sixteen quotients, as DivideAvx2 makes them before its shift: each at bit s - 32 of its dword,
 // the fraction's bits below it, zeros above it (quotients are below 256).
-LUMIO_SCALER_AVX512 inline __m512i Quotients16Avx512(const uint32_t* lower, const uint32_t* upper,
+LUMIO_TARGET_AVX512 inline __m512i Quotients16Avx512(const uint32_t* lower, const uint32_t* upper,
                                                     __m512i a, __m512i b, __m512i m) {
   const __m512i sum = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(lower), a),
                                        _mm512_mullo_epi32(_mm512_loadu_si512(upper), b));
@@ -122,13 +122,13 @@ LUMIO_SCALER_AVX512 inline __m512i Quotients16Avx512(const uint32_t* lower, cons
   return _mm512_mask_blend_epi32(0xAAAA, even, odd);
 }
 
-LUMIO_SCALER_AVX512 inline __m512i Bytes16Avx512(const uint32_t* lower, const uint32_t* upper,
+LUMIO_TARGET_AVX512 inline __m512i Bytes16Avx512(const uint32_t* lower, const uint32_t* upper,
                                                 __m512i a, __m512i b, __m512i m,
                                                 __m128i highShift) {
   return _mm512_srl_epi32(Quotients16Avx512(lower, upper, a, b, m), highShift);
 }
 
-LUMIO_SCALER_AVX512 inline __m512i Bytes64Avx512(const uint32_t* lower, const uint32_t* upper,
+LUMIO_TARGET_AVX512 inline __m512i Bytes64Avx512(const uint32_t* lower, const uint32_t* upper,
                                                 __m512i a, __m512i b, __m512i m,
                                                 __m128i highShift) {
   // Packs work within 128-bit quarters; the permute puts the sixteen 4-byte groups in order.
@@ -158,7 +158,7 @@ LUMIO_SCALER_AVX512 inline __m512i Bytes64Avx512(const uint32_t* lower, const ui
   for (; i + 64 <= n; i += 64) _mm512_storeu_si512(out + i, BYTES64);                              \
   BlendDivideAvx2(lower + i, upper + i, k, out + i, n - i)
 
-LUMIO_SCALER_AVX512 void BlendDivideAvx512(const uint32_t* lower, const uint32_t* upper,
+LUMIO_TARGET_AVX512 void BlendDivideAvx512(const uint32_t* lower, const uint32_t* upper,
                                            const BlendDivide& k, uint8_t* out, size_t n) {
   const __m512i a = _mm512_set1_epi32(static_cast<int32_t>(k.lowerWeight));
   const __m512i b = _mm512_set1_epi32(static_cast<int32_t>(k.upperWeight));
@@ -184,7 +184,7 @@ constexpr VbmiOrder MakeVbmiOrder() {
 }
 constexpr VbmiOrder kVbmiOrder = MakeVbmiOrder();
 
-LUMIO_SCALER_AVX512VBMI inline __m512i Bytes64Vbmi(const uint32_t* lower, const uint32_t* upper,
+LUMIO_TARGET_AVX512VBMI inline __m512i Bytes64Vbmi(const uint32_t* lower, const uint32_t* upper,
                                                   __m512i a, __m512i b, __m512i m,
                                                   __m512i picks, __m512i order) {
   constexpr uint64_t kPair = 0x0303030303030303;  // bytes 0 and 1 of every quadword
@@ -199,7 +199,7 @@ LUMIO_SCALER_AVX512VBMI inline __m512i Bytes64Vbmi(const uint32_t* lower, const 
   return _mm512_permutexvar_epi8(order, bytes);
 }
 
-LUMIO_SCALER_AVX512VBMI void BlendDivideVbmi(const uint32_t* lower, const uint32_t* upper,
+LUMIO_TARGET_AVX512VBMI void BlendDivideVbmi(const uint32_t* lower, const uint32_t* upper,
                                              const BlendDivide& k, uint8_t* out, size_t n) {
   const __m512i a = _mm512_set1_epi32(static_cast<int32_t>(k.lowerWeight));
   const __m512i b = _mm512_set1_epi32(static_cast<int32_t>(k.upperWeight));
@@ -269,7 +269,7 @@ inline __m128i Windows(const uint8_t* row, const uint32_t* left, int first) {
                                        reinterpret_cast<const double*>(row + left[first + 1])));
 }
 
-LUMIO_SCALER_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap& map,
+LUMIO_TARGET_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap& map,
                                             uint32_t* sums) {
   int x = 0;
   for (; x < map.blockColumns; x += 8) {
@@ -287,13 +287,13 @@ LUMIO_SCALER_SSSE3 void HorizontalSumsSsse3(const uint8_t* row, const ColumnMap&
   HorizontalSumsFrom(row, map, sums, x);
 }
 
-LUMIO_SCALER_AVX2 inline __m256i Window(const uint8_t* row, uint32_t at) {
+LUMIO_TARGET_AVX2 inline __m256i Window(const uint8_t* row, uint32_t at) {
   return _mm256_set1_epi64x(static_cast<int64_t>(WindowAt(row, at)));
 }
 
 // Chunks j and j + 1 in one register, its four windows put together by broadcasts and blends
 // (which keep the shuffle units free for the byte shuffle).
-LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const Block& block, int j) {
+LUMIO_TARGET_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const Block& block, int j) {
   const uint32_t* left = block.left;
   const int first = 4 * j / 3, second = 4 * (j + 1) / 3;
   __m256i windows = Window(row, left[first]);
@@ -309,12 +309,12 @@ LUMIO_SCALER_AVX2 inline void ChunkPairAvx2(const uint8_t* row, const Block& blo
 
 // Near columns: each chunk's two columns lie in the 16 bytes from its first column's left
 // pixel, so one 16-byte load serves a chunk, shuffled by the map's near masks.
-LUMIO_SCALER_AVX2 inline __m256i Load8(const uint32_t* at) {
+LUMIO_TARGET_AVX2 inline __m256i Load8(const uint32_t* at) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
 // Chunks j and j + 1 of near columns.
-LUMIO_SCALER_AVX2 inline void NearPairAvx2(const uint8_t* row, const Block& block, int j) {
+LUMIO_TARGET_AVX2 inline void NearPairAvx2(const uint8_t* row, const Block& block, int j) {
   const uint8_t* first = row + block.left[4 * j / 3];
   const uint8_t* second = row + block.left[4 * (j + 1) / 3];
   const __m256i windows = _mm256_inserti128_si256(
@@ -327,7 +327,7 @@ LUMIO_SCALER_AVX2 inline void NearPairAvx2(const uint8_t* row, const Block& bloc
 }
 
 // The blocks from column x on, then the plain loop for the columns after them.
-LUMIO_SCALER_AVX2 void HorizontalSumsAvx2From(const uint8_t* row, const ColumnMap& map,
+LUMIO_TARGET_AVX2 void HorizontalSumsAvx2From(const uint8_t* row, const ColumnMap& map,
                                               uint32_t* sums, int x) {
   for (; x < map.nearColumns; x += 8) {
     const Block block = BlockAt(map, sums, x);
@@ -344,13 +344,13 @@ LUMIO_SCALER_AVX2 void HorizontalSumsAvx2From(const uint8_t* row, const ColumnMa
   HorizontalSumsFrom(row, map, sums, x);
 }
 
-LUMIO_SCALER_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& map,
+LUMIO_TARGET_AVX2 void HorizontalSumsAvx2(const uint8_t* row, const ColumnMap& map,
                                           uint32_t* sums) {
   HorizontalSumsAvx2From(row, map, sums, 0);
 }
 
 // Chunks j .. j + 3 in one register, its eight windows put in by masked broadcasts.
-LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block& block, int j) {
+LUMIO_TARGET_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block& block, int j) {
   const uint32_t* left = block.left;
   __m512i windows = _mm512_set1_epi64(static_cast<int64_t>(WindowAt(row, left[4 * j / 3])));
   for (int chunk = 0; chunk < 4; ++chunk) {
@@ -369,7 +369,7 @@ LUMIO_SCALER_AVX512 inline void ChunkQuadAvx512(const uint8_t* row, const Block&
 }
 
 // Sixteen columns (twelve chunks) at a time; a last block of eight goes the AVX2 way.
-LUMIO_SCALER_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& block, int quad) {
+LUMIO_TARGET_AVX512 inline void NearQuadAvx512(const uint8_t* row, const Block& block, int quad) {
   const int j = 4 * quad;
   __m512i windows = _mm512_castsi128_si512(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + block.left[4 * j / 3])));
@@ -403,7 +403,7 @@ constexpr CompactSpread MakeCompactSpread() {
 }
 constexpr CompactSpread kCompactSpread = MakeCompactSpread();
 
-LUMIO_SCALER_AVX512 inline void CompactBlockAvx512(const uint8_t* row, uint32_t rowBytes,
+LUMIO_TARGET_AVX512 inline void CompactBlockAvx512(const uint8_t* row, uint32_t rowBytes,
                                                    uint32_t base, const uint32_t* pixelPairs,
                                                    const uint32_t* weightPairs, uint32_t* sums) {
   const uint8_t* from = row + base;
@@ -432,7 +432,7 @@ LUMIO_SCALER_AVX512 inline void CompactBlockAvx512(const uint8_t* row, uint32_t 
   }
 }
 
-LUMIO_SCALER_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMap& map,
+LUMIO_TARGET_AVX512 void HorizontalSumsAvx512(const uint8_t* row, const ColumnMap& map,
                                               uint32_t* sums) {
   const uint32_t* left = map.left;
   const uint32_t* pixelPairs = map.pixelPairs;
@@ -471,7 +471,7 @@ Reciprocal ReciprocalOf(uint64_t divisor) {
 }
 
 BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift) {
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
   // Every divisor but 1 has a shift of 32 or more.
   if (shift < 32) return BlendDivideSse2;
   if (level >= CpuLevel::Avx512Vbmi) return BlendDivideVbmi;
@@ -489,7 +489,7 @@ BlendDivideRow BlendDivideRowFor(CpuLevel level, int shift) {
 namespace lumio {
 
 HorizontalSumsRow HorizontalSumsRowFor(CpuLevel level) {
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
   if (level >= CpuLevel::Avx512) return HorizontalSumsAvx512;
   if (level >= CpuLevel::Avx2) return HorizontalSumsAvx2;
   if (level >= CpuLevel::Ssse3) return HorizontalSumsSsse3;

@@ -10,7 +10,7 @@
 #include "base/cpu_features.h"
 #include "pipeline/enlarge_route.h"
 #include "pipeline/scaled_picture.h"
-#include "pipeline/scaler_simd.h"
+#include "base/simd_target.h"
 #include "pipeline/scalers.h"
 
 namespace lumio {
@@ -208,7 +208,7 @@ void Enlarge(const uint8_t* source, int w, int h, uint8_t* pixels, int ow, int o
     std::memset(outRow(j) + rowBytes, 0, stride - rowBytes);
   }
   makeThrough(h - 1);
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
   if (streaming) _mm_sfence();  // the streamed rows are in memory before the picture is used
 #endif
 }

@@ -4,7 +4,7 @@
 
 namespace lumio {
 
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 // in 16-bit lanes in one step, divided by the reciprocal, packed back. Unpacking and packing
 // both work within 128-bit halves, so the bytes keep their order. kStream: out is 32-byte
 // aligned and written past the cache.
-LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE __m256i BlendAvx2(__m256i va, __m256i vb, __m256i weights,
+LUMIO_TARGET_AVX2 LUMIO_ALWAYS_INLINE __m256i BlendAvx2(__m256i va, __m256i vb, __m256i weights,
                                                         __m256i multiplier) {
   const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
   const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
@@ -21,7 +21,7 @@ LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE __m256i BlendAvx2(__m256i va, __m256i vb, 
 }
 
 template <bool kStream = false>
-LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE void Blend32Avx2(const uint8_t* a, const uint8_t* b,
+LUMIO_TARGET_AVX2 LUMIO_ALWAYS_INLINE void Blend32Avx2(const uint8_t* a, const uint8_t* b,
                                                        uint8_t* out, __m256i weights,
                                                        __m256i multiplier) {
   const __m256i q = BlendAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
@@ -38,7 +38,7 @@ LUMIO_SCALER_AVX2 LUMIO_SCALER_INLINE void Blend32Avx2(const uint8_t* a, const u
 // neighbours: stores in between start on 32-byte boundaries, four per step (past the cache with
 // kStream; the overlapping ones write the same bytes again).
 template <int P, bool kStream>
-LUMIO_SCALER_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out,
+LUMIO_TARGET_AVX2 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, unsigned r, uint8_t* out,
                                      size_t n) {
   if (n < 32) return BlendRowsPlain<P>(a, b, r, out, n);
   const __m256i weights = _mm256_set1_epi16(static_cast<int16_t>((r << 8) | (P - r)));
@@ -58,7 +58,7 @@ struct Avx2Units : UnitPatterns<P, Q, 2> {
   static constexpr UnitPatterns<P, Q, 2> kPatterns = MakeUnitPatterns<P, Q, 2>();
 
   using Vector = __m256i;
-  static LUMIO_SCALER_AVX2 inline void Make(__m256i& made, int k, const uint8_t* period) {
+  static LUMIO_TARGET_AVX2 inline void Make(__m256i& made, int k, const uint8_t* period) {
     const auto& unit = kPatterns.units[k];
     const __m256i multiplier = _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
     const __m256i bytes = _mm256_inserti128_si256(
@@ -75,35 +75,35 @@ struct Avx2Units : UnitPatterns<P, Q, 2> {
     }
     made = _mm256_packus_epi16(q[0], q[1]);
   }
-  static LUMIO_SCALER_AVX2 inline void Load(__m256i& loaded, const uint8_t* from) {
+  static LUMIO_TARGET_AVX2 inline void Load(__m256i& loaded, const uint8_t* from) {
     loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
   }
-  static LUMIO_SCALER_AVX2 inline void Store(uint8_t* to, const __m256i& v) {
+  static LUMIO_TARGET_AVX2 inline void Store(uint8_t* to, const __m256i& v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), v);
   }
-  static LUMIO_SCALER_AVX2 inline void Blend(__m256i& blended, const __m256i& a, const __m256i& b,
+  static LUMIO_TARGET_AVX2 inline void Blend(__m256i& blended, const __m256i& a, const __m256i& b,
                                              unsigned r) {
     blended = BlendAvx2(a, b, _mm256_set1_epi16(static_cast<int16_t>((r << 8) | (P - r))),
                         _mm256_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>())));
   }
-  static LUMIO_SCALER_AVX2 void Write(int k, const uint8_t* period, uint8_t* out) {
+  static LUMIO_TARGET_AVX2 void Write(int k, const uint8_t* period, uint8_t* out) {
     __m256i made;
     Make(made, k, period);
     Store(out, made);
   }
   template <size_t... K>
-  static LUMIO_SCALER_AVX2 void Units(const uint8_t* period, uint8_t* out,
+  static LUMIO_TARGET_AVX2 void Units(const uint8_t* period, uint8_t* out,
                                        std::index_sequence<K...>) {
     (Write(int(K), period, out + 32 * K), ...);
   }
-  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
+  static LUMIO_TARGET_AVX2 LUMIO_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
     Units(period, out, std::make_index_sequence<Avx2Units::kUnits>());
   }
-  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void GroupUnit(int k, const GroupRowsOf<P, Q>& rows,
+  static LUMIO_TARGET_AVX2 LUMIO_FLATTEN void GroupUnit(int k, const GroupRowsOf<P, Q>& rows,
                                                    size_t from, size_t to) {
     GroupUnitBy<Avx2Units>(k, rows, from, to);
   }
-  static LUMIO_SCALER_AVX2 LUMIO_SCALER_FLATTEN void GroupPeriod(const GroupRowsOf<P, Q>& rows,
+  static LUMIO_TARGET_AVX2 LUMIO_FLATTEN void GroupPeriod(const GroupRowsOf<P, Q>& rows,
                                                      size_t from, size_t to) {
     GroupPeriodBy<Avx2Units>(rows, from, to);
   }

@@ -5,12 +5,12 @@
 
 namespace lumio {
 
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
 
 namespace {
 
 // The same 64 bytes at a time.
-LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE __m512i BlendAvx512(__m512i va, __m512i vb,
+LUMIO_TARGET_AVX512 LUMIO_ALWAYS_INLINE __m512i BlendAvx512(__m512i va, __m512i vb,
                                                             __m512i weights,
                                                             __m512i multiplier) {
   const __m512i low = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(va, vb), weights);
@@ -20,7 +20,7 @@ LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE __m512i BlendAvx512(__m512i va, __m512i 
 }
 
 template <bool kStream = false>
-LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE void Blend64Avx512(const uint8_t* a, const uint8_t* b,
+LUMIO_TARGET_AVX512 LUMIO_ALWAYS_INLINE void Blend64Avx512(const uint8_t* a, const uint8_t* b,
                                                            uint8_t* out, __m512i weights,
                                                            __m512i multiplier) {
   const __m512i q = BlendAvx512(_mm512_loadu_si512(a), _mm512_loadu_si512(b), weights,
@@ -34,7 +34,7 @@ LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE void Blend64Avx512(const uint8_t* a, con
 
 // Rows shorter than a vector take the bytes they have by masked loads and stores.
 template <int P, bool kStream>
-LUMIO_SCALER_AVX512 void BlendRowsAvx512(const uint8_t* a, const uint8_t* b, unsigned r,
+LUMIO_TARGET_AVX512 void BlendRowsAvx512(const uint8_t* a, const uint8_t* b, unsigned r,
                                          uint8_t* out, size_t n) {
   const __m512i weights = _mm512_set1_epi16(static_cast<int16_t>((r << 8) | (P - r)));
   const __m512i multiplier = _mm512_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
@@ -56,7 +56,7 @@ struct Avx512Units : UnitPatterns<P, Q, 4> {
   static constexpr UnitPatterns<P, Q, 4> kPatterns = MakeUnitPatterns<P, Q, 4>();
 
   using Vector = __m512i;
-  static LUMIO_SCALER_AVX512 inline void Make(__m512i& made, int k, const uint8_t* period) {
+  static LUMIO_TARGET_AVX512 inline void Make(__m512i& made, int k, const uint8_t* period) {
     const auto& unit = kPatterns.units[k];
     const __m512i multiplier = _mm512_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
     __m512i bytes = _mm512_castsi128_si512(
@@ -76,37 +76,37 @@ struct Avx512Units : UnitPatterns<P, Q, 4> {
     }
     made = _mm512_packus_epi16(q[0], q[1]);
   }
-  static LUMIO_SCALER_AVX512 inline void Load(__m512i& loaded, const uint8_t* from) {
+  static LUMIO_TARGET_AVX512 inline void Load(__m512i& loaded, const uint8_t* from) {
     loaded = _mm512_loadu_si512(from);
   }
-  static LUMIO_SCALER_AVX512 inline void Store(uint8_t* to, const __m512i& v) {
+  static LUMIO_TARGET_AVX512 inline void Store(uint8_t* to, const __m512i& v) {
     _mm512_storeu_si512(to, v);
   }
-  static LUMIO_SCALER_AVX512 inline void Blend(__m512i& blended, const __m512i& a, const __m512i& b,
+  static LUMIO_TARGET_AVX512 inline void Blend(__m512i& blended, const __m512i& a, const __m512i& b,
                                                unsigned r) {
     blended = BlendAvx512(a, b, _mm512_set1_epi16(static_cast<int16_t>((r << 8) | (P - r))),
                           _mm512_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>())));
   }
-  static LUMIO_SCALER_AVX512 void Write(int k, const uint8_t* period, uint8_t* out) {
+  static LUMIO_TARGET_AVX512 void Write(int k, const uint8_t* period, uint8_t* out) {
     __m512i made;
     Make(made, k, period);
     Store(out, made);
   }
   template <size_t... K>
-  static LUMIO_SCALER_AVX512 void Units(const uint8_t* period, uint8_t* out,
+  static LUMIO_TARGET_AVX512 void Units(const uint8_t* period, uint8_t* out,
                                          std::index_sequence<K...>) {
     (Write(int(K), period, out + 64 * K), ...);
   }
-  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period,
+  static LUMIO_TARGET_AVX512 LUMIO_FLATTEN void Period(const uint8_t* period,
                                                               uint8_t* out) {
     Units(period, out, std::make_index_sequence<Avx512Units::kUnits>());
   }
-  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void GroupUnit(int k,
+  static LUMIO_TARGET_AVX512 LUMIO_FLATTEN void GroupUnit(int k,
                                                                  const GroupRowsOf<P, Q>& rows,
                                                                  size_t from, size_t to) {
     GroupUnitBy<Avx512Units>(k, rows, from, to);
   }
-  static LUMIO_SCALER_AVX512 LUMIO_SCALER_FLATTEN void GroupPeriod(const GroupRowsOf<P, Q>& rows,
+  static LUMIO_TARGET_AVX512 LUMIO_FLATTEN void GroupPeriod(const GroupRowsOf<P, Q>& rows,
                                                        size_t from, size_t to) {
     GroupPeriodBy<Avx512Units>(rows, from, to);
   }

@@ -3,7 +3,7 @@
 
 namespace lumio {
 
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
 
 namespace {
 
@@ -13,7 +13,7 @@ template <int P, int Q>
 struct Ssse3Units : UnitPatterns<P, Q, 1> {
   static constexpr UnitPatterns<P, Q, 1> kPatterns = MakeUnitPatterns<P, Q, 1>();
 
-  static LUMIO_SCALER_SSSE3 void Write(int k, const uint8_t* period, uint8_t* out) {
+  static LUMIO_TARGET_SSSE3 void Write(int k, const uint8_t* period, uint8_t* out) {
     const auto& unit = kPatterns.units[k];
     const __m128i multiplier = _mm_set1_epi16(static_cast<int16_t>(ReciprocalFor<P>()));
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + unit.load[0]));
@@ -27,11 +27,11 @@ struct Ssse3Units : UnitPatterns<P, Q, 1> {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(q[0], q[1]));
   }
   template <size_t... K>
-  static LUMIO_SCALER_SSSE3 void Units(const uint8_t* period, uint8_t* out,
+  static LUMIO_TARGET_SSSE3 void Units(const uint8_t* period, uint8_t* out,
                                         std::index_sequence<K...>) {
     (Write(int(K), period, out + 16 * K), ...);
   }
-  static LUMIO_SCALER_SSSE3 LUMIO_SCALER_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
+  static LUMIO_TARGET_SSSE3 LUMIO_FLATTEN void Period(const uint8_t* period, uint8_t* out) {
     Units(period, out, std::make_index_sequence<Ssse3Units::kUnits>());
   }
 };

@@ -17,9 +17,9 @@
 #include <utility>
 
 #include "pipeline/enlarge_route.h"
-#include "pipeline/scaler_simd.h"
+#include "base/simd_target.h"
 
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
 
 namespace lumio {
 

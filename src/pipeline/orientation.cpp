@@ -13,7 +13,7 @@
 #include "base/cpu_features.h"
 #include "base/picture.h"
 #include "pipeline/scaled_picture.h"
-#include "pipeline/scaler_simd.h"
+#include "base/simd_target.h"
 
 namespace lumio {
 namespace {
@@ -55,9 +55,9 @@ void MirrorRowPlain(const uint8_t* from, uint8_t* to, int n) {
 }
 using MirrorRow = void (*)(const uint8_t* from, uint8_t* to, int n);
 
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
 
-LUMIO_SCALER_SSSE3 LUMIO_SCALER_INLINE void Transpose4(__m128i& a, __m128i& b, __m128i& c,
+LUMIO_TARGET_SSSE3 LUMIO_ALWAYS_INLINE void Transpose4(__m128i& a, __m128i& b, __m128i& c,
                                                        __m128i& d) {
   const __m128i ab0 = _mm_unpacklo_epi32(a, b), ab1 = _mm_unpackhi_epi32(a, b);
   const __m128i cd0 = _mm_unpacklo_epi32(c, d), cd1 = _mm_unpackhi_epi32(c, d);
@@ -70,7 +70,7 @@ LUMIO_SCALER_SSSE3 LUMIO_SCALER_INLINE void Transpose4(__m128i& a, __m128i& b, _
 // Each source row's 24 bytes spread into two vectors of four 32-bit pixels, the 8 x 8 words
 // transposed in four 4 x 4 steps, and each output row's eight words packed back to 24 bytes.
 // Loads and stores touch exactly the block's bytes.
-LUMIO_SCALER_SSSE3 void TurnBlockSsse3(const uint8_t* const* from, uint8_t* const* to) {
+LUMIO_TARGET_SSSE3 void TurnBlockSsse3(const uint8_t* const* from, uint8_t* const* to) {
   const __m128i spreadLow = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   const __m128i spreadHigh =
       _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
@@ -99,7 +99,7 @@ LUMIO_SCALER_SSSE3 void TurnBlockSsse3(const uint8_t* const* from, uint8_t* cons
 // Five pixels a step from the row's end backwards: the 16 bytes before the five source pixels'
 // end, their pixel order reversed by one shuffle, stored over 16 output bytes, the last of which
 // the next step writes again. Both stay inside the row while six pixels remain.
-LUMIO_SCALER_SSSE3 void MirrorRowSsse3(const uint8_t* from, uint8_t* to, int n) {
+LUMIO_TARGET_SSSE3 void MirrorRowSsse3(const uint8_t* from, uint8_t* to, int n) {
   const __m128i reverse = _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, 0);
   int i = 0;
   for (; i + 6 <= n; i += 5) {
@@ -114,7 +114,7 @@ LUMIO_SCALER_SSSE3 void MirrorRowSsse3(const uint8_t* from, uint8_t* to, int n) 
 #endif
 
 TurnBlock TurnBlockFor(CpuLevel level) {
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
   if (level >= CpuLevel::Ssse3) return TurnBlockSsse3;
 #endif
   (void)level;
@@ -122,7 +122,7 @@ TurnBlock TurnBlockFor(CpuLevel level) {
 }
 
 MirrorRow MirrorRowFor(CpuLevel level) {
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
   if (level >= CpuLevel::Ssse3) return MirrorRowSsse3;
 #endif
   (void)level;

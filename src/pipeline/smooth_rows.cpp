@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pipeline/scaler_simd.h"
+#include "base/simd_target.h"
 
 namespace lumio {
 namespace {
@@ -36,7 +36,7 @@ void SmoothAcrossPlain(const int16_t* in, const SmoothTaps& taps, uint8_t* out) 
   }
 }
 
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
 
 // The weights of taps t and t + 1 as one 32-bit word, t's in the low half (the second 0 past
 // the last tap), in every lane.
@@ -76,7 +76,7 @@ void SmoothColumnsSse2(const uint8_t* const* rows, const int16_t* weights, int c
 
 // The same 32 bytes at a time. Unpacking and packing work within 128-bit halves: the two
 // halves of results are put back in order by one cross-half permute per store.
-LUMIO_SCALER_AVX2 void SmoothColumnsAvx2(const uint8_t* const* rows, const int16_t* weights,
+LUMIO_TARGET_AVX2 void SmoothColumnsAvx2(const uint8_t* const* rows, const int16_t* weights,
                                          int count, int16_t* out, size_t n) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i round = _mm256_set1_epi32(kColumnRound);
@@ -108,14 +108,14 @@ LUMIO_SCALER_AVX2 void SmoothColumnsAvx2(const uint8_t* const* rows, const int16
   SmoothColumnsFrom(rows, weights, count, out, k, n);
 }
 
-LUMIO_SCALER_AVX512 LUMIO_SCALER_INLINE __m512i Widened(const uint8_t* at) {
+LUMIO_TARGET_AVX512 LUMIO_ALWAYS_INLINE __m512i Widened(const uint8_t* at) {
   return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
 }
 
 // Thirty-two bytes of each row a step, widened to 16-bit words in order by one zero extension
 // across the whole vector, so that the interleaved pairs, their sums and the packed results keep
 // the order of the bytes within each 128-bit lane and need no permute.
-LUMIO_SCALER_AVX512 void SmoothColumnsAvx512(const uint8_t* const* rows, const int16_t* weights,
+LUMIO_TARGET_AVX512 void SmoothColumnsAvx512(const uint8_t* const* rows, const int16_t* weights,
                                              int count, int16_t* out, size_t n) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i round = _mm512_set1_epi32(kColumnRound);
@@ -143,7 +143,7 @@ LUMIO_SCALER_AVX512 void SmoothColumnsAvx512(const uint8_t* const* rows, const i
 // One output column: per pair of taps, the 16 bytes at the first tap's pixel (two pixels and a
 // part) shuffled into (tap, next tap) sample pairs per channel and multiplied by the weight pair
 // in one step; the fourth lane stays 0. Gives blue, green, red in lanes 0-2 of the sum.
-LUMIO_SCALER_SSSE3 LUMIO_SCALER_INLINE __m128i AcrossSumSsse3(const int16_t* p,
+LUMIO_TARGET_SSSE3 LUMIO_ALWAYS_INLINE __m128i AcrossSumSsse3(const int16_t* p,
                                                               const int16_t* weights, int span) {
   const __m128i pairs = _mm_setr_epi8(0, 1, 6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1);
   __m128i sum = _mm_set1_epi32(kAcrossRound);
@@ -158,12 +158,12 @@ LUMIO_SCALER_SSSE3 LUMIO_SCALER_INLINE __m128i AcrossSumSsse3(const int16_t* p,
 
 // Stores blue, green, red of lanes 0-2 (values up to 255) and, with four, a fourth byte that the
 // next column overwrites.
-LUMIO_SCALER_SSSE3 LUMIO_SCALER_INLINE void StorePixel(__m128i v, uint8_t* out, size_t bytes) {
+LUMIO_TARGET_SSSE3 LUMIO_ALWAYS_INLINE void StorePixel(__m128i v, uint8_t* out, size_t bytes) {
   const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, v), v));
   std::memcpy(out, &packed, bytes);
 }
 
-LUMIO_SCALER_SSSE3 void SmoothAcrossSsse3(const int16_t* in, const SmoothTaps& taps, uint8_t* out) {
+LUMIO_TARGET_SSSE3 void SmoothAcrossSsse3(const int16_t* in, const SmoothTaps& taps, uint8_t* out) {
   for (int x = 0; x < taps.count; ++x) {
     const __m128i v = AcrossSumSsse3(in + 3 * static_cast<size_t>(taps.first[x]),
                                      taps.weights + static_cast<size_t>(x) * taps.span, taps.span);
@@ -172,7 +172,7 @@ LUMIO_SCALER_SSSE3 void SmoothAcrossSsse3(const int16_t* in, const SmoothTaps& t
 }
 
 // Two output columns at a time, one in each 128-bit half.
-LUMIO_SCALER_AVX2 void SmoothAcrossAvx2(const int16_t* in, const SmoothTaps& taps, uint8_t* out) {
+LUMIO_TARGET_AVX2 void SmoothAcrossAvx2(const int16_t* in, const SmoothTaps& taps, uint8_t* out) {
   const __m256i pairs = _mm256_setr_epi8(0, 1, 6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1, 0, 1,
                                          6, 7, 2, 3, 8, 9, 4, 5, 10, 11, -1, -1, -1, -1);
   const size_t span = static_cast<size_t>(taps.span);
@@ -210,7 +210,7 @@ LUMIO_SCALER_AVX2 void SmoothAcrossAvx2(const int16_t* in, const SmoothTaps& tap
 }  // namespace
 
 SmoothColumns SmoothColumnsFor(CpuLevel level) {
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
   if (level >= CpuLevel::Avx512) return SmoothColumnsAvx512;
   return level >= CpuLevel::Avx2 ? SmoothColumnsAvx2 : SmoothColumnsSse2;
 #else
@@ -220,7 +220,7 @@ SmoothColumns SmoothColumnsFor(CpuLevel level) {
 }
 
 SmoothAcross SmoothAcrossFor(CpuLevel level) {
-#if LUMIO_SCALER_SIMD
+#if LUMIO_X86_SIMD
   if (level >= CpuLevel::Avx2) return SmoothAcrossAvx2;
   if (level >= CpuLevel::Ssse3) return SmoothAcrossSsse3;
 #endif

@@ -14,6 +14,7 @@
 #define IDD_ABOUT 100
 #define IDD_PICK_FOLDER 101
 #define IDD_CONFIGURE 2003
+#define IDD_MORE 2004
 
 // Configuration dialog: search paths, their counts and sub-folder switches.
 #define IDC_PATH2 3000
@@ -72,6 +73,18 @@
 #define IDC_FRAME_SHOW 3048
 #define IDC_FRAME_TYPES 3049
 #define IDC_FRAME_OPTION 3050
+
+// Configuration dialog: the button that opens the second dialog.
+#define IDC_MORE 3051
+
+// The second configuration dialog ("More..."), one control a setting.
+#define IDC_MORE_PNG 3100
+#define IDC_MORE_EXIF 3101
+#define IDC_MORE_SMOOTH 3102
+#define IDC_MORE_ORDER 3103
+#define IDC_MORE_KEYS 3104
+#define IDC_MORE_SKIPFAILED 3105
+#define IDC_MORE_EXCLUDE 3106
 
 // Folder picker.
 #define IDC_PICKED_PATH 3029

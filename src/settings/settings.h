@@ -33,6 +33,9 @@ struct Settings {
   int interval, continued, repeat, slide, name, ddraw, mouse;
   int skip;
   std::string offset;
+  // Settings of the second configuration dialog ("More..."), loaded and saved after the others.
+  int exif;    // 1: pictures are turned upright by their orientation tag
+  int smooth;  // 1: reductions weigh every source pixel they cover
   // Beyond the saver's own keys, each off by default: shuffled passes ("order") with their
   // seed, keys that steer the show ("keys"), files that fail passed over ("skipfailed") and
   // folder-name patterns the walk does not enter ("exclude").

@@ -18,7 +18,7 @@ struct TypeSwitchKey {
 inline constexpr TypeSwitchKey kTypeSwitchKeys[] = {
     {"bmp", 1}, {"b", 0},   {"glt", 0}, {"ibm", 0}, {"amp", 0}, {"dib", 0},
     {"rle", 0}, {"mov", 1}, {"dir", 1}, {"cst", 1}, {"avi", 1}, {"jpg", 1},
-    {"pct", 1}, {"tif", 1}, {"mag", 1}, {"pcd", 1}, {"gif", 1},
+    {"pct", 1}, {"tif", 1}, {"mag", 1}, {"pcd", 1}, {"gif", 1}, {"png", 1},
 };
 inline constexpr size_t kTypeSwitchCount = std::size(kTypeSwitchKeys);
 

@@ -31,14 +31,20 @@ DecodedPicture WholeFile(SaverContext& ctx, int) {
   return Decode(ctx);
 }
 
+// The Director movie and cast drivers are one driver told which of the two it reads.
+template <PictureFormat Format>
+DecodedPicture DirectorFrame(SaverContext& ctx, int frameNumber) {
+  return DecodeDirectorFrame(ctx, Format, frameNumber);
+}
+
 const FormatRow kFormats[] = {
     {PictureFormat::QuickTime, kQuickTimeTypes, ProbeQuickTime, DecodeQuickTimeFrame,
      [](DispatchState& d) { return &d.quickTime.frames; }},
     {PictureFormat::DirectorMovie, kDirectorMovieTypes, ProbeDirectorMovie,
-     [](SaverContext& ctx, int n) { return DecodeDirectorFrame(ctx, PictureFormat::DirectorMovie, n); },
+     DirectorFrame<PictureFormat::DirectorMovie>,
      [](DispatchState& d) { return &d.directorMovie.frames; }},
     {PictureFormat::DirectorCast, kDirectorCastTypes, ProbeDirectorCast,
-     [](SaverContext& ctx, int n) { return DecodeDirectorFrame(ctx, PictureFormat::DirectorCast, n); },
+     DirectorFrame<PictureFormat::DirectorCast>,
      [](DispatchState& d) { return &d.directorCast.frames; }},
     {PictureFormat::Avi, kAviTypes, ProbeAvi, DecodeAviFrame,
      [](DispatchState& d) { return &d.avi.frames; }},

@@ -23,8 +23,8 @@ void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
   uint8_t* working = PrepareWorkingImage(ctx, decoded);
   if (!working) return;
   const Settings& s = ctx.settings;
-  const OutputArea& screen = ctx.outputs.front().area;
-  d.pictureToShow = SelectZoom(ctx.slots, working, screen.width, screen.height,
+  Output& screen = ctx.outputs.front();
+  d.pictureToShow = SelectZoom(screen.scaled, working, screen.area.width, screen.area.height,
                                s.stretch, s.full, s.shrink, d.zoomCaption);
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/unicode_text.h"
 #include "shell/folder_walk.h"
 #include "shell/next_picture.h"
 #include "shell/picture_probe.h"
@@ -172,7 +173,7 @@ void NextPictureStep(SaverContext& ctx) {
 std::string LastFileText(const SaverContext& ctx) {
   const DispatchState& d = ctx.dispatch;
   std::string text = ctx.walk.currentFile + d.formatText + d.frameCounterText + d.zoomCaption;
-  if (text.size() > kMaxPathLength) text.resize(kMaxPathLength);
+  CutToUtf16Length(text, kMaxPathLength);  // whole characters, as the system counts them
   return text;
 }
 
@@ -345,6 +346,7 @@ ShowReport OnSaverDestroy(SaverContext& ctx) {
   ReleaseProbedFile(ctx);
   ctx.dispatch.pictureToShow = nullptr;
   ctx.slots.ReleaseSlots();
+  for (Output& output : ctx.outputs) output.scaled.ReleaseSlots();
   return ShowReport{ctx.engine.shown, ctx.walk.activePath, ctx.engine.position,
                     ctx.engine.maximum, ctx.settings.last};
 }

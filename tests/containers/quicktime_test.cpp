@@ -9,7 +9,7 @@
 
 #include "base/cpu_features.h"
 #include "base/slots.h"
-#include "codecs/containers/quicktime_pixels.h"
+#include "base/rgb_order.h"
 #include "containers_test_support.h"
 
 namespace lumio::test {
@@ -111,19 +111,18 @@ TEST(QuickTime, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
     const char* movie;
     const char* reference;
     int result;
-    double minimumPsnr;  // 99: equal; 0: refused by the JPEG decoder, the frames stay black
+    double minimumPsnr;  // 99: equal
   };
   // ffmpeg writes yuvj422p as luminance 2x2 against chrominance 1x2, and yuvj444p as 1x2
-  // against 1x2: sampling layouts the JPEG decoder refuses so far. When it reads them, these
-  // two cases take the 40 dB of the 4:2:0 movie.
+  // against 1x2.
   const Case cases[] = {
       {"ffmpeg_rle.mov", "ffmpeg_rle.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_rle_co64.mov", "ffmpeg_rle.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_raw24.mov", "ffmpeg_raw24.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_raw24_faststart.mov", "ffmpeg_raw24.rgb", kQuickTimeRasterFrame, 99},
       {"ffmpeg_jpeg420.mov", "ffmpeg_jpeg420.rgb", kQuickTimeJpegFrame, 40},
-      {"ffmpeg_jpeg422.mov", "ffmpeg_jpeg422.rgb", kQuickTimeJpegFrame, 0},
-      {"ffmpeg_jpeg444.mov", "ffmpeg_jpeg444.rgb", kQuickTimeJpegFrame, 0},
+      {"ffmpeg_jpeg422.mov", "ffmpeg_jpeg422.rgb", kQuickTimeJpegFrame, 40},
+      {"ffmpeg_jpeg444.mov", "ffmpeg_jpeg444.rgb", kQuickTimeJpegFrame, 40},
   };
   for (const Case& c : cases) {
     const std::string name = std::string("quicktime/") + c.movie;
@@ -134,10 +133,6 @@ TEST(QuickTime, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
     EXPECT_EQ(result, c.result) << name;
     for (int i = 0; i < 3; ++i) {
       const double psnr = Psnr(frames[i], ReferenceFrame(reference, 64, 48, i));
-      if (c.minimumPsnr == 0) {
-        EXPECT_EQ(frames[i].pixels, Bytes(frames[i].pixels.size(), 0)) << name;
-        continue;
-      }
       EXPECT_GE(psnr, c.minimumPsnr) << name << " frame " << i + 1;
       std::printf("%s frame %d: PSNR against ffmpeg %.2f dB\n", c.movie, i + 1, psnr);
     }
@@ -583,23 +578,7 @@ TEST(QuickTimeFrames, FramesWithoutDataOrSizeAreSafe) {
 namespace lumio::test {
 namespace {
 
-TEST(QuickTimeRaster, TheVectorCopyOfRunsGivesThePlainBytesAndStaysInsideTheRun) {
-  uint32_t seed = 7;
-  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
-  for (size_t count = 0; count <= 40; ++count) {
-    Bytes source(3 * count + 16), plain(3 * count + 16, 0xEE), vector(3 * count + 16, 0xEE);
-    for (uint8_t& b : source) b = next();
-    CopyRgbAsBgr(source.data(), plain.data(), count);
-#ifdef LUMIO_QUICKTIME_SSSE3
-    if (DetectedCpuFeatures().level >= CpuLevel::Ssse3) {
-      CopyRgbAsBgrSsse3(source.data(), vector.data(), count);
-      EXPECT_EQ(vector, plain) << count;  // the bytes after the run stay 0xEE in both
-    }
-#endif
-    for (size_t i = 0; i < count; ++i) EXPECT_EQ(plain[3 * i], source[3 * i + 2]);
-    EXPECT_EQ(plain[3 * count], 0xEE);
-  }
-  // Whole movies at the baseline level give the same frames as at the detected level.
+TEST(QuickTimeRaster, MoviesAtTheBaselineLevelGiveTheFramesOfTheDetectedLevel) {
   for (const char* name : {"quicktime/rle24.mov", "quicktime/raw24.mov"}) {
     const std::vector<Rgb> fast = DecodeInOrder(Fixture(name));
     ScopedCpuLevel baseline(CpuLevel::Sse2);

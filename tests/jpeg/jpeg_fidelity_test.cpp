@@ -41,6 +41,25 @@ TEST(JpegFidelity, EveryEncodingIsCloseToLibjpegTurbo) {
   }
 }
 
+TEST(JpegFidelity, GeneralSamplingLayoutsAreCloseToLibjpegTurbo) {
+  // cjpeg's 4:1:1, 4:1:0, 2x2 luminance over 2x1 chroma, 3x2 luminance and greyscale 2x2, and
+  // ffmpeg's 4:4:4 (1x2 everywhere) and 4:2:2 (2x2 over 1x2): baseline files against djpeg,
+  // progressive copies of the same coefficients to the same bytes, both routes at every level.
+  for (const char* stem : {"411_37x29", "410_37x29", "420c21_37x29", "32_37x29", "grey22_37x29",
+                           "ff444_96x64", "ff444_97x67", "ff422_96x64", "ff422_97x67"}) {
+    const Rgb expected = ReadPnm(JpegFixture(std::string(stem) + "_djpeg.pnm"));
+    const Decoded baseline = DecodeBoth(Fixture(std::string(stem) + "_base.jpg"), stem);
+    ASSERT_EQ(baseline.result, kJpegDecoded) << stem;
+    ASSERT_EQ(baseline.rgb.width, expected.width) << stem;
+    ASSERT_EQ(baseline.rgb.height, expected.height) << stem;
+    const Difference diff = Compare(baseline.rgb, expected);
+    EXPECT_GE(diff.psnr, 40.0) << stem;
+    std::printf("%-13s PSNR %.2f dB, largest difference %d\n", stem, diff.psnr, diff.largest);
+    const Decoded progressive = DecodeBoth(Fixture(std::string(stem) + "_prog.jpg"), stem);
+    EXPECT_EQ(progressive.block, baseline.block) << stem;
+  }
+}
+
 TEST(JpegFidelity, ProgressiveCopiesDecodeToTheSameBytesAsTheirBaseline) {
   for (const char* layout : kLayouts) {
     for (const char* size : kSizes) {
@@ -77,6 +96,13 @@ TEST(JpegFidelity, BlocksCodedInTheLastByteBeforeTheEndMarkerAreDecoded) {
   const Decoded progressive = Decode(Fixture("tail_grey_tran.jpg"));
   EXPECT_LE(Compare(baseline.rgb, expected).largest, 1);
   EXPECT_EQ(progressive.block, baseline.block);
+}
+
+TEST(JpegFidelity, DcDifferencesLongerThanTheLookaheadAreDecoded) {
+  // Blocks alternating black and white at quality 100: every DC code with its 11 magnitude
+  // bits passes the lookahead bits.
+  const Decoded d = DecodeBoth(Fixture("dc_jumps_grey_64x24.jpg"));
+  EXPECT_LE(Compare(d.rgb, ReadPnm(JpegFixture("dc_jumps_grey_64x24_djpeg.pnm"))).largest, 1);
 }
 
 TEST(JpegFidelity, FastRoutesAtEveryVectorLevelGiveTheReferenceBytesOnEveryFixture) {

@@ -16,18 +16,21 @@
 namespace lumio {
 namespace {
 
+// Component count and sampling factors of each layout: those with routes of their own, then
+// general ones by the route (4:1:1, 4:1:0, chroma 2x1 under 2x2, ffmpeg's 4:4:4 and 4:2:2,
+// replications of 4 down and of 2 x 4) and by the plain conversion (a replication of 3,
+// chroma components sampled unlike each other, luminance below the largest factors).
 struct Case {
-  JpegLayout layout;
-  int lumaBlocks;
-  int32_t mcuWidth;
-  int32_t mcuHeight;
+  int components;
+  uint8_t factors[3];
 };
 
-const Case kCases[] = {{JpegLayout::Grey, 1, 8, 8},
-                       {JpegLayout::Full, 1, 8, 8},
-                       {JpegLayout::Wide, 2, 16, 8},
-                       {JpegLayout::Quad, 4, 16, 16},
-                       {JpegLayout::Tall, 2, 8, 16}};
+const Case kCases[] = {{1, {0x11}},          {3, {0x11, 0x11, 0x11}}, {3, {0x21, 0x11, 0x11}},
+                       {3, {0x22, 0x11, 0x11}}, {3, {0x12, 0x11, 0x11}}, {3, {0x41, 0x11, 0x11}},
+                       {3, {0x42, 0x11, 0x11}}, {3, {0x22, 0x21, 0x21}}, {3, {0x12, 0x12, 0x12}},
+                       {3, {0x22, 0x12, 0x12}}, {3, {0x14, 0x11, 0x11}}, {3, {0x24, 0x11, 0x11}},
+                       {3, {0x32, 0x11, 0x11}}, {3, {0x21, 0x21, 0x11}}, {3, {0x11, 0x12, 0x11}},
+                       {3, {0x12, 0x21, 0x22}}};
 
 // Fills a row block the way the factored first pass leaves it for the given shape.
 void FillRows(std::mt19937& random, int32_t* rows, RowShape& shape) {
@@ -59,23 +62,24 @@ TEST(JpegKernels, EveryOutputRouteGivesTheLiteralBytes) {
   std::mt19937 random(7);
   auto d = std::make_unique<JpegDecoder>();
   for (const Case& c : kCases) {
+    d->frameComponentCount = static_cast<uint8_t>(c.components);
+    for (int i = 0; i < 3; ++i) d->samplingFactors[i] = c.factors[i];
+    d->frameWidth = d->frameHeight = 1;
+    const JpegFrame mcu = DescribeFrame(*d, nullptr);
     // Whole MCUs and MCUs clipped on the right and at the bottom.
-    for (const auto& [width, height] : {std::pair{c.mcuWidth, c.mcuHeight},
-                                        std::pair{c.mcuWidth - 3, c.mcuHeight - 5},
-                                        std::pair{c.mcuWidth + 9, 1}}) {
-      JpegFrame f{};
-      f.layout = c.layout;
-      f.width = width;
-      f.height = height;
-      f.stride = static_cast<uint32_t>((3 * width + 3) & ~3);
-      f.lumaBlocks = c.lumaBlocks;
-      f.mcuWidth = c.mcuWidth;
-      f.mcuHeight = c.mcuHeight;
+    for (const auto& [width, height] : {std::pair{mcu.mcuWidth, mcu.mcuHeight},
+                                        std::pair{mcu.mcuWidth - 3, mcu.mcuHeight - 5},
+                                        std::pair{mcu.mcuWidth + 9, 1}}) {
+      d->frameWidth = width;
+      d->frameHeight = height;
+      JpegFrame f = DescribeFrame(*d, nullptr);
       const size_t bytes = size_t(f.stride) * size_t(height);
       std::vector<uint8_t> expected(bytes), actual(bytes);
       for (int trial = 0; trial < 300; ++trial) {
-        RowShape shapes[6];
-        for (int slot = 0; slot < 6; ++slot) FillRows(random, d->rowBlocks[slot], shapes[slot]);
+        RowShape shapes[kJpegMcuBlocks];
+        for (int slot = 0; slot < kJpegMcuBlocks; ++slot) {
+          FillRows(random, d->rowBlocks[slot], shapes[slot]);
+        }
         std::fill(expected.begin(), expected.end(), 0);
         f.pixels = expected.data();
         std::memset(d->sampleBlocks, 0, sizeof d->sampleBlocks);
@@ -84,7 +88,9 @@ TEST(JpegKernels, EveryOutputRouteGivesTheLiteralBytes) {
           std::fill(actual.begin(), actual.end(), 0);
           f.pixels = actual.data();
           FactoredOutputFor(static_cast<CpuLevel>(level))(*d, f, {0, 0}, shapes);
-          ASSERT_EQ(actual, expected) << "layout " << int(c.layout) << " " << width << "x"
+          ASSERT_EQ(actual, expected) << "factors " << std::hex << int(c.factors[0]) << " "
+                                      << int(c.factors[1]) << " " << int(c.factors[2])
+                                      << std::dec << " " << width << "x"
                                       << height << " trial " << trial << " level "
                                       << CpuLevelName(static_cast<CpuLevel>(level));
         }

@@ -57,34 +57,38 @@ TEST(JpegStream, UnsupportedStreamsAreRefused) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.data).result, kJpegRefused) << c.what;
 }
 
-TEST(JpegStream, SamplingLayoutsWithoutAnOutputFormAndOtherPrecisionsAreRefused) {
-  // Files by cjpeg (luminance 4x1; chroma 2x1 under 2x2 luminance) and a 12-bit frame, then the
-  // sampling byte of one component of a 4:4:4 file changed by hand.
+TEST(JpegStream, SamplingLayoutsOutsideTheGeneralRuleAndOtherPrecisionsAreRefused) {
+  // A 12-bit frame, then the sampling bytes of a 4:4:4 file changed by hand: factors of 0 or
+  // above 4, factors that do not divide the largest ones, and more than ten blocks an MCU.
   struct Case {
     std::string what;
     Bytes data;
   };
-  std::vector<Case> cases = {{"luminance 4x1", Fixture("refused_sample_4x1.jpg")},
-                             {"chroma 2x1", Fixture("refused_sample_chroma_2x1.jpg")},
-                             {"12-bit samples", Fixture("refused_precision_12.jpg")}};
+  std::vector<Case> cases = {{"12-bit samples", Fixture("refused_precision_12.jpg")}};
   const Bytes jpeg = Fixture("444_17x9_base.jpg");
   const size_t sof = FindMarker(jpeg, 0xC0);
-  struct Patch {
-    int component;
-    uint8_t factors;
+  auto patched = [&](uint8_t luma, uint8_t blue, uint8_t red) {
+    Bytes b = jpeg;
+    b[sof + 11] = luma;
+    b[sof + 14] = blue;
+    b[sof + 17] = red;
+    return b;
   };
-  for (const Patch p : {Patch{0, 0x14}, Patch{0, 0x31}, Patch{0, 0x42}, Patch{0, 0x24},
-                        Patch{0, 0x10}, Patch{0, 0x02}, Patch{1, 0x12}, Patch{2, 0x21},
-                        Patch{1, 0x00}}) {
-    Bytes patched = jpeg;
-    patched[sof + 11 + 3 * p.component] = p.factors;
+  struct Factors {
+    uint8_t luma, blue, red;
+  };
+  for (const Factors p : {Factors{0x10, 0x11, 0x11}, Factors{0x02, 0x11, 0x11},
+                          Factors{0x11, 0x00, 0x11}, Factors{0x51, 0x11, 0x11},
+                          Factors{0x15, 0x11, 0x11}, Factors{0x31, 0x21, 0x11},
+                          Factors{0x13, 0x11, 0x12}, Factors{0x44, 0x11, 0x11},
+                          Factors{0x22, 0x22, 0x22}, Factors{0x42, 0x21, 0x11}}) {
     char what[40];
-    std::snprintf(what, sizeof what, "component %d sampled %02X", p.component, p.factors);
-    cases.push_back({what, patched});
+    std::snprintf(what, sizeof what, "sampled %02X %02X %02X", p.luma, p.blue, p.red);
+    cases.push_back({what, patched(p.luma, p.blue, p.red)});
   }
   Bytes grey = Fixture("grey_17x9_base.jpg");
-  grey[FindMarker(grey, 0xC0) + 11] = 0x12;
-  cases.push_back({"one component sampled 1x2", grey});
+  grey[FindMarker(grey, 0xC0) + 11] = 0x50;
+  cases.push_back({"one component sampled 5x0", grey});
   for (const Case& c : cases) {
     auto decoder = std::make_unique<JpegDecoder>();
     decoder->position = c.data.data() + 2;

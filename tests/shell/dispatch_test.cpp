@@ -158,6 +158,9 @@ TEST(DispatchTest, TheZoomFollowsTheSettings) {
   ASSERT_EQ(HandleOne(ctx), kPictureHandled);
   ExpectSize(ctx.dispatch.pictureToShow, 446, 446);
   EXPECT_EQ(ctx.dispatch.zoomCaption, " x4.46");
+  // Zoomed for the output, into the output's own slot.
+  EXPECT_EQ(ctx.dispatch.pictureToShow, ctx.outputs.front().scaled.GetSlot(SlotId::Scaled, 0));
+  EXPECT_EQ(ctx.slots.GetSlot(SlotId::Scaled, 0), nullptr);
 }
 
 TEST(DispatchTest, AGifWithThreeImagesIsShownImageByImageWithFrameCounters) {

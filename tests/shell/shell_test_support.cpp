@@ -63,7 +63,7 @@ int SaverHarness::ReadKey(const std::string& key, int fallback) {
 
 SaverContext& SaverHarness::Create(int width, int height) {
   ctx = std::make_unique<SaverContext>(clock);
-  ctx->outputs.front() = Output{&display, &presenter, {width, height, {}}};
+  AttachOutput(ctx->outputs.front(), &display, &presenter, width, height);
   LoadSettings(clock, loaded);
   OnSaverCreate(*ctx, loaded);
   return *ctx;

@@ -167,7 +167,7 @@ TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
     h.SetKey("count1", 250);
     WorkingClock clock(*h.system);
     SaverContext ctx(clock);
-    ctx.outputs.front() = Output{&h.display, &h.presenter, {640, 480, {}}};
+    AttachOutput(ctx.outputs.front(), &h.display, &h.presenter, 640, 480);
     Settings loaded;
     LoadSettings(clock, loaded);
     OnSaverCreate(ctx, loaded);

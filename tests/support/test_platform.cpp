@@ -12,6 +12,22 @@
 #endif
 
 namespace lumio::test {
+namespace {
+
+// Texts of the tests are UTF-8, as the system's own paths are; on Windows a std::string path
+// would be read in the ANSI code page.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+std::string TempFolder::Native() const { return Utf8Of(path_); }
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
@@ -28,10 +44,10 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::Write(const std::string& relative, const std::string& bytes) const {
-  const auto file = path_ / std::filesystem::path(relative).make_preferred();
+  const auto file = path_ / PathOf(relative).make_preferred();
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
-  return file.string();
+  return Utf8Of(file);
 }
 
 std::unique_ptr<Platform> MakeSystemPlatform(const std::string& settingsFolder) {
@@ -43,7 +59,7 @@ std::unique_ptr<Platform> MakeSystemPlatform(const std::string& settingsFolder) 
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();

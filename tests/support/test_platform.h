@@ -20,9 +20,10 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // The folder as the platform spells paths ("\" on Windows).
-  std::string Native() const { return path_.string(); }
-  // Writes bytes to a file below the folder (creating folders on the way); returns its path.
+  // The folder as the platform spells paths ("\" on Windows), in UTF-8.
+  std::string Native() const;
+  // Writes bytes to a file below the folder (creating folders on the way; relative is UTF-8);
+  // returns its path.
   std::string Write(const std::string& relative, const std::string& bytes) const;
 
  private:
@@ -71,7 +72,7 @@ class ManualClockPlatform : public Platform {
   uint32_t tick_ = 0;
 };
 
-// The whole content of a file, or "" when it cannot be read.
+// The whole content of a file (path in UTF-8), or "" when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 
 }  // namespace lumio::test

@@ -125,5 +125,24 @@ TEST(ConfigDialog, EachControlChangesExactlyItsOwnKey) {
   }
 }
 
+// Paths in any script are shown from the settings and read back from the edits unchanged,
+// through the wide controls whatever the ANSI code page.
+TEST(ConfigDialog, PathsInAnyScriptAreShownAndReadBackUnchanged) {
+  test::TempFolder folder;
+  Win32Platform platform(folder.Native());
+  const std::string stored = "Z:\\\xE5\x86\x99\xE7\x9C\x9F \xCE\xA9 \xF0\x9F\x8C\x9E";  // 写真 Ω 🌞
+  ASSERT_TRUE(platform.WriteProfileText("Screen Saver.Lumio", "path1", stored, "Lumio.ini"));
+  const std::wstring typed = L"C:\\Москва \u00E9t\u00E9 \u65E5";
+  std::wstring shown(300, L'\0');
+  RunDialog(platform, [&](HWND dialog) {
+    shown.resize(GetDlgItemTextW(dialog, 3001, shown.data(), static_cast<int>(shown.size())));
+    SetDlgItemTextW(dialog, 3000, typed.c_str());
+  });
+  EXPECT_EQ(shown, L"Z:\\\u5199\u771F \u03A9 \U0001F31E");
+  EXPECT_EQ(platform.ReadProfileText("Screen Saver.Lumio", "path1", "", "Lumio.ini", 260), stored);
+  EXPECT_EQ(platform.ReadProfileText("Screen Saver.Lumio", "path2", "", "Lumio.ini", 260),
+            "C:\\\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xC3\xA9t\xC3\xA9 \xE6\x97\xA5");
+}
+
 }  // namespace
 }  // namespace lumio

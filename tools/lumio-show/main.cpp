@@ -97,7 +97,7 @@ int RunShow(const ShowOptions& options) {
   }
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
-  ctx.outputs.front() = Output{&display, &presenter, {options.width, options.height, {}}};
+  AttachOutput(ctx.outputs.front(), &display, &presenter, options.width, options.height);
   OnSaverCreate(ctx, settings);
 
   const auto wallStart = std::chrono::steady_clock::now();

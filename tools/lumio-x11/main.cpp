@@ -53,7 +53,7 @@ int RunSaver(const HackOptions& options) {
   }
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
-  ctx.outputs.front() = Output{&display, &presenter, {window->Width(), window->Height(), {}}};
+  AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
   OnSaverCreate(ctx, run);
   RunHack(ctx, *window, display, stopFd, options.trace, [&] {
     std::fprintf(stderr, "lumio-x11: nothing to show in %s\n", SearchRootsText(run).c_str());

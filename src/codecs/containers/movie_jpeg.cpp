@@ -5,47 +5,29 @@
 #include "base/byte_reader.h"
 #include "base/whole_file.h"
 #include "codecs/jpeg/jpeg_default_tables.h"
+#include "codecs/jpeg/jpeg_segments.h"
 
 namespace lumio {
-namespace {
-
-constexpr uint16_t kSoi = 0xFFD8;
-constexpr uint16_t kEoi = 0xFFD9;
-constexpr uint16_t kSos = 0xFFDA;
-constexpr uint16_t kSof0 = 0xFFC0;
-constexpr uint16_t kSof1 = 0xFFC1;
-constexpr uint16_t kSof2 = 0xFFC2;
-constexpr size_t kLastStart = 128;
-
-}  // namespace
 
 JpegFrameFacts ScanJpegFrame(const uint8_t* data, size_t size) {
   JpegFrameFacts facts;
   const ByteReader r(data, size);
-  for (size_t at = 0; at <= kLastStart && r.Holds(at, 2); at += 2) {
-    if (r.U16BeAt(at) == kSoi) {
-      facts.start = true;
-      facts.startAt = at;
-      break;
-    }
-  }
-  if (!facts.start) return facts;
-  // Segment after segment as the decoder's header walk goes; the last frame header before the
-  // scan counts.
-  for (uint64_t at = facts.startAt; r.Holds(at, 2);) {
-    const uint16_t marker = r.U16BeAt(at);
-    at += 2;
-    if (marker == kSoi) continue;
-    if (marker == kEoi || marker == kSos || !r.Holds(at, 2)) break;
-    const uint32_t length = r.U16BeAt(at);
-    if (!r.Holds(at, length)) break;
-    if ((marker == kSof0 || marker == kSof1 || marker == kSof2) && r.Holds(at + 2, 5)) {
+  const std::optional<size_t> start = FindJpegStart(r);
+  if (!start) return facts;
+  facts.start = true;
+  facts.startAt = *start - 2;
+  // The last frame header before the scan counts, as in the decoder.
+  JpegSegmentWalk walk(r, *start);
+  JpegSegment segment;
+  while (walk.Next(segment) && segment.marker != kJpegEoi && segment.marker != kJpegSos) {
+    const bool frameHeader = segment.marker == kJpegSof0 || segment.marker == kJpegSof1 ||
+                             segment.marker == kJpegSof2;
+    if (frameHeader && r.Holds(segment.lengthAt + 2, 5)) {
       facts.frame = true;
-      facts.height = r.U16BeAt(at + 3);
-      facts.width = r.U16BeAt(at + 5);
+      facts.height = r.U16BeAt(segment.lengthAt + 3);
+      facts.width = r.U16BeAt(segment.lengthAt + 5);
     }
-    if (marker == kJpegDhtMarker) facts.huffmanTables = true;
-    at += length;
+    if (segment.marker == kJpegDht) facts.huffmanTables = true;
   }
   return facts;
 }

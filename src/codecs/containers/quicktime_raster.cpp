@@ -9,7 +9,7 @@
 #include "base/picture.h"
 #include "base/rgb555.h"
 #include "codecs/containers/quicktime.h"
-#include "codecs/containers/quicktime_pixels.h"
+#include "base/rgb_order.h"
 
 namespace lumio {
 namespace {
@@ -30,7 +30,7 @@ struct Pixel24 {
   static void Put(const uint8_t* s, uint8_t* d) { CopyRgbAsBgr(s, d, 1); }
   static void PutRun(const uint8_t* s, uint8_t* d, size_t count) { CopyRgbAsBgr(s, d, count); }
 };
-#ifdef LUMIO_QUICKTIME_SSSE3
+#ifdef LUMIO_X86_SIMD
 struct Pixel24Ssse3 : Pixel24 {
   static void PutRun(const uint8_t* s, uint8_t* d, size_t count) { CopyRgbAsBgrSsse3(s, d, count); }
 };
@@ -158,7 +158,7 @@ void DecodeQuickTimeRaster(const uint8_t* source, size_t length, uint8_t* output
   if (codec == kCodecRle && length > 0 && source[0] != 0) std::memset(t.pixels, 0, pixelBytes);
   if (depth == 16) DecodeAtDepth<Pixel16>(source, length, codec, t);
   if (depth == 24) {
-#ifdef LUMIO_QUICKTIME_SSSE3
+#ifdef LUMIO_X86_SIMD
     if (ActiveCpuLevel() >= CpuLevel::Ssse3) {
       DecodeAtDepth<Pixel24Ssse3>(source, length, codec, t);
       return;

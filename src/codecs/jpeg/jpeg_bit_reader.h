@@ -86,20 +86,6 @@ struct AcStep {
   int32_t value;
 };
 
-// The DC difference of a block: 0 for a code without symbol or the symbol 0.
-template <class Reader>
-int32_t DecodeDcInTurn(Reader& reader, const HuffmanTableView& t) {
-  const int symbol = reader.DecodeHuffman(t);
-  return symbol > 0 ? reader.ReceiveExtend(symbol) : 0;
-}
-
-template <class Reader>
-AcStep DecodeAcInTurn(Reader& reader, const HuffmanTableView& t, int room) {
-  const int symbol = reader.DecodeHuffman(t);
-  if (symbol <= 0 || (symbol & 15) == 0 || (symbol >> 4) > room) return {symbol, 0};
-  return {symbol, reader.ReceiveExtend(symbol & 15)};
-}
-
 class LiteralBitReader {
  public:
   explicit LiteralBitReader(JpegDecoder& d) : d_(&d) {}
@@ -148,8 +134,16 @@ class LiteralBitReader {
     return kNoSymbol;
   }
 
-  int32_t DecodeDc(const HuffmanTableView& t) { return DecodeDcInTurn(*this, t); }
-  AcStep DecodeAc(const HuffmanTableView& t, int room) { return DecodeAcInTurn(*this, t, room); }
+  // The DC difference of a block: 0 for a code without symbol or the symbol 0.
+  int32_t DecodeDc(const HuffmanTableView& t) {
+    const int symbol = DecodeHuffman(t);
+    return symbol > 0 ? ReceiveExtend(symbol) : 0;
+  }
+  AcStep DecodeAc(const HuffmanTableView& t, int room) {
+    const int symbol = DecodeHuffman(t);
+    if (symbol <= 0 || (symbol & 15) == 0 || (symbol >> 4) > room) return {symbol, 0};
+    return {symbol, ReceiveExtend(symbol & 15)};
+  }
 
   // True when the block ended the run of blocks (restart marker or stop).
   bool CheckBlockEnd() {
@@ -200,33 +194,23 @@ class FastBitReader {
 
   int32_t ReceiveExtend(int n) {
     Ensure();
-    uint32_t value = static_cast<uint32_t>(bits_ >> (64 - n));
-    Skip(n);
-    if ((value >> (n - 1)) == 0) value -= (1u << n) - 1;
-    return static_cast<int32_t>(value);
+    return ExtendLoaded(n);
   }
 
   int DecodeHuffman(const HuffmanTableView& t) {
     Ensure();
-    const uint16_t entry = t.lookahead[bits_ >> (64 - kJpegLookaheadBits)];
-    if (entry != 0) {
-      Skip(LookLength(entry));
-      return LookSymbol(entry);
-    }
-    uint32_t code = static_cast<uint32_t>(bits_ >> (64 - kJpegLookaheadBits));
-    Skip(kJpegLookaheadBits);
-    for (int k = kJpegLookaheadBits; k < 16; ++k) {
-      code = (code << 1) | static_cast<uint32_t>(bits_ >> 63);
-      Skip(1);
-      if (LengthClaims(t, k, code)) return SymbolOfCode(t, k, code);
-    }
-    return kNoSymbol;
+    return DecodeLoaded(t);
   }
 
+  // A code and its extra bits take at most 16 + 15 bits, so once the register holds the 32
+  // bits Ensure leaves, a table miss decodes both without loading again.
   int32_t DecodeDc(const HuffmanTableView& t) {
     Ensure();
     const int32_t entry = t.coefficients[bits_ >> (64 - kJpegLookaheadBits)];
-    if (entry == 0) return DecodeDcInTurn(*this, t);
+    if (entry == 0) {
+      const int symbol = DecodeLoaded(t);
+      return symbol > 0 ? ExtendLoaded(symbol) : 0;
+    }
     Skip(CoefficientBits(entry));
     return CoefficientValue(entry);
   }
@@ -234,7 +218,11 @@ class FastBitReader {
   AcStep DecodeAc(const HuffmanTableView& t, int room) {
     Ensure();
     const int32_t entry = t.coefficients[bits_ >> (64 - kJpegLookaheadBits)];
-    if (entry == 0) return DecodeAcInTurn(*this, t, room);
+    if (entry == 0) {
+      const int symbol = DecodeLoaded(t);
+      if (symbol <= 0 || (symbol & 15) == 0 || (symbol >> 4) > room) return {symbol, 0};
+      return {symbol, ExtendLoaded(symbol & 15)};
+    }
     const int symbol = CoefficientSymbol(entry);
     if ((symbol >> 4) > room) {
       Skip(CoefficientCodeBits(entry));
@@ -295,6 +283,7 @@ class FastBitReader {
 
  private:
   void Restart(const uint8_t* position) {
+    end_ = d_->scanEnd;
     pos_ = position;
     bits_ = 0;
     count_ = 0;
@@ -306,6 +295,35 @@ class FastBitReader {
     if (count_ < 32) Fill();
   }
 
+  // With at least 16 bits in the register.
+  int32_t ExtendLoaded(int n) {
+    uint32_t value = static_cast<uint32_t>(bits_ >> (64 - n));
+    Skip(n);
+    if ((value >> (n - 1)) == 0) value -= (1u << n) - 1;
+    return static_cast<int32_t>(value);
+  }
+
+  // With at least 16 bits in the register: one code, by the lookahead table or, for a code
+  // longer than its bits, by the length entries' claims on the first 10 to 16 bits, all tested
+  // on the bits in place (taking them one at a time made a chain of shifts).
+  int DecodeLoaded(const HuffmanTableView& t) {
+    const uint16_t entry = t.lookahead[bits_ >> (64 - kJpegLookaheadBits)];
+    if (entry != 0) {
+      Skip(LookLength(entry));
+      return LookSymbol(entry);
+    }
+    const uint32_t first = static_cast<uint32_t>(bits_ >> 48);
+    for (int k = kJpegLookaheadBits; k < 16; ++k) {
+      const uint32_t code = first >> (15 - k);
+      if (LengthClaims(t, k, code)) {
+        Skip(k + 1);
+        return SymbolOfCode(t, k, code);
+      }
+    }
+    Skip(16);
+    return kNoSymbol;
+  }
+
   void Skip(int n) {
     bits_ <<= n;
     count_ -= n;
@@ -314,7 +332,7 @@ class FastBitReader {
   // Tops the register up to at least 57 bits: eight bytes at a time while none of them is 0xFF,
   // otherwise byte by byte.
   void Fill() {
-    if (d_->scanEnd - pos_ >= 8) {
+    if (end_ - pos_ >= 8) {
       uint64_t word = 0;
       for (int i = 0; i < 8; ++i) word = (word << 8) | pos_[i];
       const uint64_t inverted = ~word;
@@ -333,10 +351,10 @@ class FastBitReader {
     }
     while (count_ <= 56) {
       uint64_t byte = 0;
-      if (pos_ < d_->scanEnd) {
+      if (pos_ < end_) {
         byte = *pos_++;
         stuffed_ <<= 1;
-        if (byte == 0xFF && pos_ < d_->scanEnd) {
+        if (byte == 0xFF && pos_ < end_) {
           ++pos_;
           stuffed_ |= 1;
         }
@@ -360,6 +378,9 @@ class FastBitReader {
 
   JpegDecoder* d_;
   const uint8_t* pos_ = nullptr;
+  // The decoder's scanEnd, which only a block end changes; every block end that changes it
+  // restarts the reader.
+  const uint8_t* end_ = nullptr;
   uint64_t bits_ = 0;
   int count_ = 0;         // valid bits at the top of bits_
   int padding_ = 0;       // of those, zero bits supplied past the end of the data

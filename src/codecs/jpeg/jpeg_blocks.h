@@ -72,7 +72,7 @@ void CorrectionBit(Reader& reader, int16_t* coefficients, int k, int bit) {
 // Bit k set: coefficients[k] of a block of 64 is not zero.
 inline uint64_t NonZeroCoefficients(const int16_t* coefficients) {
   uint64_t mask = 0;
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
   const __m128i zero = _mm_setzero_si128();
   for (int i = 0; i < 64; i += 16) {
     auto zeros = [&](int at) {

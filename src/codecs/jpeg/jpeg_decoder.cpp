@@ -10,24 +10,17 @@
 #include "base/picture.h"
 #include "codecs/jpeg/jpeg_image.h"
 #include "codecs/jpeg/jpeg_markers.h"
+#include "codecs/jpeg/jpeg_segments.h"
 
 namespace lumio {
 namespace {
 
-constexpr uint16_t kSoi = 0xFFD8;
-constexpr int kSoiSearchSteps = 65;  // even offsets 0 to 128
-
 bool FindStart(JpegDecoder& d, size_t size) {
-  for (int i = 0; i < kSoiSearchSteps; ++i) {
-    if (2 * static_cast<size_t>(i) + 2 > size) return false;
-    const uint16_t word = LoadBe16(d.position);
-    d.position += 2;
-    if (word == kSoi) {
-      d.startFound = 1;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<size_t> start = FindJpegStart(ByteReader(d.position, size));
+  if (!start) return false;
+  d.position += *start;
+  d.startFound = 1;
+  return true;
 }
 
 // Bytes of a picture block: pixelOffset then the rows of a width x height picture.

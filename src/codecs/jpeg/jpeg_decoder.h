@@ -1,7 +1,7 @@
 // Huffman-coded sequential and progressive JPEG with 8-bit samples, one component (greyscale)
-// or three (YCbCr with luminance sampled 1x1, 2x1, 2x2 or 1x2 against 1x1 chroma), decoded to a
-// 24-bit bottom-up picture. Several streams of equal width found one after another in the data
-// are stacked into one tall picture.
+// or three (YCbCr with sampling factors of 1 to 4 that divide the largest ones, at most ten
+// blocks an MCU), decoded to a 24-bit bottom-up picture. Several streams of equal width found
+// one after another in the data are stacked into one tall picture.
 #pragma once
 
 #include <cstddef>
@@ -19,13 +19,30 @@ inline constexpr int kJpegRefused = 13;  // the first piece's headers were refus
 inline constexpr int kJpegBadLayout = 14;  // component count, sampling or precision not supported
 inline constexpr int kJpegBadFrame = 15;   // frame type not supported or tables missing
 
+// Bits of JpegDecoder::tableFlags: the segments and tables the header walk met.
+inline constexpr uint32_t kJpegMetDqt = 0x01;            // a DQT segment
+inline constexpr uint32_t kJpegMetDht = 0x04;            // a DHT segment
+inline constexpr uint32_t kJpegDefinedDcTable = 0x10;    // a DC Huffman table
+inline constexpr uint32_t kJpegDefinedAcTable = 0x40;    // an AC Huffman table
+inline constexpr uint32_t kJpegDefinedQuantisation = 0x100;  // a quantisation table
+// What a sequential frame needs; a progressive one may bring its AC tables between scans.
+inline constexpr uint32_t kJpegSequentialTables =
+    kJpegMetDqt | kJpegMetDht | kJpegDefinedDcTable | kJpegDefinedAcTable |
+    kJpegDefinedQuantisation;
+inline constexpr uint32_t kJpegProgressiveTables =
+    kJpegMetDqt | kJpegMetDht | kJpegDefinedDcTable | kJpegDefinedQuantisation;
+
 // Tables 0 to 3 come from the stream. A selector above 3 names table 4, which no segment ever
 // defines, so such a stream decodes without reaching outside the tables.
 inline constexpr int kJpegTables = 5;
 inline constexpr int kJpegEmptyTable = 4;
 inline constexpr int kJpegDcSymbols = 16;
 inline constexpr int kJpegAcSymbols = 256;
-inline constexpr int kJpegLookaheadBits = 9;
+// Ten bits hold a code and its magnitude bits for most coefficients of high-quality files too
+// (nine missed every other one there); each table of either kind is 1024 entries.
+inline constexpr int kJpegLookaheadBits = 10;
+// Blocks in one MCU of an interleaved scan: the standard allows ten.
+inline constexpr int kJpegMcuBlocks = 10;
 
 // Per code length: codes of that length lie in [smallestCode, largestCode] and their symbols at
 // [firstIndex, endIndex) of the symbol list. A length without codes never matches.
@@ -47,10 +64,11 @@ struct JpegTableSelectors {
 };
 
 // The whole state of one DecodeJpeg call. Pass a value-initialised record
-// (`JpegDecoder decoder{};`): a fresh record is all zero. About 30 KB; callers keep it on the
-// stack.
+// (`JpegDecoder decoder{};`): a fresh record is all zero. About 71 KB, most of it the lookahead
+// tables: too large for a stack, so the show keeps one in its dispatch state (DispatchState)
+// and other callers allocate it.
 struct JpegDecoder {
-  uint32_t tableFlags;
+  uint32_t tableFlags;  // kJpegMet*, kJpegDefined*
   int32_t endOfBandRun;
   int32_t mcuIndex;
   uint8_t frameComponentCount;
@@ -78,7 +96,8 @@ struct JpegDecoder {
   JpegCode dcSymbols[kJpegTables][kJpegDcSymbols];
   JpegCode acSymbols[kJpegTables][kJpegAcSymbols];
   int32_t sampleBlocks[3][64];  // blue-difference, luminance, red-difference
-  int32_t rowBlocks[6][64];     // luminance 1 to 4, blue-difference, red-difference
+  // Per block of one MCU in stream order (see JpegFrame::slots).
+  int32_t rowBlocks[kJpegMcuBlocks][64];
   const uint8_t* position;
   const uint8_t* end;
   int32_t frameWidth;

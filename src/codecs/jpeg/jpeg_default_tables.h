@@ -9,7 +9,6 @@
 
 namespace lumio {
 
-inline constexpr uint16_t kJpegDhtMarker = 0xFFC4;
 inline constexpr size_t kJpegStandardHuffmanBytes = 420;
 
 // The whole segment, marker and length included.

@@ -106,11 +106,11 @@ void ParseHuffmanTables(JpegDecoder& d, const uint8_t* data, const uint8_t* data
     for (int k = 0; k < 16; ++k) total += counts[k];
     if (!in.Holds(offset + 17, total)) return;
     if (tc == 0) {
-      d.tableFlags |= 0x10;
+      d.tableFlags |= kJpegDefinedDcTable;
       DefineTable(d.dcLengths[th], d.dcSymbols[th], kJpegDcSymbols, true, counts, counts + 16);
       BuildDcTable(d, th);
     } else {
-      d.tableFlags |= 0x40;
+      d.tableFlags |= kJpegDefinedAcTable;
       DefineTable(d.acLengths[th], d.acSymbols[th], kJpegAcSymbols, false, counts, counts + 16);
       BuildAcTable(d, th);
     }

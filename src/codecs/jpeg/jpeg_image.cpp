@@ -14,17 +14,6 @@ namespace {
 
 constexpr uint16_t kProgressiveFrame = 0xFFC2;
 
-// Row blocks of one MCU in stream order.
-int SlotsOfMcu(const JpegFrame& f, int* slots) {
-  int count = 0;
-  for (int b = 0; b < f.lumaBlocks; ++b) slots[count++] = b;
-  if (f.layout != JpegLayout::Grey) {
-    slots[count++] = kBlueSlot;
-    slots[count++] = kRedSlot;
-  }
-  return count;
-}
-
 // The piece's rows start cleared. The reference kernel writes only channels above 0, so it
 // clears them all first; the fast kernel writes every pixel of each MCU it outputs, so only
 // the row padding and the MCUs no output reaches are cleared.
@@ -64,15 +53,13 @@ void ClearMcus(const JpegFrame& f, int32_t from, int32_t to) {
 template <class Kernel>
 void DecodeSequentialFrame(JpegDecoder& d, const JpegFrame& f, Kernel& kernel) {
   PrepareRows<Kernel>(f);
-  int slots[6];
-  const int slotCount = SlotsOfMcu(f, slots);
   int32_t unwritten = 0;  // MCUs before it are written or cleared
   while (!d.stop && d.mcuIndex < f.mcuCount) {
     const int32_t n = d.mcuIndex;
     bool interrupted = false;
-    for (int i = 0; i < slotCount && !interrupted; ++i) {
-      d.intervalEnds = i == slotCount - 1 && EndsInterval(d, n);
-      interrupted = kernel.DecodeSequential(slots[i], ComponentOfSlot(slots[i]));
+    for (int i = 0; i < f.slotCount && !interrupted; ++i) {
+      d.intervalEnds = i == f.slotCount - 1 && EndsInterval(d, n);
+      interrupted = kernel.DecodeSequential(f.slots[i], f.slotComponent[f.slots[i]]);
     }
     d.mcuIndex = NextMcu(d, n, interrupted);
     ClearMcus<Kernel>(f, unwritten, n);
@@ -83,51 +70,42 @@ void DecodeSequentialFrame(JpegDecoder& d, const JpegFrame& f, Kernel& kernel) {
   kernel.Finish();
 }
 
-// All coefficients of a progressive piece, block by block in zig-zag order: the luminance
-// plane, then the two chroma planes, one after another in the coefficient slot. The slot keeps
-// its block from picture to picture; only the part this piece uses is cleared.
+// All coefficients of a progressive piece, block by block in zig-zag order: one plane per
+// component, one after another in the coefficient slot. Each plane is a grid of the
+// component's blocks over whole MCUs. The slot keeps its block from picture to picture; only
+// the part this piece uses is cleared.
 struct CoefficientPlanes {
-  int16_t* luma = nullptr;
-  int16_t* blue = nullptr;
-  int16_t* red = nullptr;
+  int16_t* planes[3] = {};
 
   // False when the planes would pass kMaxPictureBytes or cannot be had.
   bool Allocate(const JpegFrame& f, BufferSlots& slots) {
-    const uint64_t mcus = static_cast<uint64_t>(f.mcuCount);
-    const uint64_t lumaBlocks = mcus * static_cast<uint64_t>(f.lumaBlocks);
-    const uint64_t chromaBlocks = f.layout == JpegLayout::Grey ? 0 : mcus;
-    const uint64_t bytes = (lumaBlocks + 2 * chromaBlocks) * 128;
+    uint64_t blocks[3] = {};
+    uint64_t total = 0;
+    for (int c = 0; c < f.componentCount; ++c) {
+      const JpegComponentGrid& g = f.components[c];
+      blocks[c] = static_cast<uint64_t>(f.mcuCount) * static_cast<uint64_t>(g.across * g.down);
+      total += blocks[c];
+    }
+    const uint64_t bytes = total * 128;
     if (bytes > kMaxPictureBytes) return false;
     uint8_t* block = slots.GetSlot(SlotId::Coefficients, bytes);
     if (block == nullptr) return false;
     std::memset(block, 0, bytes);
-    luma = reinterpret_cast<int16_t*>(block);
-    blue = luma + 64 * lumaBlocks;
-    red = blue + 64 * chromaBlocks;
+    int16_t* next = reinterpret_cast<int16_t*>(block);
+    for (int c = 0; c < f.componentCount; ++c) {
+      planes[c] = next;
+      next += 64 * blocks[c];
+    }
     return true;
   }
 
-  // Luminance plane index of block b (0 to 3, in stream order) of MCU n. The plane is a grid
-  // f.lumaGridWide blocks wide holding every block of every MCU.
-  static int64_t LumaIndex(const JpegFrame& f, int32_t n, int b) {
-    const int64_t wide = f.lumaGridWide;
-    const int64_t mcuRow = n / f.mcusWide;
-    const int64_t mcuColumn = n % f.mcusWide;
-    switch (f.layout) {
-      case JpegLayout::Quad:
-        return (2 * mcuRow + (b >> 1)) * wide + 2 * mcuColumn + (b & 1);
-      case JpegLayout::Wide:
-        return 2 * static_cast<int64_t>(n) + b;
-      case JpegLayout::Tall:
-        return (2 * mcuRow + b) * wide + mcuColumn;
-      default:
-        return n;
-    }
+  // Plane index of the first block of component c in the MCU at mcuRow, mcuColumn; the
+  // frame's slot offsets lead from it to the MCU's other blocks.
+  static int64_t Base(const JpegFrame& f, int c, int32_t mcuRow, int32_t mcuColumn) {
+    const JpegComponentGrid& g = f.components[c];
+    return int64_t{mcuRow} * g.down * g.gridWide + int64_t{mcuColumn} * g.across;
   }
-  int16_t* Block(int component, int64_t index) const {
-    int16_t* plane = component == 0 ? luma : component == 1 ? blue : red;
-    return plane + 64 * index;
-  }
+  int16_t* Block(int component, int64_t index) const { return planes[component] + 64 * index; }
 };
 
 template <class Kernel>
@@ -146,13 +124,14 @@ class ProgressiveDecoder {
   }
 
   void Output() {
-    int slots[6];
-    const int slotCount = SlotsOfMcu(f_, slots);
     for (int32_t n = 0; n < f_.mcuCount; ++n) {
-      for (int i = 0; i < slotCount; ++i) {
-        const int slot = slots[i];
-        const int component = ComponentOfSlot(slot);
-        const int64_t index = component == 0 ? CoefficientPlanes::LumaIndex(f_, n, slot) : n;
+      const int32_t mcuRow = n / f_.mcusWide;
+      const int32_t mcuColumn = n - mcuRow * f_.mcusWide;
+      for (int i = 0; i < f_.slotCount; ++i) {
+        const int slot = f_.slots[i];
+        const int component = f_.slotComponent[slot];
+        const int64_t index =
+            CoefficientPlanes::Base(f_, component, mcuRow, mcuColumn) + f_.slotOffset[slot];
         kernel_.RowsFromCoefficients(
             slot, planes_.Block(component, index),
             d_.quantisationTables[TableIndex(d_.quantisationSelectors[component])]);
@@ -200,16 +179,18 @@ class ProgressiveDecoder {
   // have): the piece then shows what the scans before it built.
   bool DecodeNextUnit() {
     const int32_t n = d_.mcuIndex;
-    if (d_.scanComponentCount == 3 && f_.layout != JpegLayout::Grey) {
+    if (d_.scanComponentCount == 3 && f_.componentCount == 3) {
       if (n >= f_.mcuCount) return false;
       bool interrupted = false;
-      d_.intervalEnds = false;
-      for (int b = 0; b < f_.lumaBlocks && !interrupted; ++b) {
-        interrupted = DecodeBlock(0, CoefficientPlanes::LumaIndex(f_, n, b));
+      const int32_t mcuRow = n / f_.mcusWide;
+      const int32_t mcuColumn = n - mcuRow * f_.mcusWide;
+      for (int i = 0; i < f_.slotCount && !interrupted; ++i) {
+        const int slot = f_.slots[i];
+        const int c = f_.slotComponent[slot];
+        d_.intervalEnds = i == f_.slotCount - 1 && EndsInterval(d_, n);
+        interrupted = DecodeBlock(
+            c, CoefficientPlanes::Base(f_, c, mcuRow, mcuColumn) + f_.slotOffset[slot]);
       }
-      if (!interrupted) interrupted = DecodeBlock(1, n);
-      d_.intervalEnds = EndsInterval(d_, n);
-      if (!interrupted) interrupted = DecodeBlock(2, n);
       d_.mcuIndex = NextMcu(d_, n, interrupted);
       ProbeAfter(0, f_.mcuCount);
       return true;
@@ -217,36 +198,29 @@ class ProgressiveDecoder {
     if (d_.scanComponentCount != 1) return false;
     const int component = ScanComponent();
     if (component < 0) return false;
-    bool interrupted = false;
-    const int64_t units =
-        component == 0 ? static_cast<int64_t>(f_.mcuCount) * f_.lumaBlocks : f_.mcuCount;
+    const JpegComponentGrid& g = f_.components[component];
+    const int64_t units = static_cast<int64_t>(f_.mcuCount) * g.across * g.down;
     if (n >= units) return false;
-    if (component == 0) {
-      const int32_t wide = f_.lumaGridWide;
-      if (n % wide < f_.blocksWide && n / wide < f_.blocksHigh) {
-        d_.intervalEnds = EndsInterval(d_, CodedLumaBlock(n));
-        interrupted = DecodeBlock(0, n);
-      }
-      d_.mcuIndex = NextLumaBlock(n, interrupted);
-    } else {
-      d_.intervalEnds = EndsInterval(d_, n);
+    bool interrupted = false;
+    if (g.everyBlockCoded || (n % g.gridWide < g.codedWide && n / g.gridWide < g.codedHigh)) {
+      d_.intervalEnds = d_.restartInterval != 0 && EndsInterval(d_, CodedBlock(g, n));
       interrupted = DecodeBlock(component, n);
-      d_.mcuIndex = NextMcu(d_, n, interrupted);
     }
+    d_.mcuIndex = NextBlock(g, n, interrupted);
     ProbeAfter(component, units);
     return true;
   }
 
-  // A luminance scan codes the picture's own blocks only, and its restart intervals count
-  // those; the plane's grid also has the padding column of MCUs two blocks wide.
-  int64_t CodedLumaBlock(int32_t n) const {
-    return static_cast<int64_t>(n / f_.lumaGridWide) * f_.blocksWide + n % f_.lumaGridWide;
+  // A one-component scan codes the component's own blocks only, and its restart intervals
+  // count those; the plane's grid also has the blocks that fill whole MCUs.
+  static int64_t CodedBlock(const JpegComponentGrid& g, int32_t n) {
+    return static_cast<int64_t>(n / g.gridWide) * g.codedWide + n % g.gridWide;
   }
-  int32_t NextLumaBlock(int32_t n, bool interrupted) const {
+  int32_t NextBlock(const JpegComponentGrid& g, int32_t n, bool interrupted) const {
     if (!interrupted || d_.restartInterval == 0) return n + 1;
     const int64_t interval = d_.restartInterval;
-    const int64_t next = (CodedLumaBlock(n) + interval) / interval * interval;
-    const int64_t grid = next / f_.blocksWide * f_.lumaGridWide + next % f_.blocksWide;
+    const int64_t next = (CodedBlock(g, n) + interval) / interval * interval;
+    const int64_t grid = next / g.codedWide * g.gridWide + next % g.codedWide;
     return static_cast<int32_t>(std::min<int64_t>(grid, INT32_MAX));
   }
 

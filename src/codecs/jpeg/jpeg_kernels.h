@@ -70,7 +70,7 @@ class FastKernel {
   void Finish() {
     FinishPending();
     reader_.Finish();
-    for (int slot = 0; slot < 6; ++slot) {
+    for (int slot = 0; slot < kJpegMcuBlocks; ++slot) {
       if (!shapes_[slot].flat) continue;
       int32_t* rows = d_.rowBlocks[slot];
       for (int i = 1; i < 64; ++i) rows[i] = i < 8 ? rows[0] : 0;
@@ -80,19 +80,26 @@ class FastKernel {
   // Only for scans starting at DC: the block is built from its coefficients alone. Only the
   // first scan of a sequential piece is decoded, so its tables stay those of the start.
   bool DecodeSequential(int slot, int component) {
+    CoefficientSink& sink = sinks_[slot];
+    SinkCursor cursor{sink.natural, sink.present, sink.wide};
     const bool interrupted = DecodeSequentialBlock(reader_, d_, tables_[component],
-                                                   d_.dcPredictors[component], sinks_[slot]);
+                                                   d_.dcPredictors[component], cursor);
+    sink.present = cursor.present;
+    sink.wide = cursor.wide;
     pending_ |= 1u << slot;
     return interrupted;
   }
   void RowsFromCoefficients(int slot, const int16_t* coefficients, const uint16_t* q) {
     CoefficientSink& sink = sinks_[slot];
-    sink.Clear();
-    sink.Dc(static_cast<uint32_t>(coefficients[0]) * q[0]);
+    SinkCursor cursor{sink.natural, 0, false};
+    cursor.Clear();
+    cursor.Dc(static_cast<uint32_t>(coefficients[0]) * q[0]);
     for (uint64_t m = NonZeroCoefficients(coefficients) & ~uint64_t{1}; m != 0; m &= m - 1) {
       const int k = std::countr_zero(m);
-      sink.Ac(k, static_cast<uint32_t>(coefficients[k]) * q[k]);
+      cursor.Ac(k, static_cast<uint32_t>(coefficients[k]) * q[k]);
     }
+    sink.present = cursor.present;
+    sink.wide = cursor.wide;
     pending_ |= 1u << slot;
   }
   void Output(const JpegFrame& f, McuOrigin o) {
@@ -114,6 +121,15 @@ class FastKernel {
     alignas(32) uint32_t natural[64] = {};
     uint64_t present = 0;
     bool wide = false;  // some coefficient needs more than 16 signed bits
+  };
+
+  // A block's coefficients are written through a cursor that lives in registers while the
+  // block is decoded and is stored to its sink once at the end: kept in the sink, its flags
+  // were reloaded and stored around every coefficient.
+  struct SinkCursor {
+    uint32_t* natural;
+    uint64_t present;
+    bool wide;
     void Clear() {
       present = 1;
       wide = false;
@@ -156,9 +172,9 @@ class FastKernel {
   FactoredRows rows_;
   FactoredOutput output_;
   BlockTables tables_[3];
-  CoefficientSink sinks_[6];  // per row block
+  CoefficientSink sinks_[kJpegMcuBlocks];  // per row block
   unsigned pending_ = 0;      // row blocks decoded but not yet through the first pass
-  RowShape shapes_[6];
+  RowShape shapes_[kJpegMcuBlocks];
 };
 
 }  // namespace lumio

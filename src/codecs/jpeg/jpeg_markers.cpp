@@ -1,22 +1,16 @@
 #include "codecs/jpeg/jpeg_markers.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "base/byte_reader.h"
+#include "codecs/jpeg/jpeg_frame.h"
 #include "codecs/jpeg/jpeg_huffman.h"
+#include "codecs/jpeg/jpeg_segments.h"
 
 namespace lumio {
 namespace {
 
-constexpr uint16_t kSoi = 0xFFD8;
-constexpr uint16_t kEoi = 0xFFD9;
-constexpr uint16_t kSos = 0xFFDA;
-constexpr uint16_t kDqt = 0xFFDB;
-constexpr uint16_t kDht = 0xFFC4;
-constexpr uint16_t kDri = 0xFFDD;
-constexpr uint16_t kSof0 = 0xFFC0;
-constexpr uint16_t kSof1 = 0xFFC1;
-constexpr uint16_t kSof2 = 0xFFC2;
 
 // Tables of 64 bytes (Pq = 0) or 64 big-endian words (Pq = 1); a table cut off by the end of
 // the data is left alone and ends the segment.
@@ -31,7 +25,7 @@ void ParseQuantisationTables(JpegDecoder& d, const ByteReader& in, uint32_t segm
     const size_t bytes = words ? 128 : 64;
     const uint8_t* values = in.PointerAt(offset + 1, bytes);
     if (!values) return;
-    d.tableFlags |= 0x100;
+    d.tableFlags |= kJpegDefinedQuantisation;
     uint16_t* table = d.quantisationTables[pqtq & 15];
     for (int k = 0; k < 64; ++k) table[k] = words ? LoadBe16(values + 2 * k) : values[k];
     offset += 1 + bytes;
@@ -60,31 +54,40 @@ void ParseFrameHeader(JpegDecoder& d, const ByteReader& in) {
   }
 }
 
-// Sampling factors as the frame header writes them: horizontal in the high four bits.
-constexpr uint8_t kSampled1x1 = 0x11;
-constexpr uint8_t kSampled2x1 = 0x21;
-constexpr uint8_t kSampled2x2 = 0x22;
-constexpr uint8_t kSampled1x2 = 0x12;
-
-// The layouts the output stage has: luminance 1x1, 2x1, 2x2 or 1x2 against 1x1 chroma, or one
-// component, all of 8-bit samples. The factors themselves are compared, not their products:
-// 1x2 luminance has a block order of its own, and 4x1 is not 2x2.
+// Layouts of 8-bit samples: one component with any factors (its scans are never interleaved,
+// so they do not matter), or three whose factors are 1 to 4, divide the largest ones and give
+// an MCU of at most the ten blocks the standard allows.
 bool LayoutSupported(const JpegDecoder& d) {
   if (d.samplePrecision != 8) return false;
-  if (d.frameComponentCount == 3) {
-    const uint8_t luma = d.samplingFactors[0];
-    return (luma == kSampled1x1 || luma == kSampled2x1 || luma == kSampled2x2 ||
-            luma == kSampled1x2) &&
-           d.samplingFactors[1] == kSampled1x1 && d.samplingFactors[2] == kSampled1x1;
+  const int count = d.frameComponentCount;
+  if (count != 1 && count != 3) return false;
+  int hmax = 0;
+  int vmax = 0;
+  int blocks = 0;
+  for (int c = 0; c < count; ++c) {
+    const int h = HorizontalFactor(d.samplingFactors[c]);
+    const int v = VerticalFactor(d.samplingFactors[c]);
+    if (h < 1 || h > 4 || v < 1 || v > 4) return false;
+    hmax = std::max(hmax, h);
+    vmax = std::max(vmax, v);
+    blocks += h * v;
   }
-  return d.frameComponentCount == 1 && d.samplingFactors[0] == kSampled1x1;
+  if (count == 1) return true;
+  for (int c = 0; c < count; ++c) {
+    if (hmax % HorizontalFactor(d.samplingFactors[c]) != 0 ||
+        vmax % VerticalFactor(d.samplingFactors[c]) != 0) {
+      return false;
+    }
+  }
+  return blocks <= kJpegMcuBlocks;
 }
 
 bool FrameSupported(const JpegDecoder& d) {
-  if (d.frameMarker == kSof0 || d.frameMarker == kSof1) {
-    return (d.tableFlags & 0x155) == 0x155;
+  if (d.frameMarker == kJpegSof0 || d.frameMarker == kJpegSof1) {
+    return (d.tableFlags & kJpegSequentialTables) == kJpegSequentialTables;
   }
-  return d.frameMarker == kSof2 && (d.tableFlags & 0x115) == 0x115;
+  return d.frameMarker == kJpegSof2 &&
+         (d.tableFlags & kJpegProgressiveTables) == kJpegProgressiveTables;
 }
 
 }  // namespace
@@ -125,48 +128,41 @@ int ReadJpegHeaders(JpegDecoder& d) {
   d.restartInterval = 0;
   d.frameMarker = 0;
   d.scanStarted = 0;
-  for (;;) {
+  const ByteReader data = ByteReader::Between(d.position, d.end);
+  JpegSegmentWalk walk(data, 0);
+  JpegSegment segment;
+  while (!d.scanStarted && walk.Next(segment)) {
+    if (segment.marker == kJpegEoi) return kJpegRefused;
+    const uint32_t length = segment.length;
     // The segment parsers may read past their segment up to the end of the data.
-    const ByteReader rest = ByteReader::Between(d.position, d.end);
-    if (!rest.Holds(0, 2)) break;
-    const uint16_t marker = rest.U16BeAt(0);
-    d.position += 2;
-    if (marker == kSoi) continue;
-    if (marker == kEoi) return kJpegRefused;
-    // A segment whose length or contents run past the end of the data ends the walk.
-    if (!rest.Holds(2, 2)) break;
-    const uint32_t length = rest.U16BeAt(2);
-    if (!rest.Holds(2, length)) break;
-    const ByteReader body = rest.ViewUpTo(4, rest.Size());
-    switch (marker) {
-      case kDqt:
-        d.tableFlags |= 0x01;
+    const ByteReader body = data.ViewUpTo(segment.lengthAt + 2, data.Size());
+    switch (segment.marker) {
+      case kJpegDqt:
+        d.tableFlags |= kJpegMetDqt;
         ParseQuantisationTables(d, body, length);
         break;
-      case kSof0:
-      case kSof1:
-      case kSof2:
-        d.frameMarker = marker;
+      case kJpegSof0:
+      case kJpegSof1:
+      case kJpegSof2:
+        d.frameMarker = segment.marker;
         ParseFrameHeader(d, body);
         break;
-      case kDht:
-        d.tableFlags |= 0x04;
+      case kJpegDht:
+        d.tableFlags |= kJpegMetDht;
         ParseHuffmanTables(d, body.Data(), d.end, length);
         break;
-      case kDri:
+      case kJpegDri:
         if (body.Holds(0, 2)) d.restartInterval = body.U16BeAt(0);
         break;
-      case kSos:
+      case kJpegSos:
         if (!ParseScanHeader(d, body.Data(), d.end)) return kJpegRefused;
-        d.position += length;
         d.scanStarted = 1;
         break;
       default:
         break;
     }
-    if (d.scanStarted) break;
-    d.position += length;
   }
+  d.position += walk.Position();
   if (!d.scanStarted) return kJpegRefused;
   if (!LayoutSupported(d)) return kJpegBadLayout;
   if (!FrameSupported(d)) return kJpegBadFrame;

@@ -54,7 +54,7 @@ uint8_t Clamp(uint32_t value) { return ClampSample(value); }
 
 // Eight rows of samples equal to the eight values at row.
 void RepeatRow(const int32_t* row, int32_t* samples) {
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
   const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
   const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4));
   for (int y = 0; y < 8; ++y) {
@@ -98,7 +98,7 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, int cou
     }
     return;
   }
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
   for (int i = 0; i < 64; i += 4) {
     const __m128i cb =
         _mm_srai_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cbSamples + i)), 15);
@@ -125,7 +125,7 @@ void MakeChromaTerms(const int32_t* cbSamples, const int32_t* crSamples, int cou
 #endif
 }
 
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
 
 // Pixels of blue, green, red and a zero byte each, two per 64-bit lane, as the six bytes of
 // two packed pixels at the bottom of each lane.
@@ -195,7 +195,7 @@ void ConvertColour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t
     uint8_t* out = PixelAddress(f, row + i, column);
     const int chromaRow = 8 * (cy + (i >> ShiftY)) + cx;
     const int32_t* lumaRow = luma + 8 * i;
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
     if (cols == 8) {
       ConvertEight<ShiftX>(out, lumaRow, t, chromaRow);
       continue;
@@ -217,7 +217,7 @@ void ConvertGrey(const JpegFrame& f, const int32_t* luma, int32_t row, int32_t c
   if (cols <= 0 || rows <= 0) return;
   for (int32_t i = 0; i < rows; ++i) {
     uint8_t* out = PixelAddress(f, row + i, column);
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
     if (cols == 8) {
       const __m128i shift = _mm_set1_epi32(kLevelShift);
       StoreEight(out, luma + 8 * i, shift, shift, shift, shift, shift, shift);
@@ -250,11 +250,11 @@ struct Sse2Route {
   }
 };
 
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
 
 // Eight pixels from luminance plus chroma terms (low and high four lanes each), clamped by the
 // saturating packs and interleaved by byte shuffles into exactly 24 bytes.
-LUMIO_SSSE3 inline void StorePixelsSsse3(uint8_t* out, const int32_t* luma, const __m128i* terms) {
+LUMIO_TARGET_SSSE3 inline void StorePixelsSsse3(uint8_t* out, const int32_t* luma, const __m128i* terms) {
   const __m128i yLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma));
   const __m128i yHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 4));
   __m128i channels[3];
@@ -282,7 +282,7 @@ LUMIO_SSSE3 inline void StorePixelsSsse3(uint8_t* out, const int32_t* luma, cons
 // The SSE2 route with the byte-shuffle stores.
 struct Ssse3Route : Sse2Route {
   template <int ShiftX, int ShiftY>
-  LUMIO_SSSE3 static void Colour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t,
+  LUMIO_TARGET_SSSE3 static void Colour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t,
                                  int32_t row, int32_t column, int cx, int cy) {
     const int32_t cols = std::min(f.width - column, 8);
     const int32_t rows = std::min(f.height - row, 8);
@@ -310,7 +310,7 @@ struct Ssse3Route : Sse2Route {
       StorePixelsSsse3(out, luma, terms);
     }
   }
-  LUMIO_SSSE3 static void Grey(const JpegFrame& f, const int32_t* luma, int32_t row,
+  LUMIO_TARGET_SSSE3 static void Grey(const JpegFrame& f, const int32_t* luma, int32_t row,
                                int32_t column) {
     const int32_t cols = std::min(f.width - column, 8);
     const int32_t rows = std::min(f.height - row, 8);
@@ -330,7 +330,43 @@ struct Ssse3Route : Sse2Route {
 
 }  // namespace
 
+// The arithmetic of ConvertBlock, with the replication of any factors.
+void ConvertMcu(const JpegFrame& f, const int32_t (*samples)[64], McuOrigin o) {
+  const int32_t cols = std::min(f.mcuWidth, f.width - o.column);
+  const int32_t rows = std::min(f.mcuHeight, f.height - o.row);
+  const int hmax = f.mcuWidth / 8;
+  const int vmax = f.mcuHeight / 8;
+  for (int32_t y = 0; y < rows; ++y) {
+    uint8_t* out = PixelAddress(f, o.row + y, o.column);
+    for (int32_t x = 0; x < cols; ++x) {
+      int32_t v[3];
+      for (int c = 0; c < 3; ++c) {
+        const JpegComponentGrid& g = f.components[c];
+        const int sx = x * g.across / hmax;
+        const int sy = y * g.down / vmax;
+        v[c] = samples[g.firstSlot + (sy / 8) * g.across + sx / 8][8 * (sy % 8) + sx % 8];
+      }
+      const uint32_t luma = U(v[0]) + U(kLevelShift);
+      const uint32_t cb = U(v[1] >> 15);
+      const uint32_t cr = U(v[2] >> 15);
+      out[3 * x + 0] = ClampSample(luma + U(kBlueFromCb) * cb + U(kBlueFromCr) * cr);
+      out[3 * x + 1] = ClampSample(luma + U(kGreenFromCb) * cb + U(kGreenFromCr) * cr);
+      out[3 * x + 2] = ClampSample(luma + U(kRedFromCr) * cr);
+    }
+  }
+}
+
 void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
+  if (f.layout == JpegLayout::General) {
+    int32_t samples[kJpegMcuBlocks][64];
+    int32_t columns[64];
+    for (int s = 0; s < f.slotCount; ++s) {
+      InverseColumns(d.rowBlocks[s], columns);
+      for (int i = 0; i < 64; ++i) samples[s][i] = columns[8 * (i % 8) + i / 8];
+    }
+    ConvertMcu(f, samples, o);
+    return;
+  }
   int32_t* blue = d.sampleBlocks[0];
   int32_t* luma = d.sampleBlocks[1];
   int32_t* red = d.sampleBlocks[2];
@@ -362,6 +398,8 @@ void OutputMcu(JpegDecoder& d, const JpegFrame& f, McuOrigin o) {
       InverseColumns(d.rowBlocks[1], luma);
       ConvertBlock(d, f, o.row + 8, o.column, 0, 4);
       break;
+    case JpegLayout::General:
+      break;
   }
 }
 
@@ -370,7 +408,7 @@ void OutputMcuFactored(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
   OutputMcuBy<Sse2Route>(d, f, o, shapes);
 }
 
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
 void OutputMcuSsse3(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
                     const RowShape* shapes) {
   OutputMcuBy<Ssse3Route>(d, f, o, shapes);
@@ -378,7 +416,7 @@ void OutputMcuSsse3(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
 #endif
 
 FactoredOutput FactoredOutputFor(CpuLevel level) {
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
   if (level >= CpuLevel::Avx2) return OutputMcuAvx2;
   if (level >= CpuLevel::Ssse3) return OutputMcuSsse3;
 #else

@@ -17,6 +17,10 @@ inline constexpr int32_t kLevelShift = 134742016;
 // Literal form, through the record's sample blocks.
 void OutputMcu(JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin);
 
+// The plain conversion of an MCU of any layout from the samples of its row blocks (row by
+// row, 8y + x): each component's sample of a pixel is the one its factors replicate there.
+void ConvertMcu(const JpegFrame& frame, const int32_t (*samples)[64], McuOrigin origin);
+
 // What the factored first pass left in a row block, so the second pass can take short cuts.
 struct RowShape {
   uint8_t rows = 0xFF;  // bit v set: row v may be non-zero

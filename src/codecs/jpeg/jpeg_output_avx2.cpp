@@ -5,7 +5,7 @@
 #include "codecs/jpeg/jpeg_simd.h"
 #include "codecs/jpeg/jpeg_transform.h"
 
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
 
 namespace lumio {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // Eight pixels from the luminance row plus the chroma terms, clamped by the saturating packs
 // (the sum shifted right by 20 fits 16 bits): their 24 bytes in the low six 32-bit lanes, the
 // upper two undefined.
-LUMIO_AVX2 inline __m256i PackPixels(__m256i y, __m256i blue, __m256i green, __m256i red) {
+LUMIO_TARGET_AVX2 inline __m256i PackPixels(__m256i y, __m256i blue, __m256i green, __m256i red) {
   const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(y, blue), 20);
   const __m256i g = _mm256_srai_epi32(_mm256_add_epi32(y, green), 20);
   const __m256i r = _mm256_srai_epi32(_mm256_add_epi32(y, red), 20);
@@ -26,7 +26,7 @@ LUMIO_AVX2 inline __m256i PackPixels(__m256i y, __m256i blue, __m256i green, __m
 }
 
 // Sixteen pixels as 48 bytes in two stores: the first 24 and 8 of the second, then 16.
-LUMIO_AVX2 inline void StoreSixteen(uint8_t* out, __m256i first, __m256i second) {
+LUMIO_TARGET_AVX2 inline void StoreSixteen(uint8_t* out, __m256i first, __m256i second) {
   const __m256i head = _mm256_blend_epi32(
       first, _mm256_permutevar8x32_epi32(second, _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 0, 1)),
       0xC0);
@@ -35,14 +35,14 @@ LUMIO_AVX2 inline void StoreSixteen(uint8_t* out, __m256i first, __m256i second)
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm256_castsi256_si128(tail));
 }
 
-LUMIO_AVX2 inline void StorePixels(uint8_t* out, __m256i y, __m256i blue, __m256i green,
+LUMIO_TARGET_AVX2 inline void StorePixels(uint8_t* out, __m256i y, __m256i blue, __m256i green,
                                    __m256i red) {
   const __m256i packed = PackPixels(y, blue, green, red);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
 }
 
-LUMIO_AVX2 inline void StoreRow(uint8_t* out, int32_t cols, __m256i y, __m256i blue,
+LUMIO_TARGET_AVX2 inline void StoreRow(uint8_t* out, int32_t cols, __m256i y, __m256i blue,
                                 __m256i green, __m256i red) {
   if (cols == 8) {
     StorePixels(out, y, blue, green, red);
@@ -56,13 +56,13 @@ LUMIO_AVX2 inline void StoreRow(uint8_t* out, int32_t cols, __m256i y, __m256i b
 }
 
 // Four chroma terms from at, each doubled: two pixels a chroma sample.
-LUMIO_AVX2 inline __m256i Doubled(const uint32_t* at) {
+LUMIO_TARGET_AVX2 inline __m256i Doubled(const uint32_t* at) {
   const __m256i four = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
   return _mm256_permutevar8x32_epi32(four, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
 }
 
 struct Avx2Route {
-  LUMIO_AVX2 static void Samples(const int32_t* rows, RowShape shape, int32_t* samples) {
+  LUMIO_TARGET_AVX2 static void Samples(const int32_t* rows, RowShape shape, int32_t* samples) {
     if (shape.flat || shape.rows == 1) {
       // Only t(0) is left: each column's samples equal 8 times its row-0 entry.
       const __m256i top = shape.flat ? _mm256_set1_epi32(rows[0]) : Load8(rows);
@@ -73,7 +73,7 @@ struct Avx2Route {
     InverseColumnsAvx2(rows, shape.rows, samples);
   }
 
-  LUMIO_AVX2 static void Terms(const int32_t* cbSamples, const int32_t* crSamples, int count,
+  LUMIO_TARGET_AVX2 static void Terms(const int32_t* cbSamples, const int32_t* crSamples, int count,
                                ChromaTerms& t) {
     const __m256i shift = _mm256_set1_epi32(kLevelShift);
     for (int i = 0; i < 64; i += 8) {
@@ -90,7 +90,7 @@ struct Avx2Route {
   }
 
   template <int ShiftX, int ShiftY>
-  LUMIO_AVX2 static void Colour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t,
+  LUMIO_TARGET_AVX2 static void Colour(const JpegFrame& f, const int32_t* luma, const ChromaTerms& t,
                                 int32_t row, int32_t column, int cx, int cy) {
     const int32_t cols = std::min(f.width - column, 8);
     const int32_t rows = std::min(f.height - row, 8);
@@ -114,7 +114,7 @@ struct Avx2Route {
 
   // Chroma columns 0-3 widened for the left block, 4-7 for the right one.
   template <int ShiftY>
-  LUMIO_AVX2 static void Pair(const JpegFrame& f, const int32_t* left, const int32_t* right,
+  LUMIO_TARGET_AVX2 static void Pair(const JpegFrame& f, const int32_t* left, const int32_t* right,
                               const ChromaTerms& t, int32_t row, int32_t column, int cy) {
     if (f.width - column < 16) {
       Colour<1, ShiftY>(f, left, t, row, column, 0, cy);
@@ -141,7 +141,7 @@ struct Avx2Route {
     }
   }
 
-  LUMIO_AVX2 static void Grey(const JpegFrame& f, const int32_t* luma, int32_t row,
+  LUMIO_TARGET_AVX2 static void Grey(const JpegFrame& f, const int32_t* luma, int32_t row,
                               int32_t column) {
     const int32_t cols = std::min(f.width - column, 8);
     const int32_t rows = std::min(f.height - row, 8);

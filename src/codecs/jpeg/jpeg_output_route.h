@@ -66,6 +66,118 @@ void ColourPair(const JpegFrame& f, const int32_t* left, const int32_t* right,
   }
 }
 
+// The chroma terms of the blue-difference and red-difference row blocks in two slots.
+template <class Route>
+void TermsOfBlocks(const JpegDecoder& d, const RowShape* shapes, int blueSlot, int redSlot,
+                   ChromaTerms& terms) {
+  if (shapes[blueSlot].flat && shapes[redSlot].flat) {
+    // One chroma sample for the whole block.
+    const int32_t blue = static_cast<int32_t>(static_cast<uint32_t>(d.rowBlocks[blueSlot][0]) * 8);
+    const int32_t red = static_cast<int32_t>(static_cast<uint32_t>(d.rowBlocks[redSlot][0]) * 8);
+    Route::Terms(&blue, &red, 1, terms);
+  } else {
+    alignas(32) int32_t blue[64];
+    alignas(32) int32_t red[64];
+    Route::Samples(d.rowBlocks[blueSlot], shapes[blueSlot], blue);
+    Route::Samples(d.rowBlocks[redSlot], shapes[redSlot], red);
+    Route::Terms(blue, red, 64, terms);
+  }
+}
+
+// The luminance blocks of a general MCU that one chroma block covers, chroma replicated by
+// RepeatX x RepeatY. Replications of 1 and 2 are the routes' own; 4 spreads the terms the
+// block uses to one per pixel first.
+template <class Route, int RepeatX, int RepeatY>
+void ColourCovered(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const RowShape* shapes,
+                   const ChromaTerms& terms, int chromaColumn, int chromaRow) {
+  constexpr int kShiftY = RepeatY == 2 ? 1 : 0;
+  const int lumaAcross = f.components[0].across;
+  alignas(32) int32_t luma[64];
+  alignas(32) int32_t right[64];
+  for (int by = chromaRow * RepeatY; by < (chromaRow + 1) * RepeatY; ++by) {
+    const int32_t row = o.row + 8 * by;
+    if (row >= f.height) return;
+    const int cy = (by % RepeatY) * 8 / RepeatY;
+    for (int bx = chromaColumn * RepeatX; bx < (chromaColumn + 1) * RepeatX; ++bx) {
+      const int slot = by * lumaAcross + bx;
+      const int32_t column = o.column + 8 * bx;
+      Route::Samples(d.rowBlocks[slot], shapes[slot], luma);
+      if constexpr (RepeatX == 2 && RepeatY <= 2) {
+        Route::Samples(d.rowBlocks[slot + 1], shapes[slot + 1], right);
+        ColourPair<Route, kShiftY>(f, luma, right, terms, row, column, cy);
+        ++bx;
+      } else if constexpr (RepeatX == 1 && RepeatY <= 2) {
+        Route::template Colour<0, kShiftY>(f, luma, terms, row, column, 0, cy);
+      } else {
+        const int cx = (bx % RepeatX) * 8 / RepeatX;
+        ChromaTerms spread;
+        for (int i = 0; i < 64; ++i) {
+          const int from = 8 * (cy + (i / 8) / RepeatY) + cx + (i % 8) / RepeatX;
+          spread.blue[i] = terms.blue[from];
+          spread.green[i] = terms.green[from];
+          spread.red[i] = terms.red[from];
+        }
+        Route::template Colour<0, 0>(f, luma, spread, row, column, 0, 0);
+      }
+    }
+  }
+}
+
+template <class Route, int RepeatX, int RepeatY>
+void ColourGeneral(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const RowShape* shapes) {
+  const JpegComponentGrid& blue = f.components[1];
+  const JpegComponentGrid& red = f.components[2];
+  for (int k = 0; k < blue.across * blue.down; ++k) {
+    ChromaTerms terms;
+    TermsOfBlocks<Route>(d, shapes, blue.firstSlot + k, red.firstSlot + k, terms);
+    ColourCovered<Route, RepeatX, RepeatY>(d, f, o, shapes, terms, k % blue.across,
+                                           k / blue.across);
+  }
+}
+
+template <class Route, int RepeatX>
+bool ColourGeneralDown(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
+                       const RowShape* shapes, int repeatY) {
+  switch (repeatY) {
+    case 1:
+      ColourGeneral<Route, RepeatX, 1>(d, f, o, shapes);
+      return true;
+    case 2:
+      ColourGeneral<Route, RepeatX, 2>(d, f, o, shapes);
+      return true;
+    case 4:
+      ColourGeneral<Route, RepeatX, 4>(d, f, o, shapes);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// General layouts whose luminance has the largest factors and whose chroma components are
+// sampled alike, replicated by 1, 2 or 4 each way (4:1:1, 4:1:0, the forms where every
+// component has the same factors): through the route, chroma block by chroma block. Other
+// general layouts take the plain conversion over the route's samples.
+template <class Route>
+void OutputGeneralBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
+                     const RowShape* shapes) {
+  const JpegComponentGrid& luma = f.components[0];
+  const JpegComponentGrid& blue = f.components[1];
+  const JpegComponentGrid& red = f.components[2];
+  if (luma.across * 8 == f.mcuWidth && luma.down * 8 == f.mcuHeight &&
+      blue.across == red.across && blue.down == red.down) {
+    const int repeatX = luma.across / blue.across;
+    const int repeatY = luma.down / blue.down;
+    bool routed = false;
+    if (repeatX == 1) routed = ColourGeneralDown<Route, 1>(d, f, o, shapes, repeatY);
+    if (repeatX == 2) routed = ColourGeneralDown<Route, 2>(d, f, o, shapes, repeatY);
+    if (repeatX == 4) routed = ColourGeneralDown<Route, 4>(d, f, o, shapes, repeatY);
+    if (routed) return;
+  }
+  alignas(32) int32_t samples[kJpegMcuBlocks][64];
+  for (int s = 0; s < f.slotCount; ++s) Route::Samples(d.rowBlocks[s], shapes[s], samples[s]);
+  ConvertMcu(f, samples, o);
+}
+
 template <class Route>
 void OutputMcuBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const RowShape* shapes) {
   alignas(32) int32_t luma[64];
@@ -75,19 +187,12 @@ void OutputMcuBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const Ro
     Route::Grey(f, luma, o.row, o.column);
     return;
   }
-  ChromaTerms terms;
-  if (shapes[kBlueSlot].flat && shapes[kRedSlot].flat) {
-    // One chroma sample for the whole MCU.
-    const int32_t blue = static_cast<int32_t>(static_cast<uint32_t>(d.rowBlocks[kBlueSlot][0]) * 8);
-    const int32_t red = static_cast<int32_t>(static_cast<uint32_t>(d.rowBlocks[kRedSlot][0]) * 8);
-    Route::Terms(&blue, &red, 1, terms);
-  } else {
-    alignas(32) int32_t blue[64];
-    alignas(32) int32_t red[64];
-    Route::Samples(d.rowBlocks[kBlueSlot], shapes[kBlueSlot], blue);
-    Route::Samples(d.rowBlocks[kRedSlot], shapes[kRedSlot], red);
-    Route::Terms(blue, red, 64, terms);
+  if (f.layout == JpegLayout::General) {
+    OutputGeneralBy<Route>(d, f, o, shapes);
+    return;
   }
+  ChromaTerms terms;
+  TermsOfBlocks<Route>(d, shapes, kBlueSlot, kRedSlot, terms);
   switch (f.layout) {
     case JpegLayout::Grey:
     case JpegLayout::Full:
@@ -111,6 +216,8 @@ void OutputMcuBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o, const Ro
         Route::Samples(d.rowBlocks[b], shapes[b], luma);
         Route::template Colour<0, 1>(f, luma, terms, o.row + 8 * b, o.column, 0, 4 * b);
       }
+      break;
+    case JpegLayout::General:
       break;
   }
 }

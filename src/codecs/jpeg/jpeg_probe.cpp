@@ -53,7 +53,7 @@ bool ProbeNextScan(JpegDecoder& d, LiteralState& state, const HuffmanTableView& 
         if (IsMarker(d, p, 0xC4)) {
           uint32_t length = 0;
           if (SegmentFits(d, p, length)) {
-            d.tableFlags |= 0x04;
+            d.tableFlags |= kJpegMetDht;
             ParseHuffmanTables(d, p + 4, d.end, length);
             p += 2 + length;
             TakeRestartIntervals(d, p);

@@ -50,7 +50,7 @@ void InverseColumns(const int32_t* rows, int32_t* samples) {
   }
 }
 
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
 
 namespace {
 
@@ -120,7 +120,7 @@ uint8_t InverseRowsFactored(uint32_t* c, uint64_t present, bool narrow, int32_t*
       d[0] = 0;
       continue;
     }
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
     if (narrow) {
       InverseRowNarrow(d, out);
       continue;
@@ -150,7 +150,7 @@ uint8_t InverseRowsFactored(uint32_t* c, uint64_t present, bool narrow, int32_t*
   return static_cast<uint8_t>(rowMask);
 }
 
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
 
 void InverseColumnsFactored(const int32_t* rows, unsigned rowMask, int32_t* samples) {
   const __m128i zero = _mm_setzero_si128();
@@ -235,7 +235,7 @@ void InverseColumnsFactored(const int32_t* rows, unsigned, int32_t* samples) {
 #endif
 
 FactoredRows FactoredRowsFor(CpuLevel level) {
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
   if (level >= CpuLevel::Avx2) return InverseRowsAvx2;
 #else
   static_cast<void>(level);

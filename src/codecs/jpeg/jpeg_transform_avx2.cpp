@@ -4,7 +4,7 @@
 #include "codecs/jpeg/jpeg_simd.h"
 #include "codecs/jpeg/jpeg_transform.h"
 
-#if LUMIO_JPEG_SSE2
+#if LUMIO_X86_SIMD
 
 namespace lumio {
 namespace {
@@ -30,7 +30,7 @@ constexpr BasisPairs kBasisPairs = MakeBasisPairs();
 
 }  // namespace
 
-LUMIO_AVX2 uint8_t InverseRowsAvx2(uint32_t* c, uint64_t present, bool narrow, int32_t* rows) {
+LUMIO_TARGET_AVX2 uint8_t InverseRowsAvx2(uint32_t* c, uint64_t present, bool narrow, int32_t* rows) {
   if (!narrow) return InverseRowsFactored(c, present, false, rows);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i basis0 = Load8(kBasisPairs.lanes[0]);
@@ -64,7 +64,7 @@ namespace {
 
 // With Upper false rows 4 to 7 are zero and their terms drop out.
 template <bool Upper>
-LUMIO_AVX2 inline void ColumnsAvx2(const int32_t* rows, int32_t* samples) {
+LUMIO_TARGET_AVX2 inline void ColumnsAvx2(const int32_t* rows, int32_t* samples) {
   // Row v of the row block is column v of the pass: one vector holds it for all eight x.
   const __m256i zero = _mm256_setzero_si256();
   const __m256i t0 = _mm256_slli_epi32(Load8(rows), 3);
@@ -103,7 +103,7 @@ LUMIO_AVX2 inline void ColumnsAvx2(const int32_t* rows, int32_t* samples) {
 
 }  // namespace
 
-LUMIO_AVX2 void InverseColumnsAvx2(const int32_t* rows, unsigned rowMask, int32_t* samples) {
+LUMIO_TARGET_AVX2 void InverseColumnsAvx2(const int32_t* rows, unsigned rowMask, int32_t* samples) {
   if ((rowMask & 0xF0) == 0) {
     ColumnsAvx2<false>(rows, samples);
   } else {

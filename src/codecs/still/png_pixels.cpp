@@ -114,7 +114,7 @@ void WithAlpha(const Output&, const uint8_t* samples, uint8_t* out, uint32_t wid
   }
 }
 
-#ifdef LUMIO_PNG_PIXELS_SSSE3
+#ifdef LUMIO_X86_SIMD
 template <uint32_t (*Vector)(const uint8_t*, uint8_t*, uint32_t), Output::Convert Plain,
           uint32_t InBytes>
 void VectorThenPlain(const Output& self, const uint8_t* samples, uint8_t* out, uint32_t width) {
@@ -151,7 +151,7 @@ PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
     case kPngGreyAlpha: o.convert = wide ? &WithAlpha<2, 2> : &WithAlpha<2, 1>; break;
     default: o.convert = wide ? &WithAlpha<4, 2> : &WithAlpha<4, 1>; break;
   }
-#ifdef LUMIO_PNG_PIXELS_SSSE3
+#ifdef LUMIO_X86_SIMD
   if (ActiveCpuLevel() >= CpuLevel::Ssse3) {
     if (o.convert == &Grey8 && !o.keyed) o.convert = &VectorThenPlain<&GreyToBgrSsse3, &Grey8, 1>;
     if (o.convert == &WithAlpha<2, 1>) {

@@ -4,6 +4,8 @@
 // samples cut to their high byte.
 #pragma once
 
+#include "base/simd_target.h"
+
 #include <cstdint>
 
 #include "codecs/still/png_chunks.h"
@@ -37,8 +39,7 @@ struct PngPixelOutput {
 PngPixelOutput ChoosePngPixelOutput(const PngHeader& header,
                                     const PngTransparency& transparency);
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#define LUMIO_PNG_PIXELS_SSSE3 1
+#if LUMIO_X86_SIMD
 // Vector routes for the leading pixels of a row of 8 bits a sample, grey (tripled), grey +
 // alpha (composited and tripled), RGB (turned to BGR) or RGBA (composited and turned): they
 // answer how many pixels they wrote and leave the rest to the plain loop, writing nothing past

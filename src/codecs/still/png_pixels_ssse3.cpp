@@ -4,14 +4,12 @@
 // every c and a.
 #include "codecs/still/png_pixels.h"
 
-#ifdef LUMIO_PNG_PIXELS_SSSE3
+#if LUMIO_X86_SIMD
 
-#include <immintrin.h>
+#include "base/rgb_order.h"
 
 namespace lumio {
 namespace {
-
-#define LUMIO_SSSE3 __attribute__((target("ssse3")))
 
 inline __m128i Load(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -29,7 +27,7 @@ constexpr int kAlphaOfRgba = 0xFF;  // lane 3 of each pixel's four
 constexpr int kAlphaOfGreyAlpha = 0xF5;  // lanes 1, 1, 3, 3: each pixel's second
 
 // Three shuffles that repeat each of 16 bytes three times.
-LUMIO_SSSE3 inline void StoreTripled(uint8_t* out, __m128i v) {
+LUMIO_TARGET_SSSE3 inline void StoreTripled(uint8_t* out, __m128i v) {
   Store(out, _mm_shuffle_epi8(v, _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5)));
   Store(out + 16,
         _mm_shuffle_epi8(v, _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10)));
@@ -39,17 +37,13 @@ LUMIO_SSSE3 inline void StoreTripled(uint8_t* out, __m128i v) {
 
 }  // namespace
 
-// Five pixels a step from 16 loaded bytes; the sixteenth stored byte is rewritten by the next
-// step or the plain tail. Loads reach at most 2 bytes past the row (inside its slack).
-LUMIO_SSSE3 uint32_t RgbToBgrSsse3(const uint8_t* rgb, uint8_t* bgr, uint32_t width) {
-  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-  uint32_t x = 0;
-  for (; x + 6 <= width; x += 5) Store(bgr + 3 * x, _mm_shuffle_epi8(Load(rgb + 3 * x), order));
-  return x;
+// The shared red-blue swap, five pixels a step.
+LUMIO_TARGET_SSSE3 uint32_t RgbToBgrSsse3(const uint8_t* rgb, uint8_t* bgr, uint32_t width) {
+  return static_cast<uint32_t>(CopyRgbAsBgrLeadSsse3(rgb, bgr, width));
 }
 
 // Four pixels a step; the last four stored bytes are rewritten by the next step or the tail.
-LUMIO_SSSE3 uint32_t RgbaOverBlackSsse3(const uint8_t* rgba, uint8_t* bgr, uint32_t width) {
+LUMIO_TARGET_SSSE3 uint32_t RgbaOverBlackSsse3(const uint8_t* rgba, uint8_t* bgr, uint32_t width) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
   uint32_t x = 0;
@@ -63,7 +57,7 @@ LUMIO_SSSE3 uint32_t RgbaOverBlackSsse3(const uint8_t* rgba, uint8_t* bgr, uint3
 }
 
 // Sixteen pixels a step, their 48 bytes stored exactly.
-LUMIO_SSSE3 uint32_t GreyToBgrSsse3(const uint8_t* grey, uint8_t* bgr, uint32_t width) {
+LUMIO_TARGET_SSSE3 uint32_t GreyToBgrSsse3(const uint8_t* grey, uint8_t* bgr, uint32_t width) {
   uint32_t x = 0;
   for (; x + 16 <= width; x += 16) StoreTripled(bgr + 3 * x, Load(grey + x));
   return x;
@@ -71,7 +65,7 @@ LUMIO_SSSE3 uint32_t GreyToBgrSsse3(const uint8_t* grey, uint8_t* bgr, uint32_t 
 
 // Sixteen pixels a step: each half's grey bytes composited in the even lanes, packed so that
 // grey i lands in byte 2i of a vector, then gathered and tripled.
-LUMIO_SSSE3 uint32_t GreyAlphaOverBlackSsse3(const uint8_t* greyAlpha, uint8_t* bgr,
+LUMIO_TARGET_SSSE3 uint32_t GreyAlphaOverBlackSsse3(const uint8_t* greyAlpha, uint8_t* bgr,
                                              uint32_t width) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i evens = _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1);

@@ -48,7 +48,7 @@ void UnfilterPaethPlain(uint8_t* row, const uint8_t* previous, size_t bytes, uin
 PngUnfilters ChoosePngUnfilters(uint32_t bpp) {
   PngUnfilters u{{nullptr, &UnfilterSubPlain, &UnfilterUpPlain, &UnfilterAveragePlain,
                   &UnfilterPaethPlain}};
-#ifdef LUMIO_PNG_SIMD
+#ifdef LUMIO_X86_SIMD
   u.byType[kPngFilterUp] = &UnfilterUpSse2;
   if (bpp <= 4 || bpp == 6 || bpp == 8) {
     u.byType[kPngFilterSub] = &UnfilterSubSse2;

@@ -2,6 +2,8 @@
 // them (pixels of 1, 2, 3, 4, 6 and 8 bytes), chosen once per picture by the CPU check.
 #pragma once
 
+#include "base/simd_target.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -34,8 +36,7 @@ struct PngUnfilters {
 PngUnfilters ChoosePngUnfilters(uint32_t bpp);
 
 // Vector kernels (x86-64 only), for bpp 1, 2, 3, 4, 6 and 8.
-#if defined(__SSE2__) && defined(__x86_64__)
-#define LUMIO_PNG_SIMD 1
+#if LUMIO_X86_SIMD
 void UnfilterSubSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);
 void UnfilterUpSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);
 void UnfilterAverageSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint32_t bpp);

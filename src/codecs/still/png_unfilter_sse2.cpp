@@ -5,9 +5,7 @@
 // pixel's bytes only.
 #include "codecs/still/png_unfilter.h"
 
-#ifdef LUMIO_PNG_SIMD
-
-#include <immintrin.h>
+#if LUMIO_X86_SIMD
 
 #include <cstring>
 
@@ -68,10 +66,10 @@ struct Sse2Lanes {
   }
 };
 struct Ssse3Lanes : Sse2Lanes {
-  __attribute__((target("ssse3"))) static __m128i Abs(__m128i x) { return _mm_abs_epi16(x); }
+  LUMIO_TARGET_SSSE3 static __m128i Abs(__m128i x) { return _mm_abs_epi16(x); }
 };
 struct Sse41Lanes : Ssse3Lanes {
-  __attribute__((target("sse4.1"))) static __m128i Choose(__m128i mask, __m128i yes, __m128i no) {
+  LUMIO_TARGET_SSE41 static __m128i Choose(__m128i mask, __m128i yes, __m128i no) {
     return _mm_blendv_epi8(no, yes, mask);
   }
 };
@@ -143,7 +141,7 @@ void UnfilterPaethSse2(uint8_t* row, const uint8_t* previous, size_t bytes, uint
   ByPixelSize(bpp, [&]<int Bpp>() { PaethPixels<Bpp, Sse2Lanes>(row, previous, bytes); });
 }
 
-__attribute__((target("ssse3"))) void UnfilterPaethSsse3(uint8_t* row, const uint8_t* previous,
+LUMIO_TARGET_SSSE3 void UnfilterPaethSsse3(uint8_t* row, const uint8_t* previous,
                                                          size_t bytes, uint32_t bpp) {
   switch (bpp) {
     case 1: PaethPixels<1, Ssse3Lanes>(row, previous, bytes); break;
@@ -156,7 +154,7 @@ __attribute__((target("ssse3"))) void UnfilterPaethSsse3(uint8_t* row, const uin
   }
 }
 
-__attribute__((target("sse4.1"))) void UnfilterPaethSse41(uint8_t* row, const uint8_t* previous,
+LUMIO_TARGET_SSE41 void UnfilterPaethSse41(uint8_t* row, const uint8_t* previous,
                                                           size_t bytes, uint32_t bpp) {
   switch (bpp) {
     case 1: PaethPixels<1, Sse41Lanes>(row, previous, bytes); break;

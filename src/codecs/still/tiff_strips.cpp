@@ -3,18 +3,13 @@
 #include <cstring>
 #include <optional>
 
-#include "base/byte_order.h"
 #include "base/cpu_features.h"
 #include "base/picture.h"
+#include "base/rgb_order.h"
 #include "codecs/still/tiff.h"
 #include "codecs/still/tiff_file.h"
 #include "codecs/still/tiff_rows.h"
 #include "codecs/still/tiff_strips.h"
-
-#if defined(__SSE2__) && defined(__x86_64__)
-#define LUMIO_TIFF_SSSE3 1
-#include <immintrin.h>
-#endif
 
 namespace lumio {
 namespace {
@@ -53,60 +48,21 @@ void FillPalette(const ByteReader& file, uint32_t colourMapOffset, uint32_t phot
 }
 
 // Swaps the first and last byte of each of the four pixels in 12 bytes, as two words.
-void SwapFourPixels(uint8_t* p) {
-  const uint64_t a = LoadLe32(p) | uint64_t{LoadLe32(p + 4)} << 32;  // R0 G0 B0 R1 G1 B1 R2 G2
-  const uint32_t b = LoadLe32(p + 8);                                 // B2 R3 G3 B3
-  const uint64_t front = (a & 0xFF0000FF0000FF00) | ((a >> 16) & 0x00000000FF0000FF) |
-                         ((a << 16) & 0x0000FF0000FF0000) | uint64_t{b & 0xFF} << 48;
-  const uint32_t back = static_cast<uint32_t>((a >> 48) & 0xFF) | ((b >> 16) & 0xFF00) |
-                        (b & 0xFF0000) | ((b << 16) & 0xFF000000);
-  StoreLe32(p, static_cast<uint32_t>(front));
-  StoreLe32(p + 4, static_cast<uint32_t>(front >> 32));
-  StoreLe32(p + 8, back);
-}
-
-#ifdef LUMIO_TIFF_SSSE3
-// Turns the first pixels of a row around five at a time, by one 16-byte shuffle that keeps the
-// sixteenth byte as it is; answers how many it did. Each step loads the next 16 bytes before
-// it stores the current ones: that byte is the next step's first, still unchanged, and no load
-// has to wait for a store over part of its bytes. Loads and stores stay inside the row.
-__attribute__((target("ssse3"))) int32_t SwapRedAndBlueSsse3(uint8_t* p, int32_t width) {
-  if (width < 6) return 0;
-  const __m128i reverse = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-  int32_t x = 0;
-  __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  for (; x + 11 <= width; x += 5) {  // the next load ends inside the row
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * (x + 5)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * x), _mm_shuffle_epi8(pixels, reverse));
-    pixels = next;
-  }
-  if (x + 6 > width) return x;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * x), _mm_shuffle_epi8(pixels, reverse));
-  return x + 5;
-}
-#endif
-
 // Turns red-green-blue into blue-green-red in rows [from, to) counted from the top.
 void SwapRedAndBlue(uint8_t* pixels, uint32_t stride, int32_t width, int32_t height,
                     int32_t from, int32_t to) {
-#ifdef LUMIO_TIFF_SSSE3
+#if LUMIO_X86_SIMD
   const bool shuffles = ActiveCpuLevel() >= CpuLevel::Ssse3;
 #endif
   for (int32_t y = from; y < to; ++y) {
     uint8_t* p = pixels + static_cast<size_t>(height - 1 - y) * stride;
-    int32_t x = 0;
-#ifdef LUMIO_TIFF_SSSE3
+#if LUMIO_X86_SIMD
     if (shuffles) {
-      x = SwapRedAndBlueSsse3(p, width);
-      p += 3 * static_cast<size_t>(x);
+      CopyRgbAsBgrSsse3(p, p, static_cast<size_t>(width));
+      continue;
     }
 #endif
-    for (; x + 4 <= width; x += 4, p += 12) SwapFourPixels(p);
-    for (; x < width; ++x, p += 3) {
-      const uint8_t red = p[0];
-      p[0] = p[2];
-      p[2] = red;
-    }
+    CopyRgbAsBgr(p, p, static_cast<size_t>(width));
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ini_text.h"
+#include "platform/unicode_text.h"
 
 namespace lumio {
 namespace {
@@ -202,7 +203,8 @@ std::string PosixPlatform::ReadProfileText(std::string_view section, std::string
   if (const auto text = ProfileFileText(ProfilePath(file)))
     if (auto stored = IniText(*text).Get(section, key)) value = std::move(*stored);
   if (bufferSize == 0) return {};
-  if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
+  // Cut in whole characters, counted as the Windows layer counts them.
+  CutToUtf16Length(value, bufferSize - 1);
   return value;
 }
 

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#include "platform/unicode_text.h"
+#include "platform/win32/profile_text.h"
+#include "platform/win32/wide_text.h"
+
 namespace lumio {
 namespace {
 
@@ -34,23 +38,31 @@ class Win32File : public ReadableFile {
 
 class Win32FolderSearch : public FolderSearch {
  public:
-  Win32FolderSearch(HANDLE h, const WIN32_FIND_DATAA& first) : h_(h), data_(first) {}
+  Win32FolderSearch(HANDLE h, const WIN32_FIND_DATAW& first) : h_(h), data_(first) {}
   ~Win32FolderSearch() override { FindClose(h_); }
   bool Next(FolderEntry& entry) override {
-    if (!pending_ && !FindNextFileA(h_, &data_)) return false;
+    if (!pending_ && !FindNextFileW(h_, &data_)) return false;
     pending_ = false;
-    entry.name = data_.cFileName;
+    entry.name = Utf8FromWide(data_.cFileName);
     entry.isDirectory = (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return true;
   }
 
  private:
   HANDLE h_;
-  WIN32_FIND_DATAA data_;
-  bool pending_ = true;  // the entry found by FindFirstFileA has not been handed out yet
+  WIN32_FIND_DATAW data_;
+  bool pending_ = true;  // the entry found by FindFirstFileW has not been handed out yet
 };
 
 std::string Str(std::string_view s) { return std::string(s); }
+
+bool PathExists(const std::string& path) {
+  return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The longest stored text a value of bufferSize characters can come from: every UTF-16 unit
+// of it written as three "%XX" bytes behind the mark.
+size_t StoredFormCapacity(size_t bufferSize) { return kUtf8Mark.size() + 9 * bufferSize + 1; }
 
 bool HasFolder(std::string_view file) {
   return file.find_first_of("\\/:") != std::string_view::npos;
@@ -62,19 +74,19 @@ Win32Platform::Win32Platform(std::string windowsDirectory, std::string userFolde
     : windowsDirectory_(std::move(windowsDirectory)), userFolder_(std::move(userFolder)) {}
 
 std::unique_ptr<ReadableFile> Win32Platform::OpenForReading(std::string_view path) {
-  const HANDLE h = CreateFileA(Str(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  const HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32File>(h);
 }
 
 bool Win32Platform::Exists(std::string_view path) {
-  return GetFileAttributesA(Str(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return PathExists(Str(path));
 }
 
 std::unique_ptr<FolderSearch> Win32Platform::StartFolderSearch(std::string_view pattern) {
-  WIN32_FIND_DATAA data{};
-  const HANDLE h = FindFirstFileA(Str(pattern).c_str(), &data);
+  WIN32_FIND_DATAW data{};
+  const HANDLE h = FindFirstFileW(WideFromUtf8(pattern).c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32FolderSearch>(h, data);
 }
@@ -83,7 +95,7 @@ std::string Win32Platform::ProfileReadPath(std::string_view file) {
   if (HasFolder(file)) return Str(file);
   if (!userFolder_.empty()) {
     std::string own = userFolder_ + "\\" + Str(file);
-    if (GetFileAttributesA(own.c_str()) != INVALID_FILE_ATTRIBUTES) return own;
+    if (PathExists(own)) return own;
   }
   return WindowsDirectory() + "\\" + Str(file);
 }
@@ -91,12 +103,12 @@ std::string Win32Platform::ProfileReadPath(std::string_view file) {
 std::string Win32Platform::ProfileWritePath(std::string_view file) {
   const std::string path = ProfileSavePath(file);
   if (HasFolder(file) || userFolder_.empty()) return path;
-  CreateDirectoryA(userFolder_.c_str(), nullptr);
+  CreateDirectoryW(WideFromUtf8(userFolder_).c_str(), nullptr);
   // The first write of a per-user file starts from the Windows directory's one, so its other
   // sections and the keys the saver never writes ("offset") carry over.
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+  if (!PathExists(path)) {
     const std::string old = WindowsDirectory() + "\\" + Str(file);
-    CopyFileA(old.c_str(), path.c_str(), TRUE);
+    CopyFileW(WideFromUtf8(old).c_str(), WideFromUtf8(path).c_str(), TRUE);
   }
   return path;
 }
@@ -110,42 +122,47 @@ std::string Win32Platform::ReadProfileText(std::string_view section, std::string
                                             std::string_view defaultValue,
                                             std::string_view file, size_t bufferSize) {
   if (bufferSize == 0) return {};
-  std::vector<char> buffer(bufferSize, '\0');
-  const DWORD n = GetPrivateProfileStringA(Str(section).c_str(), Str(key).c_str(),
-                                           Str(defaultValue).c_str(), buffer.data(),
-                                           static_cast<DWORD>(bufferSize),
-                                           ProfileReadPath(file).c_str());
-  return std::string(buffer.data(), n);
+  // Read whole (a marked text is longer than its value), then cut to the value's characters.
+  std::wstring buffer(StoredFormCapacity(bufferSize), L'\0');
+  const DWORD n = GetPrivateProfileStringW(
+      WideFromUtf8(section).c_str(), WideFromUtf8(key).c_str(),
+      WideFromUtf8(defaultValue).c_str(), buffer.data(), static_cast<DWORD>(buffer.size()),
+      WideFromUtf8(ProfileReadPath(file)).c_str());
+  std::string value = ValueOfProfileForm(std::wstring_view(buffer.data(), n));
+  CutToUtf16Length(value, bufferSize - 1);
+  return value;
 }
 
 int Win32Platform::ReadProfileInt(std::string_view section, std::string_view key,
                                  int defaultValue, std::string_view file) {
-  return static_cast<int>(GetPrivateProfileIntA(Str(section).c_str(), Str(key).c_str(),
-                                                defaultValue, ProfileReadPath(file).c_str()));
+  return static_cast<int>(GetPrivateProfileIntW(WideFromUtf8(section).c_str(),
+                                                WideFromUtf8(key).c_str(), defaultValue,
+                                                WideFromUtf8(ProfileReadPath(file)).c_str()));
 }
 
 bool Win32Platform::WriteProfileText(std::string_view section, std::string_view key,
                                        std::string_view value, std::string_view file) {
-  return WritePrivateProfileStringA(Str(section).c_str(), Str(key).c_str(), Str(value).c_str(),
-                                    ProfileWritePath(file).c_str()) != 0;
+  return WritePrivateProfileStringW(WideFromUtf8(section).c_str(), WideFromUtf8(key).c_str(),
+                                    ProfileFormOf(value).c_str(),
+                                    WideFromUtf8(ProfileWritePath(file)).c_str()) != 0;
 }
 
 std::string Win32Platform::WindowsDirectory() {
   if (!windowsDirectory_.empty()) return windowsDirectory_;
-  char buffer[MAX_PATH + 1] = {};
-  const UINT n = GetWindowsDirectoryA(buffer, MAX_PATH);
-  return std::string(buffer, n <= MAX_PATH ? n : 0);
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const UINT n = GetWindowsDirectoryW(buffer, MAX_PATH);
+  return Utf8FromWide(std::wstring_view(buffer, n <= MAX_PATH ? n : 0));
 }
 
 uint32_t Win32Platform::TickCount() { return GetTickCount(); }
 
 std::string UserSettingsFolder() {
-  char folder[MAX_PATH] = {};
-  if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK ||
-      folder[0] == '\0') {
+  wchar_t folder[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK ||
+      folder[0] == L'\0') {
     return {};
   }
-  return std::string(folder) + "\\Lumio";
+  return Utf8FromWide(folder) + "\\Lumio";
 }
 
 Platform& NativePlatform() {

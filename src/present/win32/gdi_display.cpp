@@ -1,7 +1,12 @@
 #include "present/win32/gdi_display.h"
 
+#include <string>
+#include <vector>
+
 #include "base/byte_order.h"
 #include "base/picture.h"
+#include "platform/win32/wide_text.h"
+#include "present/win32/font_fallback.h"
 
 namespace lumio {
 namespace {
@@ -20,22 +25,75 @@ class WindowDc {
   HDC dc_;
 };
 
-int TextLength(std::string_view text) {
+int TextLength(std::wstring_view text) {
   // GDI takes an int count; the last-file text is far shorter than that.
   constexpr size_t kLimit = 0x7fffffff;
   return static_cast<int>(text.size() < kLimit ? text.size() : kLimit);
 }
 
+// The extent of one run in its font.
+SIZE RunExtent(HDC dc, std::wstring_view text, const TextRun& run) {
+  const std::wstring_view part = text.substr(run.begin, run.end - run.begin);
+  const HGDIOBJ own = run.font != nullptr ? SelectObject(dc, run.font) : nullptr;
+  SIZE size{};
+  if (run.glyph != 0) {
+    GetTextExtentPointI(dc, const_cast<WORD*>(&run.glyph), 1, &size);
+  } else {
+    GetTextExtentPoint32W(dc, part.data(), TextLength(part), &size);
+  }
+  if (own != nullptr) SelectObject(dc, own);
+  return size;
+}
+
+// Text the DC's font maps whole is drawn as one text, exactly as before.
+bool DrawnWhole(const std::vector<TextRun>& runs) {
+  return runs.empty() || (runs.size() == 1 && runs[0].font == nullptr && runs[0].glyph == 0);
+}
+
 }  // namespace
 
 TextSize MeasureTextOn(HDC dc, std::string_view text) {
+  const std::wstring wide = WideFromUtf8(text);
   SIZE size{};
-  GetTextExtentPoint32A(dc, text.data(), TextLength(text), &size);
-  return {size.cx, size.cy};
+  GetTextExtentPoint32W(dc, wide.data(), TextLength(wide), &size);
+  const std::vector<TextRun> runs = SplitByFont(dc, wide);
+  if (DrawnWhole(runs)) return {size.cx, size.cy};
+  // The line keeps the DC font's height; the width is the runs' together.
+  int width = 0;
+  for (const TextRun& run : runs) width += RunExtent(dc, wide, run).cx;
+  return {width, size.cy};
 }
 
 void WriteTextOn(HDC dc, int x, int y, std::string_view text) {
-  TextOutA(dc, x, y, text.data(), TextLength(text));
+  const std::wstring wide = WideFromUtf8(text);
+  const std::vector<TextRun> runs = SplitByFont(dc, wide);
+  if (DrawnWhole(runs)) {
+    TextOutW(dc, x, y, wide.data(), TextLength(wide));
+    return;
+  }
+  // Every run on the DC font's baseline, each in an opaque box of the line's height, so the
+  // caption is one white strip whatever fonts it took.
+  TEXTMETRICW own{};
+  GetTextMetricsW(dc, &own);
+  int penX = x;
+  for (const TextRun& run : runs) {
+    const std::wstring_view part = std::wstring_view(wide).substr(run.begin, run.end - run.begin);
+    const SIZE size = RunExtent(dc, wide, run);
+    const HGDIOBJ previous = run.font != nullptr ? SelectObject(dc, run.font) : nullptr;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const RECT box{penX, y, penX + size.cx, y + own.tmHeight};
+    const int baseline = y + own.tmAscent - metrics.tmAscent;
+    if (run.glyph != 0) {
+      ExtTextOutW(dc, penX, baseline, ETO_GLYPH_INDEX | ETO_OPAQUE | ETO_CLIPPED, &box,
+                  reinterpret_cast<LPCWSTR>(&run.glyph), 1, nullptr);
+    } else {
+      ExtTextOutW(dc, penX, baseline, ETO_OPAQUE | ETO_CLIPPED, &box, part.data(),
+                  static_cast<UINT>(TextLength(part)), nullptr);
+    }
+    if (previous != nullptr) SelectObject(dc, previous);
+    penX += size.cx;
+  }
 }
 
 void GdiDisplay::FillBlack(const Rect& rect) {

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "resource_ids.h"
+#include "platform/win32/wide_text.h"
 #include "settings/win32/about_dialog.h"
+#include "settings/win32/dialog_text.h"
 #include "settings/win32/folder_picker.h"
+#include "settings/win32/more_dialog.h"
 
 namespace lumio {
 namespace {
@@ -59,9 +62,7 @@ int ReadCheck(HWND dialog, int control) {
 }
 
 std::string ReadEditText(HWND dialog, int control) {
-  char text[kPathBufferSize] = {};
-  GetDlgItemTextA(dialog, control, text, static_cast<int>(kPathBufferSize));
-  return text;
+  return DialogText(dialog, control, kPathBufferSize);
 }
 
 // A field that does not hold a signed number reads as 0.
@@ -75,7 +76,7 @@ int ReadEditNumber(HWND dialog, int control) {
 void PickSearchPath(HWND dialog, ConfigDialogTarget& target, std::string& path, int& count,
                     int pathEdit, int countEdit) {
   if (PickFolder(target.instance, dialog, path) != 1) return;
-  SetDlgItemTextA(dialog, pathEdit, path.c_str());
+  SetDialogText(dialog, pathEdit, path);
   count = 0;
   SetDlgItemInt(dialog, countEdit, 0, TRUE);
 }
@@ -85,7 +86,8 @@ void PickSearchPath(HWND dialog, ConfigDialogTarget& target, std::string& path, 
 void ReportFailedSave(HWND dialog, Platform& platform) {
   const std::string text =
       "The settings could not be saved to\n" + platform.ProfileSavePath(kSettingsFile) + ".";
-  MessageBoxA(dialog, text.c_str(), kSettingsDialogTitle, MB_OK | MB_ICONWARNING);
+  MessageBoxW(dialog, WideFromUtf8(text).c_str(), WideFromUtf8(kSettingsDialogTitle).c_str(),
+              MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -93,10 +95,10 @@ void ReportFailedSave(HWND dialog, Platform& platform) {
 void FillDialog(HWND dialog, ConfigDialogTarget& target) {
   Settings& s = target.settings;
   LoadSettings(target.platform, s);
-  SetDlgItemTextA(dialog, IDC_PATH3, s.windowsDirectory.c_str());
-  SetDlgItemTextA(dialog, IDC_PATH2, s.path2.c_str());
-  SetDlgItemTextA(dialog, IDC_PATH1, s.path1.c_str());
-  SetDlgItemTextA(dialog, IDC_LAST_FILE, s.last.c_str());
+  SetDialogText(dialog, IDC_PATH3, s.windowsDirectory);
+  SetDialogText(dialog, IDC_PATH2, s.path2);
+  SetDialogText(dialog, IDC_PATH1, s.path1);
+  SetDialogText(dialog, IDC_LAST_FILE, s.last);
   for (const BoundSetting& edit : kNumberEdits) {
     SetDlgItemInt(dialog, edit.control, static_cast<UINT>(s.*edit.field), TRUE);
   }
@@ -122,8 +124,8 @@ void ReadDialog(HWND dialog, ConfigDialogTarget& target) {
 }
 
 INT_PTR RunConfigureDialog(ConfigDialogTarget& target, HWND owner) {
-  // Unicode dialogs show the templates' texts ("①", the Japanese labels) whatever the ANSI code
-  // page; the settings themselves stay ANSI text.
+  // Unicode dialogs show the templates' texts ("①", the Japanese labels) and paths in any
+  // script whatever the ANSI code page.
   return DialogBoxParamW(target.instance, MAKEINTRESOURCEW(IDD_CONFIGURE), owner,
                          ScreenSaverConfigureDialog, reinterpret_cast<LPARAM>(&target));
 }
@@ -151,6 +153,9 @@ extern "C" INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message
       return TRUE;
     case IDC_ABOUT:
       RunAboutDialog(target->instance, dialog);
+      return TRUE;
+    case IDC_MORE:
+      RunMoreDialog(target->instance, dialog, s);
       return TRUE;
     case IDC_PICK_PATH1:
       PickSearchPath(dialog, *target, s.path1, s.count1, IDC_PATH1, IDC_COUNT1);

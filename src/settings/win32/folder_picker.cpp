@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/win32/wide_text.h"
 #include "resource_ids.h"
 #include "settings/settings.h"
 
@@ -33,33 +34,37 @@ struct PickerState {
 
   IMalloc* allocator = nullptr;  // the shell's task allocator
   IShellFolder* desktop = nullptr;
-  std::string result;  // the last file-system path selected
+  std::wstring result;  // the last file-system path selected
 };
 
+// A name the shell gave in the ANSI code page.
+std::wstring AnsiText(const char* text) {
+  const int units = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (units <= 1) return {};
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), units);
+  wide.pop_back();
+  return wide;
+}
+
 // The text of a name the shell handed out; a name the shell allocated is freed here.
-std::string TakeName(IMalloc& allocator, STRRET& name, LPCITEMIDLIST item) {
+std::wstring TakeName(IMalloc& allocator, STRRET& name, LPCITEMIDLIST item) {
   switch (name.uType) {
     case STRRET_WSTR: {
-      std::string text;
-      const int bytes =
-          WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, nullptr, 0, nullptr, nullptr);
-      if (bytes > 1) {
-        text.resize(static_cast<size_t>(bytes - 1));
-        WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, text.data(), bytes, nullptr, nullptr);
-      }
+      std::wstring text = name.pOleStr;
       allocator.Free(name.pOleStr);
       return text;
     }
     case STRRET_OFFSET:
-      return reinterpret_cast<const char*>(item) + name.uOffset;
+      return AnsiText(reinterpret_cast<const char*>(item) + name.uOffset);
     case STRRET_CSTR:
-      return name.cStr;
+      return AnsiText(name.cStr);
     default:
       return {};
   }
 }
 
-std::optional<std::string> DisplayName(IMalloc& allocator, IShellFolder& parent, LPCITEMIDLIST item,
+std::optional<std::wstring> DisplayName(IMalloc& allocator, IShellFolder& parent, LPCITEMIDLIST item,
                                        SHGDNF flags) {
   STRRET name{};
   if (FAILED(parent.GetDisplayNameOf(item, flags, &name))) return std::nullopt;
@@ -74,8 +79,8 @@ SFGAOF AttributesOf(IShellFolder& parent, LPCITEMIDLIST item, SFGAOF wanted) {
 
 // Index in the system's small-icon list of the item, or of its open form with SHGFI_OPENICON.
 int SmallIconIndex(LPCITEMIDLIST full, UINT extraFlags) {
-  SHFILEINFOA info{};
-  SHGetFileInfoA(reinterpret_cast<LPCSTR>(full), 0, &info, sizeof info,
+  SHFILEINFOW info{};
+  SHGetFileInfoW(reinterpret_cast<LPCWSTR>(full), 0, &info, sizeof info,
                  SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | extraFlags);
   return info.iIcon;
 }
@@ -122,10 +127,10 @@ void InsertChildFolders(HWND dialog, PickerState& state, IShellFolder& folder,
   ForEachChild(allocator, dialog, folder, SHCONTF_FOLDERS, [&](LPITEMIDLIST child) {
     const SFGAOF attributes = AttributesOf(folder, child, SFGAO_FOLDER | SFGAO_HASSUBFOLDER);
     if ((attributes & SFGAO_FOLDER) == 0) return true;
-    std::string name = DisplayName(allocator, folder, child, SHGDN_INFOLDER).value_or("");
+    std::wstring name = DisplayName(allocator, folder, child, SHGDN_INFOLDER).value_or(L"");
     auto* data = new TreeFolder{&folder, ILClone(child), ILCombine(folderFull, child)};
     folder.AddRef();
-    TVINSERTSTRUCTA insert{};
+    TVINSERTSTRUCTW insert{};
     insert.hParent = under;
     insert.hInsertAfter = order;
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
@@ -134,7 +139,7 @@ void InsertChildFolders(HWND dialog, PickerState& state, IShellFolder& folder,
     insert.item.iSelectedImage = SmallIconIndex(data->full, SHGFI_OPENICON);
     insert.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) != 0 ? 1 : 0;
     insert.item.lParam = reinterpret_cast<LPARAM>(data);
-    if (SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)) == 0) {
+    if (SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)) == 0) {
       FreeTreeFolder(allocator, data);
     }
     return true;
@@ -144,13 +149,13 @@ void InsertChildFolders(HWND dialog, PickerState& state, IShellFolder& folder,
 // Shows the folder's parsing name in the path edit and takes it as the result, when the folder
 // has a file-system path; otherwise the edit stays empty and the result unchanged.
 void ShowFolderPath(HWND dialog, PickerState& state, const TreeFolder& data) {
-  SetDlgItemTextA(dialog, IDC_PICKED_PATH, "");
-  char path[MAX_PATH] = {};
-  if (!SHGetPathFromIDListA(data.full, path)) return;
-  std::string chosen = path;
+  SetDlgItemTextW(dialog, IDC_PICKED_PATH, L"");
+  wchar_t path[MAX_PATH] = {};
+  if (!SHGetPathFromIDListW(data.full, path)) return;
+  std::wstring chosen = path;
   if (auto name = DisplayName(*state.allocator, *data.parent, data.relative, SHGDN_FORPARSING)) {
     chosen = name->substr(0, kPathBufferSize - 1);
-    SetDlgItemTextA(dialog, IDC_PICKED_PATH, chosen.c_str());
+    SetDlgItemTextW(dialog, IDC_PICKED_PATH, chosen.c_str());
   }
   state.result = chosen;
 }
@@ -163,15 +168,15 @@ void ShowFolderFiles(HWND dialog, PickerState& state, IShellFolder& folder,
   IMalloc& allocator = *state.allocator;
   int index = 0;
   ForEachChild(allocator, dialog, folder, SHCONTF_NONFOLDERS, [&](LPITEMIDLIST child) {
-    std::string name = DisplayName(allocator, folder, child, SHGDN_INFOLDER).value_or("");
+    std::wstring name = DisplayName(allocator, folder, child, SHGDN_INFOLDER).value_or(L"");
     LPITEMIDLIST full = ILCombine(folderFull, child);
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = index;
     item.pszText = name.data();
     item.iImage = full != nullptr ? SmallIconIndex(full, 0) : 0;
     allocator.Free(full);
-    if (SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)) == -1) {
+    if (SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) == -1) {
       return false;
     }
     ++index;
@@ -200,11 +205,11 @@ void OnFirstExpansion(HWND dialog, PickerState& state, HTREEITEM item, const Tre
 void FillRootFolders(HWND dialog, PickerState& state) {
   HWND tree = GetDlgItem(dialog, IDC_FOLDER_TREE);
   HWND list = GetDlgItem(dialog, IDC_FILE_LIST);
-  SHFILEINFOA info{};
+  SHFILEINFOW info{};
   const auto smallIcons = static_cast<LPARAM>(
-      SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+      SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
   const auto largeIcons = static_cast<LPARAM>(
-      SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+      SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
   SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, smallIcons);
   SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, largeIcons);
   SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, smallIcons);
@@ -286,16 +291,8 @@ INT_PTR CALLBACK PickerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-void RemoveTrailingBackslash(std::string& path, UINT codePage) {
-  // Characters are found from the start: a 0x5C byte is a backslash only where a character
-  // begins, and a lead byte takes the byte after it.
-  size_t last = std::string::npos;
-  for (size_t i = 0; i < path.size();) {
-    last = i;
-    const bool lead = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(path[i])) != 0;
-    i += lead && i + 1 < path.size() ? 2 : 1;
-  }
-  if (last == path.size() - 1 && path[last] == '\\') path.pop_back();
+void RemoveTrailingBackslash(std::wstring& path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
 }
 
 int PickFolder(HINSTANCE instance, HWND owner, std::string& path) {
@@ -306,7 +303,7 @@ int PickFolder(HINSTANCE instance, HWND owner, std::string& path) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   INT_PTR answer = 0;
-  std::string chosen;
+  std::wstring chosen;
   {
     // Everything the picker obtained from the shell is released before COM is.
     PickerState state;
@@ -316,8 +313,8 @@ int PickFolder(HINSTANCE instance, HWND owner, std::string& path) {
   }
   if (SUCCEEDED(com)) CoUninitialize();
   if (answer != 1) return 0;
-  RemoveTrailingBackslash(chosen, CP_ACP);
-  path = chosen;
+  RemoveTrailingBackslash(chosen);
+  path = Utf8FromWide(chosen);
   return 1;
 }
 

@@ -13,8 +13,8 @@ namespace lumio {
 // answers 0 and leaves path alone.
 int PickFolder(HINSTANCE instance, HWND owner, std::string& path);
 
-// Removes one trailing backslash from path, and only a real one: in a double-byte code page
-// (932) the second byte of a character may be 0x5C too.
-void RemoveTrailingBackslash(std::string& path, UINT codePage);
+// Removes one trailing backslash from path. The picker works on wide text, where no other
+// character holds a backslash (as the second byte of a code page 932 character may).
+void RemoveTrailingBackslash(std::wstring& path);
 
 }  // namespace lumio

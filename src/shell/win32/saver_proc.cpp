@@ -20,8 +20,8 @@ void OnCreate(SaverModule& module, HWND window) {
       std::make_unique<GdiDisplay>(window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
   module.gdiPresenter = std::make_unique<DisplayPresenter>(*module.display);
   const RECT area = ClientArea(window);
-  module.context.outputs.front() =
-      Output{module.display.get(), module.gdiPresenter.get(), {area.right, area.bottom, {}}};
+  AttachOutput(module.context.outputs.front(), module.display.get(), module.gdiPresenter.get(),
+               area.right, area.bottom);
   LoadSettings(module.context.platform, module.settings);
   OnSaverCreate(module.context, module.settings);
   module.directDrawWanted = module.settings.ddraw != 0;
@@ -34,7 +34,7 @@ void OnDestroy(SaverModule& module, HWND window) {
   RecordShowReport(OnSaverDestroy(module.context), module.settings);
   // A failed save has nobody to tell while the saver ends.
   SaveSettings(module.context.platform, module.settings);
-  module.context.outputs.front() = Output{};
+  AttachOutput(module.context.outputs.front(), nullptr, nullptr, 0, 0);
   module.gdiPresenter.reset();
   module.display.reset();
 }
