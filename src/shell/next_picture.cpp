@@ -11,6 +11,7 @@
 #include "shell/folder_walk.h"
 #include "shell/format_table.h"
 #include "shell/picture_probe.h"
+#include "shell/shuffled_pass.h"
 
 namespace lumio {
 namespace {
@@ -172,7 +173,8 @@ int NextPicture(SaverContext& ctx) {
   }
 
   int r;
-  while ((r = FindNextPictureFile(ctx)) == kWalkCallAgain) {
+  const auto nextFile = ctx.settings.order == 1 ? FindNextShuffledFile : FindNextPictureFile;
+  while ((r = nextFile(ctx)) == kWalkCallAgain) {
     if (++engine.rejections >= kRejectionLimit) {
       engine.rejections = 0;
       return kTurnedAwayTen;

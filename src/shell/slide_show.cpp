@@ -347,13 +347,17 @@ ShowReport OnSaverDestroy(SaverContext& ctx) {
   ctx.dispatch.pictureToShow = nullptr;
   ctx.slots.ReleaseSlots();
   for (Output& output : ctx.outputs) output.scaled.ReleaseSlots();
+  const ShuffledPass& pass = ctx.walk.shuffled;
+  const int seed = ctx.settings.order == 1 && pass.seed != 0 ? static_cast<int>(pass.seed)
+                                                              : ctx.settings.seed;
   return ShowReport{ctx.engine.shown, ctx.walk.activePath, ctx.engine.position,
-                    ctx.engine.maximum, ctx.settings.last};
+                    ctx.engine.maximum, ctx.settings.last, seed};
 }
 
 void RecordShowReport(const ShowReport& report, Settings& settings) {
   if (report.shown) {
     if (int* count = settings.CountOf(report.activePath)) *count = report.position;
+    settings.seed = report.seed;  // the order the position counts in
   }
   settings.active = report.activePath;
   settings.max = report.maximum;

@@ -160,3 +160,94 @@ TEST(SkipFailedTest, AContinuedShowPassesOverTheFailedFilesAfterTheSavedCount) {
 
 }  // namespace
 }  // namespace lumio::test
+
+namespace lumio::test {
+namespace {
+
+// Pictures in folders of 100, and a show that repeats with no interval.
+void WriteLibrary(SaverHarness& h, int pictures) {
+  for (int i = 0; i < pictures; ++i) {
+    h.pictures.Write(NumberedName("d", i / 100, "/") + NumberedName("p", i, ".bmp"),
+                     SolidBmp(2, 2));
+  }
+  h.SetKey("interval", 0);
+  h.SetKey("order", 1);
+  h.SetKey("repeat", 1);
+}
+
+TEST(ShuffleTest, EveryPictureOnceAPassAndEveryPassInAnotherOrder) {
+  SaverHarness h;
+  constexpr int kPictures = 1000, kPasses = 20;
+  WriteLibrary(h, kPictures);
+  h.Create();
+  std::vector<std::string> walkOrder;
+  std::set<std::vector<std::string>> orders;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const std::vector<std::string> shown = PathsOf(h.Present(kPictures, kPictures * 4));
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kPictures)) << pass;
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(),
+              static_cast<size_t>(kPictures))
+        << "a picture twice in pass " << pass;
+    if (pass == 0) {
+      walkOrder = Sorted(shown);
+      EXPECT_NE(shown, walkOrder);
+    }
+    EXPECT_EQ(Sorted(shown), walkOrder) << pass;
+    orders.insert(shown);
+  }
+  EXPECT_EQ(orders.size(), static_cast<size_t>(kPasses));
+}
+
+TEST(ShuffleTest, AContinuedRunResumesTheSameOrderWhereItStopped) {
+  SaverHarness h;
+  WriteLibrary(h, 300);
+  h.SetKey("repeat", 0);
+  h.Create();
+  const std::vector<std::string> first = h.Present(120);
+  ASSERT_EQ(first.size(), 120u);
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), 120);
+  const int seed = h.ReadKey("seed");
+  EXPECT_GT(seed, 0);
+
+  h.SetKey("continued", 1);
+  h.SetKey("count1", 100);
+  h.Create();
+  const std::vector<std::string> resumed = h.Present(20);
+  EXPECT_EQ(resumed, std::vector<std::string>(first.begin() + 100, first.end()));
+  h.Destroy();
+  EXPECT_EQ(h.ReadKey("count1"), 120);
+  EXPECT_EQ(h.ReadKey("seed"), seed);  // still the same pass
+
+  // Without "continued" a run draws an order of its own.
+  h.SetKey("continued", 0);
+  h.clock.Advance(12345);
+  h.Create();
+  EXPECT_NE(h.Present(120), first);
+}
+
+// The frames of a GIF stay in their order, as one entry of the pass; the switches and the
+// folders left out decide what is in it.
+TEST(ShuffleTest, AMultiPictureFileIsOneEntryAndTheWalkRulesDecideThePass) {
+  SaverHarness h;
+  WriteLibrary(h, 30);
+  h.pictures.Write("d0/three.gif", ReadFileBytes(std::string(LUMIO_FIXTURES) +
+                                                 "/shell/three_images.gif"));
+  h.pictures.Write("d0/off.b", SolidBmp(2, 2));      // "b" is off by default
+  h.pictures.Write("thumbs/t.bmp", SolidBmp(2, 2));  // left out
+  h.SetKey("exclude", "thumb*");
+  h.SetKey("repeat", 0);
+  h.Create();
+  const std::vector<std::string> shown = h.Present(100);
+  ASSERT_EQ(shown.size(), 33u);
+  const auto gif = std::find_if(shown.begin(), shown.end(), [](const std::string& text) {
+    return text.find("three.gif") != std::string::npos;
+  });
+  ASSERT_LE(gif + 3, shown.end());
+  EXPECT_NE(gif[0].find(" 1/3"), std::string::npos) << gif[0];
+  EXPECT_NE(gif[1].find(" 2/3"), std::string::npos) << gif[1];
+  EXPECT_NE(gif[2].find(" 3/3"), std::string::npos) << gif[2];
+}
+
+}  // namespace
+}  // namespace lumio::test
