@@ -2,6 +2,7 @@
 // of its own. The settings come from Lumio.ini with the command line's options on top; at the
 // end the file's own settings are saved with the run's report, as the Windows module saves
 // them, the position only for a folder that is the file's own.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,7 +45,8 @@ int RunSaver(const HackOptions& options) {
   LoadSettings(platform, fromFile);
   Settings run = fromFile;
   ApplyHackOptions(options, run);
-  if (NamesNoFolderOfItsOwn(run)) {
+  const bool folderGiven = std::ranges::any_of(options.paths, [](auto& p) { return !p.empty(); });
+  if (!folderGiven && NamesNoFolderOfItsOwn(run)) {
     const std::string pictures = UserPicturesFolder();
     if (!pictures.empty()) {
       ShowFolderByDefault(run, pictures);
