@@ -5,6 +5,7 @@
 
 #include "shell/file_path.h"
 #include "shell/folder_walk.h"
+#include "shell/format_table.h"
 #include "shell/picture_probe.h"
 #include "shell/saver_context.h"
 
@@ -25,15 +26,20 @@ uint32_t SeedOf(uint64_t value) {
   return seed != 0 ? seed : 1;
 }
 
+// Places in a folder's listing that a pass entry can name; files further down are left out.
+constexpr uint32_t kMostEntriesInAFolder = 1u << 24;
+
 // Adds the file the walk accepted to the list; its probe's open file is not needed now.
 void AddAcceptedFile(SaverContext& ctx) {
   ReleaseProbedFile(ctx);
   ShuffledPass& pass = ctx.walk.shuffled;
   const WalkState& walk = ctx.walk;
   const uint32_t folder = walk.folderIds[walk.level];
+  const uint32_t entry = walk.listed[walk.level] - 1;
+  if (entry >= kMostEntriesInAFolder) return;
   if (folder >= pass.folders.size()) pass.folders.resize(folder + 1);
   if (pass.folders[folder].empty()) pass.folders[folder] = walk.folderPaths[walk.level];
-  pass.entries.push_back(PassEntry{folder, walk.listed[walk.level] - 1});
+  pass.entries.push_back(PassEntry{folder, entry, static_cast<uint32_t>(walk.format)});
 }
 
 // Walks on while the tick's budget lasts; true once the whole tree is in the list.
@@ -114,7 +120,17 @@ int FindNextShuffledFile(SaverContext& ctx) {
   ShuffledPass& pass = ctx.walk.shuffled;
   if (!pass.built && !BuildList(ctx)) return kWalkCallAgain;
   if (pass.next >= pass.entries.size()) return kWalkFinished;
-  return FindAgain(ctx, pass.entries[pass.next++]) ? kWalkAccepted : kWalkCallAgain;
+  const PassEntry& entry = pass.entries[pass.next++];
+  // A single picture that passing over the saved count will not decode needs no listing of
+  // its folder: resuming a large pass costs no folder search a picture. Multi-picture files
+  // are opened, as their frames count.
+  const auto format = static_cast<PictureFormat>(entry.format);
+  if (ctx.engine.skipTarget > ctx.engine.found && !RowOf(format).frames) {
+    ctx.walk.currentFile = pass.folders[entry.folder];
+    ctx.walk.format = format;
+    return kWalkAccepted;
+  }
+  return FindAgain(ctx, entry) ? kWalkAccepted : kWalkCallAgain;
 }
 
 }  // namespace lumio

@@ -15,8 +15,9 @@ namespace lumio {
 struct SaverContext;
 
 struct PassEntry {
-  uint32_t folder;  // the number of its folder in the walk
-  uint32_t entry;   // its place in the folder's listing, from 0
+  uint32_t folder;     // the number of its folder in the walk
+  uint32_t entry : 24;  // its place in the folder's listing, from 0
+  uint32_t format : 8;  // its PictureFormat, so a single picture passed over is not looked up
 };
 
 struct ShuffledPass {
