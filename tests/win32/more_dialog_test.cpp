@@ -33,6 +33,10 @@ constexpr Row kRows[] = {
     {3100, Control::CheckBox, "png", nullptr},
     {3101, Control::CheckBox, "exif", nullptr},
     {3102, Control::CheckBox, "smooth", nullptr},
+    {3103, Control::CheckBox, "order", nullptr},
+    {3104, Control::CheckBox, "keys", nullptr},
+    {3105, Control::CheckBox, "skipfailed", nullptr},
+    {3106, Control::Edit, "exclude", "@eaDir;thumb*"},
 };
 
 std::map<std::string, std::string> KeysOf(const std::string& text) {
