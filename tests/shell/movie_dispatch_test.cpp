@@ -90,7 +90,15 @@ TEST(MovieDispatch, RefusedMoviesAndPicturesAreTurnedAwayOrShownAsThePlaceholder
 namespace lumio::test {
 namespace {
 
-TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
+// A good movie and, listed after it, one whose every frame fails (as many frames as the good).
+struct BrokenMovieCase {
+  const char* extension;
+  std::string good;
+  int goodFrames;
+  std::string broken;
+};
+
+std::vector<BrokenMovieCase> BrokenMovieCases() {
   // The description's width -40: every frame fails, after the frames of another movie.
   std::string movie = Fixture("quicktime/rle24.mov");
   const size_t stsd = movie.find("stsd");
@@ -98,14 +106,32 @@ TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
   movie[stsd - 4 + 16 + 33] = static_cast<char>(0xD8);
   std::string avi = Fixture("avi/dib4.avi");
   avi[12 + 52 + 3] = static_cast<char>(0x80);  // width negative
-  struct Case {
-    const char* extension;
-    std::string good;
-    int goodFrames;
-    std::string broken;
-  };
-  for (const Case& c : {Case{".mov", Fixture("quicktime/rle24.mov"), 6, movie},
-                        Case{".avi", Fixture("avi/dib4.avi"), 4, avi}}) {
+  return {{".mov", Fixture("quicktime/rle24.mov"), 6, movie},
+          {".avi", Fixture("avi/dib4.avi"), 4, avi}};
+}
+
+// With "skipfailed" 1 the frames that fail are passed over, and counted as passed.
+TEST(MovieDispatch, FramesThatCannotBeDecodedArePassedOverWithSkipFailed) {
+  for (const BrokenMovieCase& c : BrokenMovieCases()) {
+    SaverHarness h;
+    h.pictures.Write(std::string("one") + c.extension, "");
+    h.pictures.Write(std::string("two") + c.extension, "");
+    const std::vector<std::string> order = SearchOrder(h.clock, h.pictures.Native());
+    h.pictures.Write(order[0], c.good);
+    h.pictures.Write(order[1], c.broken);
+    h.SetKey("skipfailed", 1);
+    h.SetKey("interval", 0);
+    h.Create();
+    const std::vector<std::string> shown = h.Present(2 * c.goodFrames);
+    EXPECT_EQ(shown.size(), static_cast<size_t>(c.goodFrames)) << c.extension;
+    for (const std::string& text : shown) EXPECT_EQ(text.find(order[1]), std::string::npos);
+    h.Destroy();
+    EXPECT_EQ(h.ReadKey("count1"), 2 * c.goodFrames) << c.extension;
+  }
+}
+
+TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
+  for (const BrokenMovieCase& c : BrokenMovieCases()) {
     SaverHarness h;
     // The good movie is the one the search lists first.
     h.pictures.Write(std::string("one") + c.extension, "");

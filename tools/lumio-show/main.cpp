@@ -1,6 +1,7 @@
 // lumio-show: the slide show without a screen. The real engine runs on the software display
 // with a clock that moves 50 ms per timer tick, so nothing ever waits; every presented screen
 // is written as a PNG file and named on standard output.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "platform/framebuffer/framebuffer_display.h"
+#include "platform/posix/pictures_folder.h"
 #include "present/gdi_presenter.h"
 #include "settings/settings.h"
+#include "shell/default_folder.h"
 #include "shell/file_path.h"
 #include "shell/monitor_shows.h"
 #include "shell/saver_context.h"
@@ -48,7 +51,20 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
     LoadSettings(platform, settings, ini.string());
   }
   ApplySettingOverrides(options.settings, settings);
-  if (options.paths.empty()) return true;
+  if (options.shuffle) settings.order = 1;
+  if (options.steer) settings.keys = 1;
+  if (options.skipFailed) settings.skipfailed = 1;
+  if (options.exclude) settings.exclude = options.exclude->substr(0, kPathBufferSize - 1);
+  if (options.paths.empty()) {
+    if (NamesNoFolderOfItsOwn(settings)) {
+      const std::string pictures = UserPicturesFolder();
+      if (!pictures.empty()) {
+        ShowFolderByDefault(settings, pictures);
+        std::fprintf(stderr, "lumio-show: no folder given; showing %s\n", pictures.c_str());
+      }
+    }
+    return true;
+  }
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {
       error = "no folder " + path;
@@ -105,6 +121,7 @@ int RunShow(const ShowOptions& options) {
     return idle;
   };
 
+  const auto wallStart = std::chrono::steady_clock::now();
   int frames = 0;      // the screens written
   int drawn = 0;       // pictures drawn on them
   long ticksWithoutFrame = 0;
@@ -126,14 +143,24 @@ int RunShow(const ShowOptions& options) {
     std::printf("frame %04d: %s\n", frames, ctx.settings.last.c_str());
     std::fflush(stdout);
   }
+  const double wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const uint64_t listed = ctx.walk.entriesListed;
   for (const auto& other : shows.others) OnSaverDestroy(*other);
   OnSaverDestroy(ctx);  // nothing of the run is saved
   std::fprintf(stderr, "lumio-show: %d frame%s, %s", frames, frames == 1 ? "" : "s",
                showingIdleIcon() ? "ended with the idle icon" : "stopped");
-  if (frames > 0) {
+  if (frames == 0) {
+    std::fprintf(stderr, "; nothing to show in %s", SearchRootsText(settings).c_str());
+  } else {
     std::fprintf(stderr, "; first frame after %u.%02u s of simulated time", firstFrameMs / 1000,
                  firstFrameMs % 1000 / 10);
   }
+  // Files and folders the walk listed, against the real time the run took: the walk's speed
+  // on this disk, which simulated time does not show.
+  std::fprintf(stderr, "; %llu entries walked in %.3f s, %.0f per second",
+               static_cast<unsigned long long>(listed), wallSeconds,
+               wallSeconds > 0 ? static_cast<double>(listed) / wallSeconds : 0.0);
   std::fputc('\n', stderr);
   return 0;
 }

@@ -2,18 +2,21 @@
 // of its own. The settings come from Lumio.ini with the command line's options on top; at the
 // end the file's own settings are saved with the run's report, as the Windows module saves
 // them, the position only for a folder that is the file's own.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/posix/pictures_folder.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_window.h"
 #include "present/gdi_presenter.h"
 #include "shell/monitor_shows.h"
+#include "shell/default_folder.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
 #include "shell/x11/hack_loop.h"
@@ -45,6 +48,14 @@ int RunSaver(const HackOptions& options) {
   LoadSettings(platform, fromFile);
   Settings run = fromFile;
   ApplyHackOptions(options, run);
+  const bool folderGiven = std::ranges::any_of(options.paths, [](auto& p) { return !p.empty(); });
+  if (!folderGiven && NamesNoFolderOfItsOwn(run)) {
+    const std::string pictures = UserPicturesFolder();
+    if (!pictures.empty()) {
+      ShowFolderByDefault(run, pictures);
+      std::fprintf(stderr, "lumio-x11: no folder set up; showing %s\n", pictures.c_str());
+    }
+  }
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
   if (options.trace) {
@@ -64,7 +75,9 @@ int RunSaver(const HackOptions& options) {
     AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
     OnSaverCreate(ctx, run);
   }
-  RunHack(ctx, monitors ? &*monitors : nullptr, *window, display, stopFd, options.trace);
+  RunHack(ctx, monitors ? &*monitors : nullptr, *window, display, stopFd, options.trace, [&] {
+    std::fprintf(stderr, "lumio-x11: nothing to show in %s\n", SearchRootsText(run).c_str());
+  });
   if (monitors) {
     for (const auto& other : monitors->others) OnSaverDestroy(*other);
   }
