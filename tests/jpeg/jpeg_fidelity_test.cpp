@@ -75,7 +75,9 @@ TEST(JpegFidelity, ComponentsAreTakenAsRgbOrYCbCrAsLibjpegDecides) {
                        Case{"rgb_123_37x29", true}, Case{"rgb_jfif_37x29", false},
                        Case{"rgb_adobe1_37x29", false}}) {
     std::string reference = c.file;
-    if (reference.ends_with("_base") || reference.ends_with("_prog")) reference.resize(reference.size() - 5);
+    if (reference.ends_with("_base") || reference.ends_with("_prog")) {
+      reference.resize(reference.size() - 5);
+    }
     const Rgb expected = ReadPnm(JpegFixture(reference + "_djpeg.pnm"));
     const Decoded d = DecodeBoth(Fixture(std::string(c.file) + ".jpg"), c.file);
     ASSERT_EQ(d.result, kJpegDecoded) << c.file;

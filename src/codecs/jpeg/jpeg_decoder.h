@@ -1,7 +1,7 @@
 // Huffman-coded sequential and progressive JPEG with 8-bit samples, one component (greyscale)
 // or three (YCbCr, or red, green and blue, with sampling factors of 1 to 4 that divide the
-// largest ones, at most ten blocks an MCU), decoded to a 24-bit bottom-up picture. Several streams of equal width found
-// one after another in the data are stacked into one tall picture.
+// largest ones, at most ten blocks an MCU), decoded to a 24-bit bottom-up picture. Several
+// streams of equal width found one after another in the data are stacked into one tall picture.
 #pragma once
 
 #include <cstddef>

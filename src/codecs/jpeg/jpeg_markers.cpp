@@ -66,7 +66,7 @@ bool TakesRgb(const JpegDecoder& d) {
     case JpegComponents::YCbCr:
       return false;
     case JpegComponents::FromMarkers:
-      // Deliberately beyond always converting YCbCr: streams written as RGB showed wrong colours.
+      // A deliberate change from always converting YCbCr: RGB files showed wrong colours.
       return StreamSaysRgb(d);
   }
   return false;
