@@ -65,6 +65,7 @@ struct AviMovie {
   FrameSequence frames;
   int width = 0;
   int height = 0;
+  bool frameInPicture = false;  // the picture slot holds a frame of this movie
 };
 
 struct DispatchState {

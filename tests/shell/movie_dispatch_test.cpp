@@ -200,3 +200,56 @@ TEST(MovieDispatch, TrimmedAnimationFramesBuildOnTheUntrimmedFrameBefore) {
 
 }  // namespace
 }  // namespace lumio::test
+
+namespace lumio::test {
+namespace {
+
+// The picture the show drew last, headers and pixels.
+std::string ShownPicture(SaverContext& ctx) {
+  uint8_t* picture = ctx.dispatch.pictureToShow;
+  if (!picture) return {};
+  return std::string(reinterpret_cast<const char*>(picture), PictureHeader(picture).TotalSize());
+}
+
+// A QuickTime or AVI JPEG frame the JPEG decoder refuses (its precision byte made 12) shows
+// the frame before it again; as the first frame of a movie shown after another one, the
+// placeholder.
+TEST(MovieDispatch, RefusedJpegFramesShowTheFrameBeforeOrThePlaceholder) {
+  struct Case {
+    const char* extension;
+    std::string good;
+    int frames;
+  };
+  for (const Case& c : {Case{".mov", Fixture("quicktime/jpeg6.mov"), 6},
+                        Case{".avi", Fixture("avi/ffmpeg_mjpeg.avi"), 3}}) {
+    for (const int broken : {3, 1}) {
+      std::string movie = c.good;
+      size_t frameHeader = 0;
+      for (int n = 0; n < broken; ++n) frameHeader = movie.find("\xFF\xC0", frameHeader + 1);
+      ASSERT_NE(frameHeader, std::string::npos);
+      movie[frameHeader + 4] = 12;
+      SaverHarness h;
+      h.pictures.Write(std::string("one") + c.extension, "");
+      h.pictures.Write(std::string("two") + c.extension, "");
+      const std::vector<std::string> order = SearchOrder(h.clock, h.pictures.Native());
+      h.pictures.Write(order[0], c.good);
+      h.pictures.Write(order[1], movie);
+      SaverContext& ctx = h.Create();
+      std::vector<std::string> shown;
+      for (int n = 1; n <= c.frames + broken; ++n) {
+        ASSERT_EQ(h.Present(1).size(), 1u) << c.extension << " " << broken;
+        shown.push_back(ShownPicture(ctx));
+      }
+      const size_t at = static_cast<size_t>(c.frames + broken - 1);
+      if (broken == 1) {
+        EXPECT_EQ(PictureHeader(ctx.dispatch.pictureToShow).Width(), 100) << c.extension;
+      } else {
+        EXPECT_EQ(shown[at], shown[at - 1]) << c.extension;
+        EXPECT_NE(shown[at - 1], shown[at - 2]) << c.extension;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumio::test
