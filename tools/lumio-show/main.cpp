@@ -111,7 +111,7 @@ int RunShow(const ShowOptions& options) {
   }
   SaverContext ctx(platform);
   ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
-    std::fprintf(stderr, "lumio-show: passed over %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "lumio-show: cannot show %s: %s\n", path.c_str(),
                  RefusalMessage(refusal).c_str());
   };
   MonitorShows shows = CreateMonitorShows(ctx, display, width, height, monitors, settings);

@@ -47,7 +47,7 @@ mkdir -p "$work/mixed"
 printf 'XX*\000 not a tiff' >"$work/mixed/broken.tif"
 "$show" --out "$work/mixed-frames" "$work/mixed" >"$work/mixed.txt" 2>"$work/mixed.err"
 grep -q "green.png" "$work/mixed.txt" || { echo "the PNG picture was not shown" >&2; exit 1; }
-grep -q "passed over $work/mixed/broken.tif: refused: 12 (not a TIFF file" "$work/mixed.err" || {
+grep -q "cannot show $work/mixed/broken.tif: refused: 12 (not a TIFF file" "$work/mixed.err" || {
   echo "the refused TIFF was not named:" >&2; cat "$work/mixed.err" >&2; exit 1
 }
 "$show" --png 0 --out "$work/no-png" "$work/mixed" >"$work/no-png.txt" 2>/dev/null

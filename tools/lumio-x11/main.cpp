@@ -60,7 +60,7 @@ int RunSaver(const HackOptions& options) {
   DisplayPresenter presenter(display);
   if (options.trace) {
     ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
-      std::fprintf(stderr, "lumio-x11: passed over %s: %s\n", path.c_str(),
+      std::fprintf(stderr, "lumio-x11: cannot show %s: %s\n", path.c_str(),
                    RefusalMessage(refusal).c_str());
     };
   }
