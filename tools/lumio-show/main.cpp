@@ -51,10 +51,6 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
     LoadSettings(platform, settings, ini.string());
   }
   ApplySettingOverrides(options.settings, settings);
-  if (options.shuffle) settings.order = 1;
-  if (options.steer) settings.keys = 1;
-  if (options.skipFailed) settings.skipfailed = 1;
-  if (options.exclude) settings.exclude = options.exclude->substr(0, kPathBufferSize - 1);
   if (options.paths.empty()) {
     if (NamesNoFolderOfItsOwn(settings)) {
       const std::string pictures = UserPicturesFolder();

@@ -63,7 +63,7 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
     const std::string& arg = args[i];
     const bool takesValue =
         arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out" ||
-        arg == "--screens" || arg == "--exclude";
+        arg == "--screens";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -91,20 +91,9 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
       }
     } else if (arg == "--out") {
       options.outDir = args[++i];
-    } else if (arg == "--shuffle") {
-      options.shuffle = true;
-    } else if (arg == "--steer") {
-      options.steer = true;
-    } else if (arg == "--skip-failed") {
-      options.skipFailed = true;
-    } else if (arg == "--exclude") {
-      options.exclude = args[++i];
-    } else if (const SettingOption* setting = FindSettingOption(arg)) {
-      if (i + 1 == args.size()) {
-        error = arg + " needs a value";
-        return std::nullopt;
-      }
-      if (!ParseSettingOption(*setting, args[++i], options.settings, error)) return std::nullopt;
+    } else if (const TakenOption taken = TakeSettingOption(args, i, options.settings, error);
+               taken != TakenOption::NotASetting) {
+      if (taken == TakenOption::Refused) return std::nullopt;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;

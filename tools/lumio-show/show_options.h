@@ -21,16 +21,12 @@ struct ShowOptions {
   // rectangle around them.
   std::vector<Rect> screens;
   SettingOverrides settings;       // --png N, --exif N, ... over the INI file's
-  // On top of the INI file: "order", "keys", "skipfailed" set to 1, and "exclude".
-  bool shuffle = false, steer = false, skipFailed = false;
-  std::optional<std::string> exclude;
   bool help = false;
 };
 
 inline constexpr char kShowUsage[] =
     "usage: lumio-show [--ini FILE] [--size WxH] [--screens WxH+X+Y,...]\n"
-    "                  [--frames N] [--out DIR] [--shuffle] [--steer] [--skip-failed]\n"
-    "                  [--exclude PATTERNS] [PATH [PATH]]\n"
+    "                  [--frames N] [--out DIR] [setting options below] [PATH [PATH]]\n"
     "  --ini FILE   settings file to start from (section [Screen Saver.Lumio]); it is read,\n"
     "               never written\n"
     "  --size WxH   screen size, default 1024x768\n"
@@ -39,12 +35,8 @@ inline constexpr char kShowUsage[] =
     "  --frames N   stop after N presented frames, default 1000; the show also stops when it\n"
     "               reaches the idle icon\n"
     "  --out DIR    where frame-0001.png, ... go, default the current folder\n"
-    "  --shuffle    every picture once a pass, in a random order (order=1)\n"
-    "  --steer      keys steer the show (keys=1; a headless show has no keys)\n"
-    "  --skip-failed  pass over files that cannot be shown (skipfailed=1)\n"
-    "  --exclude PATTERNS  folder names not entered, \"@eaDir;thumb*\" (exclude=)\n"
     "  PATH         search paths 1 and 2 (default: those of the settings file)\n"
-    "Every file passed over is named on standard error with the reason. These settings\n"
+    "Every file it cannot show is named on standard error with the reason. These settings\n"
     "override the settings file's:\n";
 
 // The options of args (without the program name), or nothing after writing what is wrong to

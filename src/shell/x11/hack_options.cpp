@@ -45,7 +45,7 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
     const std::string& arg = args[i];
     const bool takesValue = arg == "-window-id" || arg == "--window-id" || arg == "--path" ||
                             arg == "--path2" || arg == "--path3" || arg == "--interval" ||
-                            arg == "--stretch" || arg == "--exclude";
+                            arg == "--stretch";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -94,22 +94,11 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
       options.trim = true;
     } else if (arg == "--repeat") {
       options.repeat = true;
-    } else if (arg == "--shuffle") {
-      options.shuffle = true;
-    } else if (arg == "--steer") {
-      options.steer = true;
-    } else if (arg == "--skip-failed") {
-      options.skipFailed = true;
-    } else if (arg == "--exclude") {
-      options.exclude = args[++i];
     } else if (arg == "--trace") {
       options.trace = true;
-    } else if (const SettingOption* setting = FindSettingOption(arg)) {
-      if (i + 1 == args.size()) {
-        error = arg + " needs a value";
-        return std::nullopt;
-      }
-      if (!ParseSettingOption(*setting, args[++i], options.settings, error)) return std::nullopt;
+    } else if (const TakenOption taken = TakeSettingOption(args, i, options.settings, error);
+               taken != TakenOption::NotASetting) {
+      if (taken == TakenOption::Refused) return std::nullopt;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -158,10 +147,6 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   if (options.names) settings.name = 1;
   if (options.trim) settings.trim = 1;
   if (options.repeat) settings.repeat = 1;
-  if (options.shuffle) settings.order = 1;
-  if (options.steer) settings.keys = 1;
-  if (options.skipFailed) settings.skipfailed = 1;
-  if (options.exclude) settings.exclude = options.exclude->substr(0, kPathBufferSize - 1);
   ApplySettingOverrides(options.settings, settings);
   ClampSettings(settings);
 }

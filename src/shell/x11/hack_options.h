@@ -24,8 +24,6 @@ struct HackOptions {
   std::optional<int> stretch;     // --stretch N
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
   SettingOverrides settings;  // --png N, --exif N, ... (settings/setting_options.h)
-  bool shuffle = false, steer = false, skipFailed = false;  // "order", "keys", "skipfailed"
-  std::optional<std::string> exclude;  // --exclude PATTERNS
   bool trace = false;  // --trace: timings of every picture and the files passed over
   bool help = false;
 };
@@ -33,7 +31,7 @@ struct HackOptions {
 inline constexpr char kHackUsage[] =
     "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
     "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
-    "                 [--shuffle] [--steer] [--skip-failed] [--exclude PATTERNS]\n"
+    "                 [--trace] [setting options below]\n"
     "  -root, --root         draw on the root window (XScreenSaver's window when\n"
     "                        $XSCREENSAVER_WINDOW names one)\n"
     "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
@@ -49,13 +47,8 @@ inline constexpr char kHackUsage[] =
     "  --names               show the file name of each picture\n"
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
-    "  --shuffle             every picture once a pass, in a random order\n"
-    "  --steer               in a window of its own: Right and Space next, Left back,\n"
-    "                        P pause; other keys still end it\n"
-    "  --skip-failed         pass over files that cannot be shown\n"
-    "  --exclude PATTERNS    folder names not entered, \"@eaDir;thumb*\" (* and ?)\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"
-    "                        prepared it to the screen, and every file passed over with\n"
+    "                        prepared it to the screen, and every file it cannot show with\n"
     "                        the reason, on standard error\n"
     "These options, and the settings' own below, override Lumio.ini ($XDG_CONFIG_HOME/lumio\n"
     "or ~/.config/lumio) for this run:\n";
