@@ -175,9 +175,11 @@ BOOL CALLBACK DrivePickerWindow(HWND window, LPARAM) {
   return FALSE;
 }
 
+// Fires until the picker is there (its modal loop dispatches the timer).
 void CALLBACK OnPickerTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
+  if (g_picker.found) return;
   EnumThreadWindows(GetCurrentThreadId(), DrivePickerWindow, 0);
+  if (g_picker.found) KillTimer(nullptr, timer);
 }
 
 // Choosing a folder puts its path into path1 and starts count1 over; Cancel keeps both.
