@@ -232,7 +232,7 @@ TEST(QuickTime, EveryRefusalOfTheProbe) {
          b.insert(b.begin(), junk.begin(), junk.end());
        }},
       {"only mdat", kQuickTimeIncomplete, [](Bytes& b) { b.resize(LoadBe32(&b[0])); }},
-      {"moov shorter than its size", kQuickTimeMovieCut, [](Bytes& b) { b.resize(b.size() - 1); }},
+      {"moov shorter than its size", kQuickTimeMovieCut, [](Bytes& b) { b.pop_back(); }},
       {"no stco", kQuickTimeNoTables, [](Bytes& b) { b[Find(b, "stco")] = 'x'; }},
       {"no stsd", kQuickTimeNoTables, [](Bytes& b) { b[Find(b, "stsd")] = 'x'; }},
       {"0 frames", kQuickTimeNoTables, [](Bytes& b) { SetBe32(b, Find(b, "stsz") + 12, 0); }},
