@@ -107,9 +107,9 @@ bool WriteKeys(Platform& platform, const Settings& settings, std::span<const Sav
 }  // namespace
 
 Settings::Settings() : last(kBlankTextDefault), offset(kBlankTextDefault) {
-  for (const auto keys : {std::span<const IntegerKey>(kKeysBeforeSwitches),
-                          std::span<const IntegerKey>(kKeysAfterSwitches)}) {
-    for (const IntegerKey& k : keys) this->*k.field = k.defaultValue;
+  for (const auto table : {std::span<const IntegerKey>(kKeysBeforeSwitches),
+                           std::span<const IntegerKey>(kKeysAfterSwitches)}) {
+    for (const IntegerKey& k : table) this->*k.field = k.defaultValue;
   }
   for (size_t i = 0; i < kTypeSwitchCount; ++i) typeSwitches[i] = kTypeSwitchKeys[i].defaultValue;
 }
