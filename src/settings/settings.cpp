@@ -36,7 +36,7 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"continued", &Settings::continued, 0, 0, 1},
     {"repeat", &Settings::repeat, 0, 0, 1},
     {"slide", &Settings::slide, 1, 0, 1},
-    {"name", &Settings::name, 0, 0, 1},
+    {"name", &Settings::name, 0, 0, 2},
     {"ddraw", &Settings::ddraw, 0, 0, 1},
     {"mouse", &Settings::mouse, 0, 0, 1},
     {"skip", &Settings::skip, 0, 0, 1},

@@ -90,6 +90,7 @@ int NextPicture(SaverContext& ctx) {
   d.formatText.clear();
   d.frameCounterText.clear();
   d.zoomCaption.clear();
+  d.dateTaken.clear();
 
   // The format table lists the multi-picture formats first, in the order a file in progress
   // is looked for.

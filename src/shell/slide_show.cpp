@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/unicode_text.h"
+#include "shell/date_caption.h"
 #include "shell/folder_walk.h"
 #include "shell/next_picture.h"
 #include "shell/picture_probe.h"
@@ -69,13 +70,22 @@ void PrepareForDisplay(SaverContext& ctx) {
   }
 }
 
+// The caption of the picture about to be shown: the last-file text, or with "name" 2 the date
+// it was taken and its file name (the last-file text is still what is saved).
+std::string CaptionText(SaverContext& ctx) {
+  if (ctx.settings.name != kNameDateCaption) return ctx.settings.last;
+  const std::string& path = ctx.dispatch.entry.path;
+  return DateCaption(ctx.dispatch.dateTaken, ctx.platform.ModificationTime(path), path);
+}
+
 void PresentPicture(SaverContext& ctx) {
   const uint8_t* picture = ctx.dispatch.pictureToShow;
   if (!picture) return;
   const bool showName = ctx.settings.name != 0;
+  const std::string caption = CaptionText(ctx);
   for (Output& output : ctx.outputs) {
     if (output.presenter &&
-        !output.presenter->Present(picture, output.area, showName, ctx.settings.last)) {
+        !output.presenter->Present(picture, output.area, showName, caption)) {
       ctx.engine.closeRequested = true;
     }
   }

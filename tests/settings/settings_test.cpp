@@ -91,6 +91,7 @@ TEST_F(SettingsStore, StoredValuesAreKeptWithinTheirRanges) {
       {"count2", "-3", &Settings::count2, 0},     {"repeat", "7", &Settings::repeat, 1},
       {"count1", "12abc", &Settings::count1, 12}, {"interval", "x5", &Settings::interval, 0},
       {"interval", "+7", &Settings::interval, 7}, {"skip", "5", &Settings::skip, 1},
+      {"name", "2", &Settings::name, 2},          {"name", "3", &Settings::name, 2},
   };
   for (const Case& c : cases) {
     WriteIni(std::string("[Screen Saver.Lumio]\r\n") + c.key + "=" + c.stored + "\r\n");

@@ -33,6 +33,7 @@ constexpr Row kRows[] = {
     {3100, Control::CheckBox, "png", nullptr},
     {3101, Control::CheckBox, "exif", nullptr},
     {3102, Control::CheckBox, "smooth", nullptr},
+    {3103, Control::CheckBox, "name", nullptr},  // 0 to 2: the date caption
 };
 
 std::map<std::string, std::string> KeysOf(const std::string& text) {
@@ -107,6 +108,20 @@ TEST_F(MoreDialog, ShowsTheDefaults) {
   EXPECT_EQ(KeysOf(baseline).at("png"), "1");
   EXPECT_EQ(KeysOf(baseline).at("exif"), "1");
   EXPECT_EQ(KeysOf(baseline).at("smooth"), "0");
+  EXPECT_EQ(KeysOf(baseline).at("name"), "0");
+}
+
+// The date caption is a form of the first dialog's caption box: checking it turns that box on,
+// unchecking it keeps the caption with the last-file text, and the first dialog's box keeps it.
+TEST_F(MoreDialog, TheDateCaptionIsAFormOfTheCaptionBox) {
+  const auto check = [](HWND more) { CheckDlgButton(more, 3103, BST_CHECKED); };
+  const auto uncheck = [](HWND more) { CheckDlgButton(more, 3103, BST_UNCHECKED); };
+  RunDialogs(platform, check, IDOK, IDOK);
+  EXPECT_EQ(KeysOf(test::ReadFileBytes(file)).at("name"), "2");
+  RunDialogs(platform, [](HWND) {}, IDOK, IDOK);
+  EXPECT_EQ(KeysOf(test::ReadFileBytes(file)).at("name"), "2");
+  RunDialogs(platform, uncheck, IDOK, IDOK);
+  EXPECT_EQ(KeysOf(test::ReadFileBytes(file)).at("name"), "1");
 }
 
 TEST_F(MoreDialog, EachControlChangesExactlyItsOwnKeyWhenBothDialogsSayOk) {

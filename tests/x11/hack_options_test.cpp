@@ -89,6 +89,9 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.name, 1);
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
+
+  ApplyHackOptions(*Parse({"--dates"}), settings);
+  EXPECT_EQ(settings.name, 2);
 }
 
 TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {

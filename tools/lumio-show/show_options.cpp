@@ -58,6 +58,8 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
       options.frames = *frames;
     } else if (arg == "--out") {
       options.outDir = args[++i];
+    } else if (arg == "--dates") {
+      options.name = 2;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;

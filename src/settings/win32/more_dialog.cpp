@@ -5,7 +5,10 @@
 namespace lumio {
 namespace {
 
-enum class ControlKind { CheckBox, NumberEdit };
+// CheckBox: the setting is 1 when checked, 0 when not. ValueBox: one value (on) of a setting
+// with several; checked sets it, unchecked turns it into off when it was on and otherwise keeps
+// the setting's other value.
+enum class ControlKind { CheckBox, NumberEdit, ValueBox };
 
 // One control of the dialog and the setting it shows; adding a setting is one row here and one
 // control in more_dialog.rc.
@@ -13,6 +16,8 @@ struct MoreControl {
   int control;
   ControlKind kind;
   int& (*setting)(Settings&);
+  int on = 1;
+  int off = 0;
 };
 
 constexpr MoreControl kMoreControls[] = {
@@ -20,13 +25,16 @@ constexpr MoreControl kMoreControls[] = {
      [](Settings& s) -> int& { return s.typeSwitches[TypeSwitchIndex("png")]; }},
     {IDC_MORE_EXIF, ControlKind::CheckBox, [](Settings& s) -> int& { return s.exif; }},
     {IDC_MORE_SMOOTH, ControlKind::CheckBox, [](Settings& s) -> int& { return s.smooth; }},
+    // The first dialog's caption box turns "name" on and off; this one chooses its form.
+    {IDC_MORE_DATE_CAPTION, ControlKind::ValueBox, [](Settings& s) -> int& { return s.name; },
+     kNameDateCaption, 1},
 };
 
 void ShowControls(HWND dialog, Settings& s) {
   for (const MoreControl& c : kMoreControls) {
     const int value = c.setting(s);
-    if (c.kind == ControlKind::CheckBox) {
-      CheckDlgButton(dialog, c.control, value == 1 ? BST_CHECKED : BST_UNCHECKED);
+    if (c.kind != ControlKind::NumberEdit) {
+      CheckDlgButton(dialog, c.control, value == c.on ? BST_CHECKED : BST_UNCHECKED);
     } else {
       SetDlgItemInt(dialog, c.control, static_cast<UINT>(value), TRUE);
     }
@@ -37,12 +45,17 @@ void ShowControls(HWND dialog, Settings& s) {
 // every value before saving.
 void ReadControls(HWND dialog, Settings& s) {
   for (const MoreControl& c : kMoreControls) {
+    const bool checked = IsDlgButtonChecked(dialog, c.control) == BST_CHECKED;
+    int& setting = c.setting(s);
     if (c.kind == ControlKind::CheckBox) {
-      c.setting(s) = IsDlgButtonChecked(dialog, c.control) == BST_CHECKED ? 1 : 0;
+      setting = checked ? c.on : c.off;
+    } else if (c.kind == ControlKind::ValueBox) {
+      if (checked) setting = c.on;
+      else if (setting == c.on) setting = c.off;
     } else {
       BOOL isNumber = FALSE;
       const auto value = static_cast<int>(GetDlgItemInt(dialog, c.control, &isNumber, TRUE));
-      c.setting(s) = isNumber ? value : 0;
+      setting = isNumber ? value : 0;
     }
   }
 }
@@ -60,6 +73,10 @@ INT_PTR CALLBACK MoreDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   switch (LOWORD(wParam)) {
     case IDOK:
       ReadControls(dialog, *settings);
+      // The first dialog's caption box follows "name" when this one turned it on.
+      if (HWND owner = GetParent(dialog)) {
+        CheckDlgButton(owner, IDC_NAME, settings->name != 0 ? BST_CHECKED : BST_UNCHECKED);
+      }
       EndDialog(dialog, 1);
       return TRUE;
     case IDCANCEL:

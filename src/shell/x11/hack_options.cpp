@@ -90,6 +90,8 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
       options.full = true;
     } else if (arg == "--names") {
       options.names = true;
+    } else if (arg == "--dates") {
+      options.dates = true;
     } else if (arg == "--trim") {
       options.trim = true;
     } else if (arg == "--repeat") {
@@ -142,6 +144,7 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   if (options.shrink) settings.shrink = 1;
   if (options.full) settings.full = 1;
   if (options.names) settings.name = 1;
+  if (options.dates) settings.name = kNameDateCaption;
   if (options.trim) settings.trim = 1;
   if (options.repeat) settings.repeat = 1;
   ClampSettings(settings);

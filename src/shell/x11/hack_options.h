@@ -22,6 +22,7 @@ struct HackOptions {
   std::optional<int> interval;    // --interval S
   std::optional<int> stretch;     // --stretch N
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
+  bool dates = false;  // --dates: "name" 2
   bool trace = false;  // --trace: timings of every picture on standard error
   bool help = false;
 };
@@ -29,6 +30,7 @@ struct HackOptions {
 inline constexpr char kHackUsage[] =
     "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
     "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
+    "                 [--dates]\n"
     "  -root, --root         draw on the root window (XScreenSaver's window when\n"
     "                        $XSCREENSAVER_WINDOW names one)\n"
     "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
@@ -42,6 +44,8 @@ inline constexpr char kHackUsage[] =
     "  --shrink              reduce pictures larger than the screen\n"
     "  --full                fit pictures to the screen\n"
     "  --names               show the file name of each picture\n"
+    "  --dates               caption each picture with the date it was taken and its file\n"
+    "                        name\n"
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"
