@@ -134,7 +134,8 @@ bool SameRecord(const lumio::Settings& a, const lumio::Settings& b) {
          a.count2 == b.count2 && a.count1 == b.count1 && a.sub3 == b.sub3 && a.sub2 == b.sub2 && a.sub1 == b.sub1 &&
          a.interval == b.interval && a.continued == b.continued && a.repeat == b.repeat &&
          a.slide == b.slide && a.name == b.name && a.ddraw == b.ddraw && a.mouse == b.mouse &&
-         a.exif == b.exif && a.smooth == b.smooth;
+         a.exif == b.exif && a.smooth == b.smooth &&
+         a.backdrop == b.backdrop;
 }
 
 }  // namespace
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "dir",   "cst",   "avi",   "jpg",   "pct",    "tif",      "mag",     "pcd",
       "gif",   "count3", "count2", "count1", "sub3", "sub2",    "sub1",    "interval",
       "continued", "repeat", "slide", "name", "ddraw", "mouse", "active", "max",
-      "png", "exif", "smooth"};
+      "png", "exif", "smooth", "backdrop"};
   CheckOtherLinesKept(text, saved, lumio::kSettingsSection, kSaved);
   return 0;
 }

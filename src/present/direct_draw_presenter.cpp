@@ -35,20 +35,24 @@ int Failed(Platform& log, const char* step, uint32_t code) {
 }  // namespace
 
 int PrepareBackSurface(DirectDrawSession& session, Platform& log, const uint8_t* picture,
-                       int screenWidth, int screenHeight, Rect& previous) {
+                       int screenWidth, int screenHeight, Rect& previous,
+                       const uint8_t* backdrop) {
   PresentationSurfaces& surfaces = *session.surfaces;
   const PicturePlacement placement = PlaceWorkingImage(picture, screenWidth, screenHeight);
-  const UncoveredBands uncovered = FindUncoveredBands(previous, placement.visible);
-  for (int i = 0; i < uncovered.count; ++i) {
-    const UncoveredBand& band = uncovered.bands[i];
-    if (const uint32_t e = surfaces.FillBack(band.area)) {
-      return Failed(log, FillStepName(band.side), e);
+  if (!backdrop) {
+    const UncoveredBands uncovered = FindUncoveredBands(previous, placement.visible);
+    for (int i = 0; i < uncovered.count; ++i) {
+      const UncoveredBand& band = uncovered.bands[i];
+      if (const uint32_t e = surfaces.FillBack(band.area)) {
+        return Failed(log, FillStepName(band.side), e);
+      }
     }
   }
-  previous = placement.visible;
+  previous = backdrop ? Rect{0, 0, screenWidth, screenHeight} : placement.visible;
 
   SurfaceMemory memory;
   if (const uint32_t e = surfaces.LockBack(memory)) return Failed(log, "Lock", e);
+  if (backdrop) ConvertPicture(backdrop, 0, 0, memory, session.depth, session.format);
   ConvertPicture(picture, placement.x, placement.y, memory, session.depth, session.format);
   if (const uint32_t e = surfaces.UnlockBack()) return Failed(log, "Unlock", e);
   return 1;
@@ -74,7 +78,8 @@ int PresentDirectDraw(DirectDrawSession& session, Platform& log, const uint8_t* 
 }
 
 bool DirectDrawPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
-  return PrepareBackSurface(session_, log_, picture, area.width, area.height, area.previous) == 1;
+  return PrepareBackSurface(session_, log_, picture, area.width, area.height, area.previous,
+                            area.backdrop) == 1;
 }
 
 bool DirectDrawPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,

@@ -29,9 +29,12 @@ struct DirectDrawSession {
 // Blacks out, on the back surface, what the picture (a working image) leaves uncovered of
 // previous (the rectangle of the picture converted last, or of the idle icon), converts the
 // picture into the back surface centred on screenWidth x screenHeight, and makes previous its
-// visible rectangle. 1 on success, 0 after a logged failure.
+// visible rectangle. With a backdrop (a working image of the screen's size) the whole back
+// surface is the backdrop first, the picture over it, and previous the whole screen. 1 on
+// success, 0 after a logged failure.
 int PrepareBackSurface(DirectDrawSession& session, Platform& log, const uint8_t* picture,
-                       int screenWidth, int screenHeight, Rect& previous);
+                       int screenWidth, int screenHeight, Rect& previous,
+                       const uint8_t* backdrop = nullptr);
 
 // Copies session.dirty widened to previous from the back surface to the screen after the
 // vertical blank begins, then, when showName is set, writes lastFileText over the picture's

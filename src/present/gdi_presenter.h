@@ -12,9 +12,12 @@ namespace lumio {
 
 // picture is a working image. previous is the rectangle the last picture (or the idle icon)
 // occupied; on return it is the visible part of this picture. The caption is drawn only when
-// showName is set and the picture is at least as wide and as tall as the text.
+// showName is set and the picture is at least as wide and as tall as the text. With a backdrop
+// (a working image of the display's size) the bars around the picture show it instead of
+// black, and previous becomes the whole display.
 void PresentGdi(Display& display, const uint8_t* picture, int screenWidth, int screenHeight,
-                Rect& previous, bool showName, std::string_view lastFileText);
+                Rect& previous, bool showName, std::string_view lastFileText,
+                const uint8_t* backdrop = nullptr);
 
 // The presenter of every Display (GDI in the Windows module, the software framebuffer, X11):
 // nothing to prepare, PresentGdi when the picture's time comes.

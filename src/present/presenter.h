@@ -17,6 +17,9 @@ struct OutputArea {
   int width = 0;   // SW
   int height = 0;  // SH
   Rect previous;
+  // The blurred backdrop of the picture prepared last (a working image of SW x SH), drawn
+  // where the picture leaves bars; null: the bars are black.
+  const uint8_t* backdrop = nullptr;
 };
 
 class Presenter {

@@ -82,6 +82,7 @@
 #define IDC_MORE_EXIF 3101
 #define IDC_MORE_SMOOTH 3102
 #define IDC_MORE_DATE_CAPTION 3103
+#define IDC_MORE_BACKDROP 3104
 
 // Folder picker.
 #define IDC_PICKED_PATH 3029

@@ -40,6 +40,7 @@ struct Settings {
   // Settings of the second configuration dialog ("More..."), loaded and saved after the others.
   int exif;    // 1: pictures are turned upright by their orientation tag
   int smooth;  // 1: reductions weigh every source pixel they cover
+  int backdrop;  // 1: the bars around a picture show a darkened, blurred copy of it
   // Written by SaveSettings only, never read back.
   int active = 0;  // the active search path, 0 to 3
   int max = 0;     // the largest position of the run

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/whole_file.h"
+#include "pipeline/backdrop.h"
 #include "pipeline/trim.h"
 #include "pipeline/working_image.h"
 #include "pipeline/zoom.h"
@@ -23,6 +24,10 @@ void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
   if (!working) return;
   const Settings& s = ctx.settings;
   Output& screen = ctx.outputs.front();
+  // Made before the zoom from the whole picture; a backdrop that cannot be had leaves black bars.
+  screen.area.backdrop = s.backdrop == 1 ? MakeBackdrop(ctx.slots, working, screen.area.width,
+                                                        screen.area.height)
+                                         : nullptr;
   d.pictureToShow = SelectZoom(screen.scaled, working, screen.area.width, screen.area.height,
                                s.stretch, s.full, s.shrink, d.zoomCaption);
 }

@@ -98,6 +98,30 @@ TEST_F(PresenterTest, SmallPictureAfterALargeOneLeavesNothingOfTheLargeOne) {
   EXPECT_EQ(surfaces_.copies[0], (Rect{2, 4, 62, 44}));
 }
 
+// With a backdrop the back surface is the backdrop with the picture over it: nothing is blacked
+// out, the whole screen is copied, and a smaller picture next leaves nothing of the larger one.
+TEST_F(PresenterTest, ABackdropFillsTheBarsAndTheWholeScreenIsCopied) {
+  const Bgr blue{255, 0, 0}, green{0, 255, 0};
+  TestPicture backdrop(kScreenWidth, kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) backdrop.Set(x, y, Bgr{uint8_t(x), uint8_t(y), 9});
+  }
+  for (const TestPicture& picture : {Solid(60, 40, blue), Solid(10, 6, green)}) {
+    surfaces_.copies.clear();
+    ASSERT_EQ(PrepareBackSurface(session_, *platform_, picture.Data(), kScreenWidth,
+                                 kScreenHeight, previous_, backdrop.Data()), 1);
+    ASSERT_EQ(PresentDirectDraw(session_, *platform_, picture.Data(), kScreenWidth, kScreenHeight,
+                                previous_, false, ""), 1);
+    EXPECT_TRUE(surfaces_.fills.empty());
+    EXPECT_EQ(previous_, (Rect{0, 0, kScreenWidth, kScreenHeight}));
+    EXPECT_EQ(surfaces_.copies, (std::vector<Rect>{{0, 0, kScreenWidth, kScreenHeight}}));
+  }
+  // The 10 x 6 picture at (27, 21); the bars are the backdrop's pixels.
+  EXPECT_EQ(surfaces_.ScreenPixel(30, 23), Packed(green));
+  EXPECT_EQ(surfaces_.ScreenPixel(5, 7), Packed(Bgr{5, 7, 9}));
+  EXPECT_EQ(surfaces_.ScreenPixel(40, 23), Packed(Bgr{40, 23, 9}));
+}
+
 TEST_F(PresenterTest, CopyCoversOnlyTheOldAndTheNewPicture) {
   const Bgr grey{128, 128, 128};
   ASSERT_TRUE(Show(Solid(10, 10, grey)));

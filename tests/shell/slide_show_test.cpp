@@ -298,6 +298,27 @@ TEST(IntervalTest, IntervalZeroDisplaysEverySecondTick) {
   for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 100u);
 }
 
+// "backdrop" 1 draws the bars of every picture from a backdrop of the screen's size; 0 draws
+// none, and a picture that fills the screen has no bars.
+TEST(BackdropTest, BarsAreDrawnFromTheBackdropOnlyWhenItIsOn) {
+  for (const int on : {0, 1}) {
+    SaverHarness h;
+    h.pictures.Write("a.bmp", SolidBmp(100, 80, 10, 20, 30));
+    h.pictures.Write("b.bmp", SolidBmp(640, 480, 10, 20, 30));
+    h.SetKey("backdrop", on);
+    h.SetKey("interval", 0);
+    h.Create();
+    ASSERT_EQ(h.Present(1).size(), 1u);
+    const std::vector<Rect> bars{
+        {0, 0, 640, 200}, {0, 280, 640, 480}, {0, 200, 270, 280}, {370, 200, 640, 280}};
+    EXPECT_EQ(h.display.pictureAreas, on ? bars : std::vector<Rect>{}) << on;
+    h.display.pictureAreas.clear();
+    ASSERT_EQ(h.Present(1).size(), 1u);
+    EXPECT_TRUE(h.display.pictureAreas.empty());
+    EXPECT_EQ(h.ctx->outputs.front().area.backdrop != nullptr, on == 1);
+  }
+}
+
 TEST(SavedCountTest, ARunEndingBeforeTheFirstDisplayLeavesTheCountsUnchanged) {
   SaverHarness h;
   WritePictures(h, 3);

@@ -34,6 +34,7 @@ constexpr Row kRows[] = {
     {3101, Control::CheckBox, "exif", nullptr},
     {3102, Control::CheckBox, "smooth", nullptr},
     {3103, Control::CheckBox, "name", nullptr},  // 0 to 2: the date caption
+    {3104, Control::CheckBox, "backdrop", nullptr},
 };
 
 std::map<std::string, std::string> KeysOf(const std::string& text) {

@@ -90,8 +90,9 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
 
-  ApplyHackOptions(*Parse({"--dates"}), settings);
+  ApplyHackOptions(*Parse({"--dates", "--backdrop"}), settings);
   EXPECT_EQ(settings.name, 2);
+  EXPECT_EQ(settings.backdrop, 1);
 }
 
 TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {

@@ -47,6 +47,7 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
     LoadSettings(platform, settings, ini.string());
   }
   if (options.name) settings.name = *options.name;
+  if (options.backdrop) settings.backdrop = *options.backdrop;
   if (options.paths.empty()) return true;
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {

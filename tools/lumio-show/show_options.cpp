@@ -60,6 +60,8 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
       options.outDir = args[++i];
     } else if (arg == "--dates") {
       options.name = 2;
+    } else if (arg == "--backdrop") {
+      options.backdrop = 1;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;

@@ -16,12 +16,13 @@ struct ShowOptions {
   std::vector<std::string> paths;  // search paths 1 and 2; empty: those of the INI file
   // Settings over those of the INI file (unset: the file's).
   std::optional<int> name;         // --dates: 2
+  std::optional<int> backdrop;     // --backdrop: 1
   bool help = false;
 };
 
 inline constexpr char kShowUsage[] =
     "usage: lumio-show [--ini FILE] [--size WxH] [--frames N] [--out DIR] [--dates]\n"
-    "                  [PATH [PATH]]\n"
+    "                  [--backdrop] [PATH [PATH]]\n"
     "  --ini FILE   settings file to start from (section [Screen Saver.Lumio]); it is read,\n"
     "               never written\n"
     "  --size WxH   screen size, default 1024x768\n"
@@ -29,6 +30,7 @@ inline constexpr char kShowUsage[] =
     "               reaches the idle icon\n"
     "  --out DIR    where frame-0001.png, ... go, default the current folder\n"
     "  --dates      caption with the date taken and the file name (name=2)\n"
+    "  --backdrop   a blurred copy of each picture in its bars (backdrop=1)\n"
     "  PATH         search paths 1 and 2 (default: those of the settings file)\n";
 
 // The options of args (without the program name), or nothing after writing what is wrong to

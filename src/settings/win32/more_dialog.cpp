@@ -28,6 +28,7 @@ constexpr MoreControl kMoreControls[] = {
     // The first dialog's caption box turns "name" on and off; this one chooses its form.
     {IDC_MORE_DATE_CAPTION, ControlKind::ValueBox, [](Settings& s) -> int& { return s.name; },
      kNameDateCaption, 1},
+    {IDC_MORE_BACKDROP, ControlKind::CheckBox, [](Settings& s) -> int& { return s.backdrop; }},
 };
 
 void ShowControls(HWND dialog, Settings& s) {

@@ -92,6 +92,8 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
       options.names = true;
     } else if (arg == "--dates") {
       options.dates = true;
+    } else if (arg == "--backdrop") {
+      options.backdrop = true;
     } else if (arg == "--trim") {
       options.trim = true;
     } else if (arg == "--repeat") {
@@ -145,6 +147,7 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   if (options.full) settings.full = 1;
   if (options.names) settings.name = 1;
   if (options.dates) settings.name = kNameDateCaption;
+  if (options.backdrop) settings.backdrop = 1;
   if (options.trim) settings.trim = 1;
   if (options.repeat) settings.repeat = 1;
   ClampSettings(settings);

@@ -22,7 +22,8 @@ struct HackOptions {
   std::optional<int> interval;    // --interval S
   std::optional<int> stretch;     // --stretch N
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
-  bool dates = false;  // --dates: "name" 2
+  bool dates = false;     // --dates: "name" 2
+  bool backdrop = false;  // --backdrop
   bool trace = false;  // --trace: timings of every picture on standard error
   bool help = false;
 };
@@ -30,7 +31,7 @@ struct HackOptions {
 inline constexpr char kHackUsage[] =
     "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
     "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
-    "                 [--dates]\n"
+    "                 [--dates] [--backdrop]\n"
     "  -root, --root         draw on the root window (XScreenSaver's window when\n"
     "                        $XSCREENSAVER_WINDOW names one)\n"
     "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
@@ -46,6 +47,7 @@ inline constexpr char kHackUsage[] =
     "  --names               show the file name of each picture\n"
     "  --dates               caption each picture with the date it was taken and its file\n"
     "                        name\n"
+    "  --backdrop            fill the bars around a picture with a blurred copy of it\n"
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"
