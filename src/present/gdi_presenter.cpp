@@ -29,11 +29,48 @@ void PresentGdi(Display& display, const uint8_t* picture, int screenWidth, int s
   if (showName) DrawCaption(display, placement, screenHeight, lastFileText);
 }
 
+bool DisplayPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
+  if (Fades(area)) fade_.ComposeNext(picture, area.backdrop, area.width, area.height);
+  return true;
+}
+
 bool DisplayPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,
                                std::string_view text) {
+  if (Fades(area) && fade_.CanFade()) {
+    // The fade covers the old picture's area and the new one's (all of the screen with a
+    // backdrop); the picture itself is drawn when it ends.
+    const PictureView header(picture);
+    const PicturePlacement placement =
+        PlacePicture(header.Width(), header.Height(), area.width, area.height);
+    const Rect next = area.backdrop ? Rect{0, 0, area.width, area.height} : placement.visible;
+    pending_ = Pending{picture, showName, std::string(text)};
+    fade_.Start(clock_->TickCount(), area.fadeMs,
+                Clip(Union(area.previous, next), area.width, area.height));
+    return true;
+  }
   PresentGdi(display_, picture, area.width, area.height, area.previous, showName, text,
              area.backdrop);
+  if (Fades(area)) fade_.KeepNext();
   return true;  // the drawing calls' results are not examined
+}
+
+void DisplayPresenter::FinishFade(OutputArea& area) {
+  PresentGdi(display_, pending_.picture, area.width, area.height, area.previous,
+             pending_.showName, pending_.text, area.backdrop);
+  fade_.KeepNext();
+}
+
+void DisplayPresenter::Step(OutputArea& area) {
+  if (fade_.Running() && fade_.Step(display_, clock_->TickCount())) FinishFade(area);
+}
+
+void DisplayPresenter::Restart(OutputArea& area) {
+  if (fade_.Running()) FinishFade(area);
+  fade_.Forget();
+}
+
+uint32_t DisplayPresenter::MsUntilNextStep() const {
+  return fade_.Running() ? fade_.MsUntilNextStep(clock_->TickCount()) : 0;
 }
 
 }  // namespace lumio

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/platform.h"
+#include "present/cross_fade.h"
 #include "present/presenter.h"
 
 namespace lumio {
@@ -20,16 +23,34 @@ void PresentGdi(Display& display, const uint8_t* picture, int screenWidth, int s
                 const uint8_t* backdrop = nullptr);
 
 // The presenter of every Display (GDI in the Windows module, the software framebuffer, X11):
-// nothing to prepare, PresentGdi when the picture's time comes.
+// PresentGdi when the picture's time comes. Given a clock it cross-fades when the area's fadeMs
+// is above 0: the prepared picture is composed into a frame of the screen at once, and from
+// its presentation on each Step draws the fade's due step, the last one the picture itself.
 class DisplayPresenter : public Presenter {
  public:
-  explicit DisplayPresenter(Display& display) : display_(display) {}
-  bool Prepare(const uint8_t*, OutputArea&) override { return true; }
+  explicit DisplayPresenter(Display& display, Platform* clock = nullptr)
+      : display_(display), clock_(clock) {}
+  bool Prepare(const uint8_t* picture, OutputArea& area) override;
   bool Present(const uint8_t* picture, OutputArea& area, bool showName,
                std::string_view text) override;
+  void Step(OutputArea& area) override;
+  void Restart(OutputArea& area) override;
+  bool InTransition() const override { return fade_.Running(); }
+  uint32_t MsUntilNextStep() const override;
 
  private:
+  bool Fades(const OutputArea& area) const { return clock_ != nullptr && area.fadeMs > 0; }
+  // The presentation the running fade ends with.
+  void FinishFade(OutputArea& area);
+
   Display& display_;
+  Platform* clock_;
+  CrossFade fade_;
+  struct Pending {
+    const uint8_t* picture = nullptr;
+    bool showName = false;
+    std::string text;
+  } pending_;
 };
 
 }  // namespace lumio

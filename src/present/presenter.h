@@ -20,6 +20,8 @@ struct OutputArea {
   // The blurred backdrop of the picture prepared last (a working image of SW x SH), drawn
   // where the picture leaves bars; null: the bars are black.
   const uint8_t* backdrop = nullptr;
+  // Milliseconds a new picture takes to blend over the one before (the "fade" setting; 0: cut).
+  int fadeMs = 0;
 };
 
 class Presenter {
@@ -33,8 +35,13 @@ class Presenter {
   // corner when showName is set. False after a failure that ends the saver.
   virtual bool Present(const uint8_t* picture, OutputArea& area, bool showName,
                        std::string_view text) = 0;
-  // One timer tick has passed. Pictures change at once, so there is nothing to do yet.
+  // Time has passed (a timer tick, or a front end's faster timer while a transition runs): the
+  // transition between the picture on screen and the presented one draws its due step.
   virtual void Step(OutputArea& /*area*/) {}
+  // Whether a transition is running; the engine waits with the next picture until it ends.
+  virtual bool InTransition() const { return false; }
+  // Milliseconds until the running transition's next step is due (0: due now, or none runs).
+  virtual uint32_t MsUntilNextStep() const { return 0; }
   // The whole area is to be drawn afresh (a show starts, the area changed size).
   virtual void Restart(OutputArea& /*area*/) {}
 };

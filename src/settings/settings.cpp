@@ -43,6 +43,7 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"exif", &Settings::exif, 1, 0, 1},
     {"smooth", &Settings::smooth, 0, 0, 1},
     {"backdrop", &Settings::backdrop, 0, 0, 1},
+    {"fade", &Settings::fade, 0, 0, 5000},
 };
 
 // The keys written by SaveSettings, in order: those before the type switches and those after.
@@ -68,7 +69,7 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"slide", &Settings::slide, nullptr}, {"name", &Settings::name, nullptr},
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
     {"exif", &Settings::exif, nullptr},   {"smooth", &Settings::smooth, nullptr},
-    {"backdrop", &Settings::backdrop, nullptr},
+    {"backdrop", &Settings::backdrop, nullptr}, {"fade", &Settings::fade, nullptr},
 };
 
 std::string ReadText(Platform& platform, std::string_view file, const char* key,

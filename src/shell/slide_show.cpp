@@ -1,5 +1,7 @@
 #include "shell/slide_show.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/unicode_text.h"
@@ -141,6 +143,8 @@ void FirstPicture(SaverContext& ctx) {
 
 void NextPictureStep(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
+  // A decode during a fade would stall its steps; the next picture waits until it has ended.
+  if (TransitionRunning(ctx)) return;
   const int r = NextPicture(ctx);
   if (r == kPictureHandled) {
     PrepareForDisplay(ctx);
@@ -189,6 +193,7 @@ void WaitAndShow(SaverContext& ctx) {
 }
 
 void AnimateIcon(SaverContext& ctx) {
+  if (TransitionRunning(ctx)) return;  // the last picture's fade draws until its end
   if (ctx.engine.holdingLastPicture) {
     if (!IntervalPassed(ctx)) return;
     ctx.engine.holdingLastPicture = false;
@@ -205,6 +210,7 @@ void AnimateIcon(SaverContext& ctx) {
 
 void OnSaverCreate(SaverContext& ctx, Settings settings) {
   ctx.settings = std::move(settings);
+  for (Output& output : ctx.outputs) output.area.fadeMs = ctx.settings.fade;
   RestartOutputs(ctx);
   ctx.engine.state = EngineStep::Start;
   ctx.engine.rejections = 0;
@@ -216,10 +222,31 @@ void OnOutputResize(Output& output, int width, int height) {
   RestartArea(output);
 }
 
-void SlideShowTick(SaverContext& ctx) {
+bool TransitionRunning(const SaverContext& ctx) {
+  for (const Output& output : ctx.outputs) {
+    if (output.presenter && output.presenter->InTransition()) return true;
+  }
+  return false;
+}
+
+void StepTransitions(SaverContext& ctx) {
   for (Output& output : ctx.outputs) {
     if (output.presenter) output.presenter->Step(output.area);
   }
+}
+
+uint32_t MsUntilTransitionStep(const SaverContext& ctx) {
+  uint32_t wait = UINT32_MAX;
+  for (const Output& output : ctx.outputs) {
+    if (output.presenter && output.presenter->InTransition()) {
+      wait = std::min(wait, output.presenter->MsUntilNextStep());
+    }
+  }
+  return wait == UINT32_MAX ? 0 : wait;
+}
+
+void SlideShowTick(SaverContext& ctx) {
+  StepTransitions(ctx);
   switch (ctx.engine.state) {
     case EngineStep::Start:
       Start(ctx);

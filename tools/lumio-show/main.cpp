@@ -48,6 +48,7 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
   }
   if (options.name) settings.name = *options.name;
   if (options.backdrop) settings.backdrop = *options.backdrop;
+  if (options.fade) settings.fade = *options.fade;
   if (options.paths.empty()) return true;
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {
@@ -82,7 +83,7 @@ int RunShow(const ShowOptions& options) {
     std::fprintf(stderr, "lumio-show: no caption font at %s\n", kDefaultCaptionFont);
   }
   SaverContext ctx(platform);
-  DisplayPresenter presenter(display);
+  DisplayPresenter presenter(display, &platform);
   AttachOutput(ctx.outputs.front(), &display, &presenter, options.width, options.height);
   OnSaverCreate(ctx, settings);
 

@@ -35,7 +35,8 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue =
-        arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out";
+        arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out" ||
+        arg == "--fade";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -62,6 +63,13 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
       options.name = 2;
     } else if (arg == "--backdrop") {
       options.backdrop = 1;
+    } else if (arg == "--fade") {
+      const auto fade = ParseCount(args[++i], 5000);
+      if (!fade) {
+        error = "--fade wants milliseconds from 1 to 5000";
+        return std::nullopt;
+      }
+      options.fade = *fade;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;

@@ -43,7 +43,7 @@ int RunSaver(const HackOptions& options) {
   Settings run = fromFile;
   ApplyHackOptions(options, run);
   SaverContext ctx(platform);
-  DisplayPresenter presenter(display);
+  DisplayPresenter presenter(display, &platform);
   AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
   OnSaverCreate(ctx, run);
   RunHack(ctx, *window, display, stopFd, options.trace);

@@ -29,6 +29,7 @@ constexpr MoreControl kMoreControls[] = {
     {IDC_MORE_DATE_CAPTION, ControlKind::ValueBox, [](Settings& s) -> int& { return s.name; },
      kNameDateCaption, 1},
     {IDC_MORE_BACKDROP, ControlKind::CheckBox, [](Settings& s) -> int& { return s.backdrop; }},
+    {IDC_MORE_FADE, ControlKind::NumberEdit, [](Settings& s) -> int& { return s.fade; }},
 };
 
 void ShowControls(HWND dialog, Settings& s) {

@@ -13,6 +13,9 @@ namespace {
 constexpr UINT kFullScreenClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
 constexpr UINT kWindowedClassStyle = CS_VREDRAW | CS_HREDRAW;
 constexpr UINT_PTR kTickTimerId = 0;
+// While a fade runs: a timer faster than its steps (the system rounds the period up to its own
+// tick of about 15.6 ms), so every step is drawn when it is due.
+constexpr UINT_PTR kFadeTimerId = 1;
 
 std::string LoadResourceText(HINSTANCE instance, UINT id, int capacity) {
   std::string text(static_cast<size_t>(capacity), '\0');
@@ -33,10 +36,19 @@ bool RegisterSaverClass(const SaverModule& module, UINT style) {
   return RegisterClassA(&windowClass) != 0;
 }
 
+void CALLBACK FadeTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
+  SaverModule* module = ModuleOfWindow(window);
+  if (module != nullptr) StepTransitions(module->context);
+  if (module == nullptr || !TransitionRunning(module->context)) KillTimer(window, kFadeTimerId);
+}
+
 void CALLBACK SaverTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
   SaverModule* module = ModuleOfWindow(window);
   if (module == nullptr) return;
   SlideShowTick(module->context);
+  if (TransitionRunning(module->context)) {
+    SetTimer(window, kFadeTimerId, USER_TIMER_MINIMUM, FadeTimerProc);
+  }
   PostCloseIfRequested(*module, window);
 }
 
@@ -52,7 +64,10 @@ void LoadModuleTexts(SaverModule& module) {
   module.saverKeyText = LoadResourceText(module.instance, IDS_APP_NAME, 22);
 }
 
-void StopTickTimer(HWND window) { KillTimer(window, kTickTimerId); }
+void StopTickTimer(HWND window) {
+  KillTimer(window, kTickTimerId);
+  KillTimer(window, kFadeTimerId);
+}
 
 void PostCloseIfRequested(SaverModule& module, HWND window) {
   if (std::exchange(module.context.engine.closeRequested, false)) {

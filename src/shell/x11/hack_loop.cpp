@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -103,6 +104,8 @@ HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int s
     window.TakeEvents(events);
     if (const auto end = HandleEvents(events, ctx, display, input)) return *end;
 
+    // A fade steps between the ticks, each step when it is due.
+    if (TransitionRunning(ctx)) StepTransitions(ctx);
     uint32_t now = platform.TickCount();
     if (MillisecondsUntil(due, now) == 0) {
       timings.BeforeTick(ctx, now);
@@ -116,7 +119,10 @@ HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int s
 
     pollfd fds[2] = {{window.ConnectionFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
     // Events that Xlib read while flushing are already queued: look at them without sleeping.
-    const int timeout = window.HasQueuedEvents() ? 0 : MillisecondsUntil(due, platform.TickCount());
+    int timeout = window.HasQueuedEvents() ? 0 : MillisecondsUntil(due, platform.TickCount());
+    if (TransitionRunning(ctx)) {
+      timeout = std::min(timeout, static_cast<int>(MsUntilTransitionStep(ctx)));
+    }
     poll(fds, stopFd >= 0 ? 2 : 1, timeout);
     if (StopRequested()) return HackEnd::Signal;
   }

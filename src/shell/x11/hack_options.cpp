@@ -45,7 +45,7 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
     const std::string& arg = args[i];
     const bool takesValue = arg == "-window-id" || arg == "--window-id" || arg == "--path" ||
                             arg == "--path2" || arg == "--path3" || arg == "--interval" ||
-                            arg == "--stretch";
+                            arg == "--stretch" || arg == "--fade";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -77,13 +77,15 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.paths[slot] = args[++i];
-    } else if (arg == "--interval" || arg == "--stretch") {
+    } else if (arg == "--interval" || arg == "--stretch" || arg == "--fade") {
       const auto value = ParseInt(args[++i]);
       if (!value || *value < 0) {
         error = arg + " wants a whole number, not " + args[i];
         return std::nullopt;
       }
-      (arg == "--interval" ? options.interval : options.stretch) = *value;
+      (arg == "--interval" ? options.interval
+       : arg == "--stretch" ? options.stretch
+                            : options.fade) = *value;
     } else if (arg == "--shrink") {
       options.shrink = true;
     } else if (arg == "--full") {
@@ -148,6 +150,7 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   if (options.names) settings.name = 1;
   if (options.dates) settings.name = kNameDateCaption;
   if (options.backdrop) settings.backdrop = 1;
+  if (options.fade) settings.fade = *options.fade;
   if (options.trim) settings.trim = 1;
   if (options.repeat) settings.repeat = 1;
   ClampSettings(settings);

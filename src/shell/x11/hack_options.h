@@ -24,6 +24,7 @@ struct HackOptions {
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
   bool dates = false;     // --dates: "name" 2
   bool backdrop = false;  // --backdrop
+  std::optional<int> fade;  // --fade MS
   bool trace = false;  // --trace: timings of every picture on standard error
   bool help = false;
 };
@@ -31,7 +32,7 @@ struct HackOptions {
 inline constexpr char kHackUsage[] =
     "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
     "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
-    "                 [--dates] [--backdrop]\n"
+    "                 [--dates] [--backdrop] [--fade MS]\n"
     "  -root, --root         draw on the root window (XScreenSaver's window when\n"
     "                        $XSCREENSAVER_WINDOW names one)\n"
     "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
@@ -48,6 +49,8 @@ inline constexpr char kHackUsage[] =
     "  --dates               caption each picture with the date it was taken and its file\n"
     "                        name\n"
     "  --backdrop            fill the bars around a picture with a blurred copy of it\n"
+    "  --fade MS             blend each picture over the one before in MS milliseconds,\n"
+    "                        0 to 5000 (0: a cut)\n"
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"

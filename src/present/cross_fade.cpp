@@ -1,0 +1,95 @@
+#include "present/cross_fade.h"
+
+#include <cstring>
+
+#include "base/picture.h"
+#include "present/blend.h"
+#include "present/placement.h"
+
+namespace lumio {
+namespace {
+
+// A working image of width x height in slot, or null.
+uint8_t* WorkingImageIn(BufferSlots& slots, SlotId slot, int width, int height) {
+  const auto layout = PlanPicture(width, height, 24);
+  if (!layout) return nullptr;
+  uint8_t* block = slots.GetSlot(slot, layout->totalBytes);
+  if (block) WritePictureHeaders(block, *layout, width, height, 24);
+  return block;
+}
+
+FrameRows RowsOf(const uint8_t* frame, const Rect& area) {
+  const PictureView view(frame);
+  return {view.RowFromTop(area.top) + ptrdiff_t{area.left} * 3, -ptrdiff_t{view.Stride()}};
+}
+
+}  // namespace
+
+bool CrossFade::ComposeNext(const uint8_t* picture, const uint8_t* backdrop, int width,
+                            int height) {
+  hasNext_ = false;
+  uint8_t* frame = WorkingImageIn(slots_, kFrameSlots[next_], width, height);
+  frames_[next_] = frame;
+  if (!frame) return false;
+  const PictureHeader out(frame);
+  const size_t pixelBytes = size_t{out.Stride()} * static_cast<size_t>(height);
+  if (backdrop) {
+    std::memcpy(out.Pixels(), PictureView(backdrop).Pixels(), pixelBytes);
+  } else {
+    std::memset(out.Pixels(), 0, pixelBytes);
+  }
+  const PictureView in(picture);
+  const PicturePlacement placement = PlacePicture(in.Width(), in.Height(), width, height);
+  const Rect& v = placement.visible;
+  for (int y = v.top; y < v.bottom; ++y) {
+    std::memcpy(out.RowFromTop(y) + ptrdiff_t{v.left} * 3,
+                in.RowFromTop(y - placement.y) + ptrdiff_t{v.left - placement.x} * 3,
+                static_cast<size_t>(v.right - v.left) * 3);
+  }
+  hasNext_ = true;
+  return true;
+}
+
+void CrossFade::KeepNext() {
+  hasShown_ = hasNext_;
+  hasNext_ = false;
+  next_ ^= 1;
+}
+
+void CrossFade::Forget() {
+  hasShown_ = false;
+  hasNext_ = false;
+  schedule_.reset();
+}
+
+void CrossFade::Start(uint32_t now, int fadeMs, const Rect& area) {
+  schedule_.emplace(now, fadeMs);
+  area_ = area;
+  drawnStep_ = 0;  // step 0 is the frame on screen itself
+}
+
+bool CrossFade::Step(Display& display, uint32_t now) {
+  if (!schedule_) return false;
+  if (schedule_->Finished(now) || IsEmpty(area_)) {
+    schedule_.reset();
+    return true;
+  }
+  const int step = schedule_->StepAt(now);
+  if (step == drawnStep_) return false;
+  drawnStep_ = step;
+  const int width = area_.right - area_.left;
+  const int height = area_.bottom - area_.top;
+  uint8_t* mixed = WorkingImageIn(slots_, kMixSlot, width, height);
+  if (!mixed) {
+    schedule_.reset();  // no memory for the steps: the picture comes at once
+    return true;
+  }
+  const PictureHeader out(mixed);
+  BlendFrames(RowsOf(frames_[next_ ^ 1], area_), RowsOf(frames_[next_], area_),
+              OutputRows{out.RowFromTop(0), -ptrdiff_t{out.Stride()}}, 3,
+              BlendArea{0, 0, width, height}, schedule_->WeightAt(now));
+  display.DrawPicture(area_.left, area_.top, mixed);
+  return false;
+}
+
+}  // namespace lumio
