@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/picture.h"
-#include "present/blend.h"
 #include "present/placement.h"
 
 namespace lumio {
@@ -68,28 +67,31 @@ void CrossFade::Start(uint32_t now, int fadeMs, const Rect& area) {
   drawnStep_ = 0;  // step 0 is the frame on screen itself
 }
 
-bool CrossFade::Step(Display& display, uint32_t now) {
-  if (!schedule_) return false;
+CrossFade::Due CrossFade::Advance(uint32_t now) {
+  if (!schedule_) return {};
   if (schedule_->Finished(now) || IsEmpty(area_)) {
     schedule_.reset();
-    return true;
+    return {Due::End, kFadeWeightMax};
   }
   const int step = schedule_->StepAt(now);
-  if (step == drawnStep_) return false;
+  if (step == drawnStep_) return {};
   drawnStep_ = step;
+  return {Due::Draw, schedule_->WeightAt(now)};
+}
+
+FrameRows CrossFade::ShownRows() const { return RowsOf(frames_[next_ ^ 1], area_); }
+FrameRows CrossFade::NextRows() const { return RowsOf(frames_[next_], area_); }
+
+bool CrossFade::DrawStep(Display& display, int weight) {
   const int width = area_.right - area_.left;
   const int height = area_.bottom - area_.top;
   uint8_t* mixed = WorkingImageIn(slots_, kMixSlot, width, height);
-  if (!mixed) {
-    schedule_.reset();  // no memory for the steps: the picture comes at once
-    return true;
-  }
+  if (!mixed) return false;
   const PictureHeader out(mixed);
-  BlendFrames(RowsOf(frames_[next_ ^ 1], area_), RowsOf(frames_[next_], area_),
-              OutputRows{out.RowFromTop(0), -ptrdiff_t{out.Stride()}}, 3,
-              BlendArea{0, 0, width, height}, schedule_->WeightAt(now));
+  BlendFrames(ShownRows(), NextRows(), OutputRows{out.RowFromTop(0), -ptrdiff_t{out.Stride()}},
+              3, BlendArea{0, 0, width, height}, weight);
   display.DrawPicture(area_.left, area_.top, mixed);
-  return false;
+  return true;
 }
 
 }  // namespace lumio

@@ -10,6 +10,7 @@
 
 #include "base/slots.h"
 #include "platform/display.h"
+#include "present/blend.h"
 #include "present/fade_schedule.h"
 
 namespace lumio {
@@ -31,9 +32,21 @@ class CrossFade {
   // Starts the fade over area (inside the frames) at now.
   void Start(uint32_t now, int fadeMs, const Rect& area);
   bool Running() const { return schedule_.has_value(); }
-  // Draws the step due at now when it differs from the one drawn last. True once the last step
-  // is due: the fade is over, and the caller draws the new picture.
-  bool Step(Display& display, uint32_t now);
+  // What is due at now: nothing new, a step to draw with its weight (0..256), or the end (the
+  // fade is over; the caller shows the new picture).
+  struct Due {
+    enum Kind { Nothing, Draw, End } kind = Nothing;
+    int weight = 0;
+  };
+  Due Advance(uint32_t now);
+  // Mixes the fade's area at weight and draws it on display as one picture. False when the
+  // mixed area could not be had (the fade should end).
+  bool DrawStep(Display& display, int weight);
+  // Rows of the frame on screen and of the next frame from the fade area's top-left pixel.
+  FrameRows ShownRows() const;
+  FrameRows NextRows() const;
+  const Rect& Area() const { return area_; }
+  void Stop() { schedule_.reset(); }
   uint32_t MsUntilNextStep(uint32_t now) const {
     return schedule_ ? schedule_->MsUntilNextStep(now) : 0;
   }

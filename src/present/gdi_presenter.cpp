@@ -61,7 +61,14 @@ void DisplayPresenter::FinishFade(OutputArea& area) {
 }
 
 void DisplayPresenter::Step(OutputArea& area) {
-  if (fade_.Running() && fade_.Step(display_, clock_->TickCount())) FinishFade(area);
+  if (!fade_.Running()) return;
+  const CrossFade::Due due = fade_.Advance(clock_->TickCount());
+  // Without memory for the mixed area the picture comes at once.
+  if (due.kind == CrossFade::Due::End ||
+      (due.kind == CrossFade::Due::Draw && !fade_.DrawStep(display_, due.weight))) {
+    fade_.Stop();
+    FinishFade(area);
+  }
 }
 
 void DisplayPresenter::Restart(OutputArea& area) {

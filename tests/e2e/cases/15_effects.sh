@@ -3,32 +3,10 @@
 
 # fade=1500: a red and a blue picture of one size, so the screen's centre goes from red to blue
 # through their mixes.
-mkdir -p "$work/fade"
-$convert -size 300x200 xc:'#ff0000' BMP3:"$work/fade/1red.bmp"
-$convert -size 300x200 xc:'#0000ff' BMP3:"$work/fade/2blue.bmp"
-write_ini "path1=Z:${work//\//\\}\\fade" "interval=2" "fade=1500" "repeat=1"
-xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
-launch /s
-wait_window Lumio 15
-for i in $(seq -w 40); do
-  shot "fade-$i"
-  sleep 0.1
-done
-blends=0
-for s in "$shots"/fade-[0-9]*.png; do
-  read -r r g b <<<"$(pixel "$s" $((screen_w / 2)) $((screen_h / 2)))"
-  if [ "$r" -ge 40 ] && [ "$r" -le 215 ] && [ "$b" -ge 40 ] && [ "$b" -le 215 ] && [ "$g" -le 12 ]; then
-    blends=$((blends + 1))
-    cp "$s" "$shots/fade-blend-$blends.png"
-  fi
-done
-echo "      fade: $blends of 40 screenshots show a mix of red and blue"
+fade_show fade
 check "fade=1500: several screenshots within a fade show a blend of the two pictures" [ "$blends" -ge 3 ]
 check "fade=1500: outside the pictures the screen stays black" \
   is_colour "$shots/fade-blend-1.png" 5 5 0 0 0
-xdotool key space
-check "fade: a key press ends the show" wait_gone Lumio 5
-settle
 
 # backdrop=1: a picture with detail and bars around it; the bars show a darkened, blurred
 # copy, the picture is drawn as it is.
