@@ -136,7 +136,8 @@ bool SameRecord(const lumio::Settings& a, const lumio::Settings& b) {
          a.slide == b.slide && a.name == b.name && a.ddraw == b.ddraw && a.mouse == b.mouse &&
          a.exif == b.exif && a.smooth == b.smooth &&
          a.backdrop == b.backdrop &&
-         a.fade == b.fade;
+         a.fade == b.fade &&
+         a.motion == b.motion;
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "dir",   "cst",   "avi",   "jpg",   "pct",    "tif",      "mag",     "pcd",
       "gif",   "count3", "count2", "count1", "sub3", "sub2",    "sub1",    "interval",
       "continued", "repeat", "slide", "name", "ddraw", "mouse", "active", "max",
-      "png", "exif", "smooth", "backdrop", "fade"};
+      "png", "exif", "smooth", "backdrop", "fade", "motion"};
   CheckOtherLinesKept(text, saved, lumio::kSettingsSection, kSaved);
   return 0;
 }

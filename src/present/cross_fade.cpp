@@ -49,6 +49,17 @@ bool CrossFade::ComposeNext(const uint8_t* picture, const uint8_t* backdrop, int
   return true;
 }
 
+void CrossFade::UpdateShown(const uint8_t* picture, const Rect& visible, int x, int y) {
+  if (!hasShown_) return;
+  const PictureHeader out(frames_[next_ ^ 1]);
+  const PictureView in(picture);
+  for (int row = visible.top; row < visible.bottom; ++row) {
+    std::memcpy(out.RowFromTop(row) + ptrdiff_t{visible.left} * 3,
+                in.RowFromTop(row - y) + ptrdiff_t{visible.left - x} * 3,
+                static_cast<size_t>(visible.right - visible.left) * 3);
+  }
+}
+
 void CrossFade::KeepNext() {
   hasShown_ = hasNext_;
   hasNext_ = false;

@@ -23,6 +23,9 @@ class CrossFade {
   bool ComposeNext(const uint8_t* picture, const uint8_t* backdrop, int width, int height);
   // The frame composed last is now on screen.
   void KeepNext();
+  // A picture of placement's size was drawn over the screen at placement (a pan-and-zoom
+  // frame): the frame on screen follows.
+  void UpdateShown(const uint8_t* picture, const Rect& visible, int x, int y);
   // Nothing on screen is known (the area was drawn afresh, or a picture was shown without its
   // frame): the next picture is a cut.
   void Forget();

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "present/cross_fade.h"
+#include "present/pan_zoom_motion.h"
 #include "present/presenter.h"
 
 namespace lumio {
@@ -36,16 +37,27 @@ class DisplayPresenter : public Presenter {
   void Step(OutputArea& area) override;
   void Restart(OutputArea& area) override;
   bool InTransition() const override { return fade_.Running(); }
+  bool Animating() const override { return motions_[shownMotion_].Running(); }
   uint32_t MsUntilNextStep() const override;
 
  private:
   bool Fades(const OutputArea& area) const { return clock_ != nullptr && area.fadeMs > 0; }
+  bool Moves(const OutputArea& area) const { return clock_ != nullptr && area.motionMs > 0; }
   // The presentation the running fade ends with.
   void FinishFade(OutputArea& area);
+  // The picture (or its first pan-and-zoom frame) is on screen now: its motion starts.
+  void StartMotion(const OutputArea& area, int durationMs);
+  void DrawMotionFrame(const OutputArea& area);
 
   Display& display_;
   Platform* clock_;
   CrossFade fade_;
+  // The motion on screen and the one of the prepared picture, taking turns.
+  PanZoomMotion motions_[2];
+  int shownMotion_ = 0;
+  const uint8_t* preparedFor_ = nullptr;  // the picture Prepare planned a motion for
+  const uint8_t* preparedFrame_ = nullptr;  // its first frame, shown in its place
+  uint32_t seed_ = 0;
   struct Pending {
     const uint8_t* picture = nullptr;
     bool showName = false;

@@ -22,6 +22,9 @@ struct OutputArea {
   const uint8_t* backdrop = nullptr;
   // Milliseconds a new picture takes to blend over the one before (the "fade" setting; 0: cut).
   int fadeMs = 0;
+  // Milliseconds a picture pans and zooms from its presentation on (the interval with the
+  // "motion" setting; 0: it stays still).
+  int motionMs = 0;
 };
 
 class Presenter {
@@ -40,7 +43,11 @@ class Presenter {
   virtual void Step(OutputArea& /*area*/) {}
   // Whether a transition is running; the engine waits with the next picture until it ends.
   virtual bool InTransition() const { return false; }
-  // Milliseconds until the running transition's next step is due (0: due now, or none runs).
+  // Whether the picture on screen moves (pan and zoom): Step is wanted as often as a
+  // transition's, but the next picture is prepared meanwhile.
+  virtual bool Animating() const { return false; }
+  // Milliseconds until the next step of the running transition or animation is due (0: due
+  // now, or none runs).
   virtual uint32_t MsUntilNextStep() const { return 0; }
   // The whole area is to be drawn afresh (a show starts, the area changed size).
   virtual void Restart(OutputArea& /*area*/) {}

@@ -84,6 +84,7 @@
 #define IDC_MORE_DATE_CAPTION 3103
 #define IDC_MORE_BACKDROP 3104
 #define IDC_MORE_FADE 3105
+#define IDC_MORE_MOTION 3106
 
 // Folder picker.
 #define IDC_PICKED_PATH 3029

@@ -44,6 +44,7 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"smooth", &Settings::smooth, 0, 0, 1},
     {"backdrop", &Settings::backdrop, 0, 0, 1},
     {"fade", &Settings::fade, 0, 0, 5000},
+    {"motion", &Settings::motion, 0, 0, 1},
 };
 
 // The keys written by SaveSettings, in order: those before the type switches and those after.
@@ -70,6 +71,7 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
     {"exif", &Settings::exif, nullptr},   {"smooth", &Settings::smooth, nullptr},
     {"backdrop", &Settings::backdrop, nullptr}, {"fade", &Settings::fade, nullptr},
+    {"motion", &Settings::motion, nullptr},
 };
 
 std::string ReadText(Platform& platform, std::string_view file, const char* key,

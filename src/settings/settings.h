@@ -42,6 +42,7 @@ struct Settings {
   int smooth;  // 1: reductions weigh every source pixel they cover
   int backdrop;  // 1: the bars around a picture show a darkened, blurred copy of it
   int fade;      // milliseconds a picture takes to blend over the one before; 0: a cut
+  int motion;    // 1: each picture pans and zooms slowly over its interval
   // Written by SaveSettings only, never read back.
   int active = 0;  // the active search path, 0 to 3
   int max = 0;     // the largest position of the run

@@ -210,7 +210,10 @@ void AnimateIcon(SaverContext& ctx) {
 
 void OnSaverCreate(SaverContext& ctx, Settings settings) {
   ctx.settings = std::move(settings);
-  for (Output& output : ctx.outputs) output.area.fadeMs = ctx.settings.fade;
+  for (Output& output : ctx.outputs) {
+    output.area.fadeMs = ctx.settings.fade;
+    output.area.motionMs = ctx.settings.motion == 1 ? ctx.settings.interval * 1000 : 0;
+  }
   RestartOutputs(ctx);
   ctx.engine.state = EngineStep::Start;
   ctx.engine.rejections = 0;
@@ -229,6 +232,15 @@ bool TransitionRunning(const SaverContext& ctx) {
   return false;
 }
 
+bool FastStepsWanted(const SaverContext& ctx) {
+  for (const Output& output : ctx.outputs) {
+    if (output.presenter && (output.presenter->InTransition() || output.presenter->Animating())) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void StepTransitions(SaverContext& ctx) {
   for (Output& output : ctx.outputs) {
     if (output.presenter) output.presenter->Step(output.area);
@@ -238,7 +250,7 @@ void StepTransitions(SaverContext& ctx) {
 uint32_t MsUntilTransitionStep(const SaverContext& ctx) {
   uint32_t wait = UINT32_MAX;
   for (const Output& output : ctx.outputs) {
-    if (output.presenter && output.presenter->InTransition()) {
+    if (output.presenter && (output.presenter->InTransition() || output.presenter->Animating())) {
       wait = std::min(wait, output.presenter->MsUntilNextStep());
     }
   }

@@ -16,7 +16,7 @@ std::vector<int> Numbers(const Settings& s) {
                               s.count3,   s.count2,    s.count1, s.sub3,    s.sub2,
                               s.sub1,     s.interval,  s.continued, s.repeat, s.slide,
                               s.name,     s.ddraw,     s.mouse,  s.skip,    s.exif,
-                              s.smooth, s.backdrop, s.fade};
+                              s.smooth, s.backdrop, s.fade, s.motion};
   numbers.insert(numbers.end(), s.typeSwitches.begin(), s.typeSwitches.end());
   return numbers;
 }
@@ -64,7 +64,7 @@ TEST_F(SettingsStore, AMissingFileGivesTheDefaults) {
       {on(TypeSwitchIndex("pcd")), 1},
       {on(TypeSwitchIndex("gif")), 1},
       {on(TypeSwitchIndex("png")), 1},
-      {s.exif, 1},  {s.smooth, 0}, {s.backdrop, 0}, {s.fade, 0},
+      {s.exif, 1},  {s.smooth, 0}, {s.backdrop, 0}, {s.fade, 0}, {s.motion, 0},
       {s.sub1, 1},  {s.sub2, 1}, {s.sub3, 1},
       {s.full, 0},    {s.shrink, 0}, {s.trim, 0},    {s.count1, 0}, {s.count2, 0},
       {s.count3, 0},  {s.continued, 0}, {s.repeat, 0}, {s.name, 0}, {s.ddraw, 0},
@@ -134,7 +134,7 @@ TEST_F(SettingsStore, SaveWritesEveryKeyInOrderButSkipAndOffset) {
                          "pct",    "tif",    "mag",    "pcd",     "gif",    "png",    "active",
                          "count3", "count2", "count1", "sub3",    "sub2",   "sub1",   "max",
                          "continued", "repeat", "slide", "name",  "ddraw",  "mouse",  "exif",
-                         "smooth", "backdrop", "fade"};
+                         "smooth", "backdrop", "fade", "motion"};
   size_t at = ini.find("skip=1");  // the two hand-written keys come first and stay
   ASSERT_NE(at, std::string::npos);
   for (const char* key : order) {

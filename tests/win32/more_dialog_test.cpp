@@ -36,6 +36,7 @@ constexpr Row kRows[] = {
     {3103, Control::CheckBox, "name", nullptr},  // 0 to 2: the date caption
     {3104, Control::CheckBox, "backdrop", nullptr},
     {3105, Control::Edit, "fade", "750"},
+    {3106, Control::CheckBox, "motion", nullptr},
 };
 
 std::map<std::string, std::string> KeysOf(const std::string& text) {

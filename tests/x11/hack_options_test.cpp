@@ -90,7 +90,8 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
 
-  ApplyHackOptions(*Parse({"--dates", "--backdrop", "--fade", "9000"}), settings);
+  ApplyHackOptions(*Parse({"--dates", "--backdrop", "--fade", "9000", "--motion"}), settings);
+  EXPECT_EQ(settings.motion, 1);
   EXPECT_EQ(settings.name, 2);
   EXPECT_EQ(settings.backdrop, 1);
   EXPECT_EQ(settings.fade, 5000);  // kept in range

@@ -49,6 +49,7 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
   if (options.name) settings.name = *options.name;
   if (options.backdrop) settings.backdrop = *options.backdrop;
   if (options.fade) settings.fade = *options.fade;
+  if (options.motion) settings.motion = *options.motion;
   if (options.paths.empty()) return true;
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {

@@ -63,6 +63,8 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
       options.name = 2;
     } else if (arg == "--backdrop") {
       options.backdrop = 1;
+    } else if (arg == "--motion") {
+      options.motion = 1;
     } else if (arg == "--fade") {
       const auto fade = ParseCount(args[++i], 5000);
       if (!fade) {

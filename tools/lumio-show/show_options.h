@@ -18,12 +18,13 @@ struct ShowOptions {
   std::optional<int> name;         // --dates: 2
   std::optional<int> backdrop;     // --backdrop: 1
   std::optional<int> fade;         // --fade MS
+  std::optional<int> motion;       // --motion: 1
   bool help = false;
 };
 
 inline constexpr char kShowUsage[] =
     "usage: lumio-show [--ini FILE] [--size WxH] [--frames N] [--out DIR] [--dates]\n"
-    "                  [--backdrop] [--fade MS] [PATH [PATH]]\n"
+    "                  [--backdrop] [--fade MS] [--motion] [PATH [PATH]]\n"
     "  --ini FILE   settings file to start from (section [Screen Saver.Lumio]); it is read,\n"
     "               never written\n"
     "  --size WxH   screen size, default 1024x768\n"
@@ -33,6 +34,7 @@ inline constexpr char kShowUsage[] =
     "  --dates      caption with the date taken and the file name (name=2)\n"
     "  --backdrop   a blurred copy of each picture in its bars (backdrop=1)\n"
     "  --fade MS    cross-fade of MS milliseconds, 0 to 5000 (fade=MS); every step is a frame\n"
+    "  --motion     pan and zoom each picture over its interval (motion=1)\n"
     "  PATH         search paths 1 and 2 (default: those of the settings file)\n";
 
 // The options of args (without the program name), or nothing after writing what is wrong to

@@ -30,6 +30,7 @@ constexpr MoreControl kMoreControls[] = {
      kNameDateCaption, 1},
     {IDC_MORE_BACKDROP, ControlKind::CheckBox, [](Settings& s) -> int& { return s.backdrop; }},
     {IDC_MORE_FADE, ControlKind::NumberEdit, [](Settings& s) -> int& { return s.fade; }},
+    {IDC_MORE_MOTION, ControlKind::CheckBox, [](Settings& s) -> int& { return s.motion; }},
 };
 
 void ShowControls(HWND dialog, Settings& s) {

@@ -13,7 +13,7 @@ namespace {
 constexpr UINT kFullScreenClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
 constexpr UINT kWindowedClassStyle = CS_VREDRAW | CS_HREDRAW;
 constexpr UINT_PTR kTickTimerId = 0;
-// While a fade runs: a timer faster than its steps (the system rounds the period up to its own
+// While a fade runs or a picture pans and zooms: a timer faster than their steps (the system rounds the period up to its own
 // tick of about 15.6 ms), so every step is drawn when it is due.
 constexpr UINT_PTR kFadeTimerId = 1;
 
@@ -39,14 +39,14 @@ bool RegisterSaverClass(const SaverModule& module, UINT style) {
 void CALLBACK FadeTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
   SaverModule* module = ModuleOfWindow(window);
   if (module != nullptr) StepTransitions(module->context);
-  if (module == nullptr || !TransitionRunning(module->context)) KillTimer(window, kFadeTimerId);
+  if (module == nullptr || !FastStepsWanted(module->context)) KillTimer(window, kFadeTimerId);
 }
 
 void CALLBACK SaverTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
   SaverModule* module = ModuleOfWindow(window);
   if (module == nullptr) return;
   SlideShowTick(module->context);
-  if (TransitionRunning(module->context)) {
+  if (FastStepsWanted(module->context)) {
     SetTimer(window, kFadeTimerId, USER_TIMER_MINIMUM, FadeTimerProc);
   }
   PostCloseIfRequested(*module, window);

@@ -105,7 +105,7 @@ HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int s
     if (const auto end = HandleEvents(events, ctx, display, input)) return *end;
 
     // A fade steps between the ticks, each step when it is due.
-    if (TransitionRunning(ctx)) StepTransitions(ctx);
+    if (FastStepsWanted(ctx)) StepTransitions(ctx);
     uint32_t now = platform.TickCount();
     if (MillisecondsUntil(due, now) == 0) {
       timings.BeforeTick(ctx, now);
@@ -120,7 +120,7 @@ HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int s
     pollfd fds[2] = {{window.ConnectionFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
     // Events that Xlib read while flushing are already queued: look at them without sleeping.
     int timeout = window.HasQueuedEvents() ? 0 : MillisecondsUntil(due, platform.TickCount());
-    if (TransitionRunning(ctx)) {
+    if (FastStepsWanted(ctx)) {
       timeout = std::min(timeout, static_cast<int>(MsUntilTransitionStep(ctx)));
     }
     poll(fds, stopFd >= 0 ? 2 : 1, timeout);

@@ -96,6 +96,8 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
       options.dates = true;
     } else if (arg == "--backdrop") {
       options.backdrop = true;
+    } else if (arg == "--motion") {
+      options.motion = true;
     } else if (arg == "--trim") {
       options.trim = true;
     } else if (arg == "--repeat") {
@@ -151,6 +153,7 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   if (options.dates) settings.name = kNameDateCaption;
   if (options.backdrop) settings.backdrop = 1;
   if (options.fade) settings.fade = *options.fade;
+  if (options.motion) settings.motion = 1;
   if (options.trim) settings.trim = 1;
   if (options.repeat) settings.repeat = 1;
   ClampSettings(settings);

@@ -25,6 +25,7 @@ struct HackOptions {
   bool dates = false;     // --dates: "name" 2
   bool backdrop = false;  // --backdrop
   std::optional<int> fade;  // --fade MS
+  bool motion = false;      // --motion
   bool trace = false;  // --trace: timings of every picture on standard error
   bool help = false;
 };
@@ -32,7 +33,7 @@ struct HackOptions {
 inline constexpr char kHackUsage[] =
     "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
     "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
-    "                 [--dates] [--backdrop] [--fade MS]\n"
+    "                 [--dates] [--backdrop] [--fade MS] [--motion]\n"
     "  -root, --root         draw on the root window (XScreenSaver's window when\n"
     "                        $XSCREENSAVER_WINDOW names one)\n"
     "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
@@ -51,6 +52,7 @@ inline constexpr char kHackUsage[] =
     "  --backdrop            fill the bars around a picture with a blurred copy of it\n"
     "  --fade MS             blend each picture over the one before in MS milliseconds,\n"
     "                        0 to 5000 (0: a cut)\n"
+    "  --motion              pan and zoom each picture slowly over its interval\n"
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"
