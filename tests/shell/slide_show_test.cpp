@@ -319,6 +319,24 @@ TEST(BackdropTest, BarsAreDrawnFromTheBackdropOnlyWhenItIsOn) {
   }
 }
 
+// The presenters learn the fade's length and how long a picture moves: its interval with
+// "motion" 1, nothing with 0.
+TEST(EffectsTest, TheOutputsAreToldTheFadeAndTheMotionsLength) {
+  struct Case {
+    int fade, motion, interval, fadeMs, motionMs;
+  };
+  for (const Case& c : {Case{0, 0, 3, 0, 0}, Case{750, 1, 3, 750, 3000}, Case{9999, 1, 0, 5000, 0},
+                        Case{0, 0, 5, 0, 0}}) {
+    SaverHarness h;
+    h.SetKey("fade", c.fade);
+    h.SetKey("motion", c.motion);
+    h.SetKey("interval", c.interval);
+    const OutputArea& area = h.Create().outputs.front().area;
+    EXPECT_EQ(area.fadeMs, c.fadeMs) << c.fade;
+    EXPECT_EQ(area.motionMs, c.motionMs) << c.motion << " " << c.interval;
+  }
+}
+
 TEST(SavedCountTest, ARunEndingBeforeTheFirstDisplayLeavesTheCountsUnchanged) {
   SaverHarness h;
   WritePictures(h, 3);
