@@ -1,8 +1,9 @@
-// The cross-fade of a Display presenter. It keeps the screen it showed last as a frame of the
-// screen's size (the picture over black, or over its backdrop); the next picture is composed
-// the same way when it is prepared, and when its time comes the two are mixed over the union
-// of the two pictures' areas at each step of a FadeSchedule, every step one drawing of the
-// mixed area. The presenter draws the picture itself at the last step, caption and all.
+// The cross-fade of a presenter. It keeps the screen it showed last as a frame of the screen's
+// size (the picture over black, or over its backdrop); the next picture is composed the same
+// way when it is prepared, and when its time comes the two are mixed over the union of the two
+// pictures' areas at each step of a FadeSchedule: drawn as one picture on a Display
+// (DrawStep), or mixed into a DirectDraw back surface from ShownRows and NextRows. The
+// presenter shows the picture itself at the last step, caption and all.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class CrossFade {
   bool ComposeNext(const uint8_t* picture, const uint8_t* backdrop, int width, int height);
   // The frame composed last is now on screen.
   void KeepNext();
-  // A picture of placement's size was drawn over the screen at placement (a pan-and-zoom
+  // A picture placed at (x, y) was drawn over visible, its part on screen (a pan-and-zoom
   // frame): the frame on screen follows.
   void UpdateShown(const uint8_t* picture, const Rect& visible, int x, int y);
   // Nothing on screen is known (the area was drawn afresh, or a picture was shown without its
