@@ -31,6 +31,9 @@ class Display : public TextSurface {
   // Draws a working image (24-bit bottom-up picture with pixels at offset 54) with its top-left
   // corner at (x, y); parts outside the surface are clipped.
   virtual void DrawPicture(int x, int y, const uint8_t* workingImage) = 0;
+  // Draws only the part inside area (display coordinates) of a working image placed with its
+  // top-left corner at (x, y): the bands of a backdrop around a picture.
+  virtual void DrawPictureArea(int x, int y, const uint8_t* workingImage, const Rect& area) = 0;
   // Draws the module's 32 x 32 icon (icon 100) with its top-left corner at (x, y).
   virtual void DrawIcon(int x, int y) = 0;
   // Colour depth of the surface in bits per pixel.

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/calendar_time.h"
 
 namespace lumio {
 
@@ -53,6 +56,10 @@ class Platform {
   virtual std::unique_ptr<ReadableFile> OpenForReading(std::string_view path) = 0;
   // Existence test: true for an existing file or folder.
   virtual bool Exists(std::string_view path) = 0;
+  // When the file was last written, in local time; nothing when the system cannot tell.
+  virtual std::optional<CalendarTime> ModificationTime(std::string_view /*path*/) {
+    return std::nullopt;
+  }
   // Starts a search of pattern, a folder path followed by "\*.*". Null when the folder cannot
   // be searched.
   virtual std::unique_ptr<FolderSearch> StartFolderSearch(std::string_view pattern) = 0;

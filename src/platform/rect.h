@@ -33,6 +33,13 @@ inline Rect Clip(const Rect& r, int width, int height) {
   return IsEmpty(clipped) ? Rect{} : clipped;
 }
 
+// The part of a inside b; the empty Rect{} when they do not meet.
+inline Rect Intersect(const Rect& a, const Rect& b) {
+  const Rect both{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                  std::min(a.bottom, b.bottom)};
+  return IsEmpty(both) ? Rect{} : both;
+}
+
 // The screen area that the next copy to the screen must cover.
 class DirtyArea {
  public:

@@ -1,6 +1,11 @@
 #include "present/direct_draw_presenter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "base/picture.h"
+#include "present/blend.h"
 #include "present/diagnostics_log.h"
 #include "present/placement.h"
 #include "present/surface_conversion.h"
@@ -35,20 +40,24 @@ int Failed(Platform& log, const char* step, uint32_t code) {
 }  // namespace
 
 int PrepareBackSurface(DirectDrawSession& session, Platform& log, const uint8_t* picture,
-                       int screenWidth, int screenHeight, Rect& previous) {
+                       int screenWidth, int screenHeight, Rect& previous,
+                       const uint8_t* backdrop) {
   PresentationSurfaces& surfaces = *session.surfaces;
   const PicturePlacement placement = PlaceWorkingImage(picture, screenWidth, screenHeight);
-  const UncoveredBands uncovered = FindUncoveredBands(previous, placement.visible);
-  for (int i = 0; i < uncovered.count; ++i) {
-    const UncoveredBand& band = uncovered.bands[i];
-    if (const uint32_t e = surfaces.FillBack(band.area)) {
-      return Failed(log, FillStepName(band.side), e);
+  if (!backdrop) {
+    const UncoveredBands uncovered = FindUncoveredBands(previous, placement.visible);
+    for (int i = 0; i < uncovered.count; ++i) {
+      const UncoveredBand& band = uncovered.bands[i];
+      if (const uint32_t e = surfaces.FillBack(band.area)) {
+        return Failed(log, FillStepName(band.side), e);
+      }
     }
   }
-  previous = placement.visible;
+  previous = backdrop ? Rect{0, 0, screenWidth, screenHeight} : placement.visible;
 
   SurfaceMemory memory;
   if (const uint32_t e = surfaces.LockBack(memory)) return Failed(log, "Lock", e);
+  if (backdrop) ConvertPicture(backdrop, 0, 0, memory, session.depth, session.format);
   ConvertPicture(picture, placement.x, placement.y, memory, session.depth, session.format);
   if (const uint32_t e = surfaces.UnlockBack()) return Failed(log, "Unlock", e);
   return 1;
@@ -73,14 +82,91 @@ int PresentDirectDraw(DirectDrawSession& session, Platform& log, const uint8_t* 
   return 1;
 }
 
+int PresentFadeStep(DirectDrawSession& session, Platform& log, const CrossFade& fade,
+                    int weight) {
+  PresentationSurfaces& surfaces = *session.surfaces;
+  SurfaceMemory memory;
+  if (const uint32_t e = surfaces.LockBack(memory)) return Failed(log, "Lock", e);
+  const Rect area = Intersect(fade.Area(), Rect{0, 0, memory.width, memory.height});
+  const int bytes = session.depth / 8;
+  const BlendArea whole{0, 0, area.right - area.left, area.bottom - area.top};
+  const OutputRows out{memory.bits + ptrdiff_t{area.top} * memory.pitch + ptrdiff_t{area.left} * bytes,
+                       memory.pitch};
+  const FrameRows shown = fade.ShownRows(), next = fade.NextRows();
+  if (whole.Empty()) {
+    // nothing to mix
+  } else if (session.depth == 16) {
+    BlendFramesTo16(shown, next, out, session.format, whole, weight);
+  } else if (session.depth == 24) {
+    BlendFrames(shown, next, out, 3, whole, weight);
+  } else if (session.depth == 32) {
+    // Mixed three bytes a pixel, then put into the first three of four.
+    uint8_t mixed[3 * 512];
+    for (int y = 0; y < whole.height; ++y) {
+      for (int done = 0; done < whole.width; done += 512) {
+        const int count = std::min(512, whole.width - done);
+        BlendBytes(shown.top + y * shown.stride + done * 3, next.top + y * next.stride + done * 3,
+                   mixed, static_cast<size_t>(count) * 3, weight);
+        uint8_t* target = out.top + y * out.stride + ptrdiff_t{done} * 4;
+        for (int i = 0; i < count; ++i) std::memcpy(target + 4 * i, mixed + 3 * i, 3);
+      }
+    }
+  }
+  if (const uint32_t e = surfaces.UnlockBack()) return Failed(log, "Unlock", e);
+  if (const uint32_t e = surfaces.WaitForVerticalBlank()) {
+    return Failed(log, "WaitForVerticalBlank", e);
+  }
+  if (const uint32_t e = surfaces.CopyToScreen(area)) return Failed(log, "BltFast", e);
+  return 1;
+}
+
 bool DirectDrawPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
-  return PrepareBackSurface(session_, log_, picture, area.width, area.height, area.previous) == 1;
+  if (area.fadeMs > 0) fade_.ComposeNext(picture, area.backdrop, area.width, area.height);
+  return PrepareBackSurface(session_, log_, picture, area.width, area.height, area.previous,
+                            area.backdrop) == 1;
 }
 
 bool DirectDrawPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,
                                   std::string_view text) {
-  return PresentDirectDraw(session_, log_, picture, area.width, area.height, area.previous,
-                           showName, text) == 1;
+  if (std::exchange(failed_, false)) return false;
+  if (area.fadeMs > 0 && fade_.CanFade()) {
+    // The dirty area is the old picture's and the new one's: where the fade mixes.
+    pending_ = Pending{picture, showName, std::string(text)};
+    fade_.Start(log_.TickCount(), area.fadeMs,
+                Clip(Union(session_.dirty.Area(), area.previous), area.width, area.height));
+    return true;
+  }
+  const bool shown = PresentDirectDraw(session_, log_, picture, area.width, area.height,
+                                       area.previous, showName, text) == 1;
+  if (area.fadeMs > 0) fade_.KeepNext();
+  return shown;
+}
+
+void DirectDrawPresenter::FinishFade(OutputArea& area) {
+  fade_.Stop();
+  // The mix at the full weight is the converted picture: the back surface is whole again.
+  failed_ = PresentFadeStep(session_, log_, fade_, kFadeWeightMax) != 1 ||
+            PresentDirectDraw(session_, log_, pending_.picture, area.width, area.height,
+                              area.previous, pending_.showName, pending_.text) != 1;
+  fade_.KeepNext();
+}
+
+void DirectDrawPresenter::Step(OutputArea& area) {
+  if (!fade_.Running()) return;
+  const CrossFade::Due due = fade_.Advance(log_.TickCount());
+  if (due.kind == CrossFade::Due::End) {
+    FinishFade(area);
+  } else if (due.kind == CrossFade::Due::Draw &&
+             PresentFadeStep(session_, log_, fade_, due.weight) != 1) {
+    failed_ = true;
+    fade_.Forget();
+  }
+}
+
+void DirectDrawPresenter::Restart(OutputArea& area) {
+  if (fade_.Running()) FinishFade(area);
+  fade_.Forget();
+  session_.dirty.Reset(area.previous);
 }
 
 }  // namespace lumio

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/display.h"
 #include "platform/platform.h"
+#include "present/cross_fade.h"
 #include "present/direct_draw_device.h"
 #include "present/format16.h"
 #include "present/presenter.h"
@@ -29,9 +31,12 @@ struct DirectDrawSession {
 // Blacks out, on the back surface, what the picture (a working image) leaves uncovered of
 // previous (the rectangle of the picture converted last, or of the idle icon), converts the
 // picture into the back surface centred on screenWidth x screenHeight, and makes previous its
-// visible rectangle. 1 on success, 0 after a logged failure.
+// visible rectangle. With a backdrop (a working image of the screen's size) the whole back
+// surface is the backdrop first, the picture over it, and previous the whole screen. 1 on
+// success, 0 after a logged failure.
 int PrepareBackSurface(DirectDrawSession& session, Platform& log, const uint8_t* picture,
-                       int screenWidth, int screenHeight, Rect& previous);
+                       int screenWidth, int screenHeight, Rect& previous,
+                       const uint8_t* backdrop = nullptr);
 
 // Copies session.dirty widened to previous from the back surface to the screen after the
 // vertical blank begins, then, when showName is set, writes lastFileText over the picture's
@@ -41,20 +46,42 @@ int PresentDirectDraw(DirectDrawSession& session, Platform& log, const uint8_t* 
                       int screenWidth, int screenHeight, const Rect& previous, bool showName,
                       std::string_view lastFileText);
 
+// Mixes the fade's area of its two frames at weight into the back surface in the session's
+// depth (16 bits packed as the conversion packs, 24 bits as they are, 32 bits into the first
+// three bytes of four), then copies that area to the screen after the vertical blank begins.
+// 1 on success, 0 after a logged failure.
+int PresentFadeStep(DirectDrawSession& session, Platform& log, const CrossFade& fade, int weight);
+
 // The presenter of a DirectDraw session: the picture converted into the back surface when it is
-// prepared, the changed rectangle copied to the screen when its time comes.
+// prepared, the changed rectangle copied to the screen when its time comes. With the area's
+// fadeMs above 0 the new picture blends over the old one there, step by step, the back surface
+// holding each mix before its copy; the last step is the converted picture itself. The log's
+// tick count is the fade's clock.
 class DirectDrawPresenter : public Presenter {
  public:
   DirectDrawPresenter(DirectDrawSession& session, Platform& log) : session_(session), log_(log) {}
   bool Prepare(const uint8_t* picture, OutputArea& area) override;
   bool Present(const uint8_t* picture, OutputArea& area, bool showName,
                std::string_view text) override;
+  void Step(OutputArea& area) override;
   // The next copy covers the whole area.
-  void Restart(OutputArea& area) override { session_.dirty.Reset(area.previous); }
+  void Restart(OutputArea& area) override;
+  bool InTransition() const override { return fade_.Running(); }
+  uint32_t MsUntilNextStep() const override { return fade_.MsUntilNextStep(log_.TickCount()); }
 
  private:
+  // The presentation the running fade ends with; a failure is kept for the next Present.
+  void FinishFade(OutputArea& area);
+
   DirectDrawSession& session_;
   Platform& log_;
+  CrossFade fade_;
+  struct Pending {
+    const uint8_t* picture = nullptr;
+    bool showName = false;
+    std::string text;
+  } pending_;
+  bool failed_ = false;  // a fade step failed: the next Present answers false
 };
 
 }  // namespace lumio

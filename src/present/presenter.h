@@ -17,6 +17,14 @@ struct OutputArea {
   int width = 0;   // SW
   int height = 0;  // SH
   Rect previous;
+  // The blurred backdrop of the picture prepared last (a working image of SW x SH), drawn
+  // where the picture leaves bars; null: the bars are black.
+  const uint8_t* backdrop = nullptr;
+  // Milliseconds a new picture takes to blend over the one before (the "fade" setting; 0: cut).
+  int fadeMs = 0;
+  // Milliseconds a picture pans and zooms from its presentation on (the interval with the
+  // "motion" setting; 0: it stays still).
+  int motionMs = 0;
 };
 
 class Presenter {
@@ -30,8 +38,17 @@ class Presenter {
   // corner when showName is set. False after a failure that ends the saver.
   virtual bool Present(const uint8_t* picture, OutputArea& area, bool showName,
                        std::string_view text) = 0;
-  // One timer tick has passed. Pictures change at once, so there is nothing to do yet.
+  // Time has passed (a timer tick, or a front end's faster timer while a transition runs): the
+  // transition between the picture on screen and the presented one draws its due step.
   virtual void Step(OutputArea& /*area*/) {}
+  // Whether a transition is running; the engine waits with the next picture until it ends.
+  virtual bool InTransition() const { return false; }
+  // Whether the picture on screen moves (pan and zoom): Step is wanted as often as a
+  // transition's, but the next picture is prepared meanwhile.
+  virtual bool Animating() const { return false; }
+  // Milliseconds until the next step of the running transition or animation is due (0: due
+  // now, or none runs).
+  virtual uint32_t MsUntilNextStep() const { return 0; }
   // The whole area is to be drawn afresh (a show starts, the area changed size).
   virtual void Restart(OutputArea& /*area*/) {}
 };

@@ -36,7 +36,7 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"continued", &Settings::continued, 0, 0, 1},
     {"repeat", &Settings::repeat, 0, 0, 1},
     {"slide", &Settings::slide, 1, 0, 1},
-    {"name", &Settings::name, 0, 0, 1},
+    {"name", &Settings::name, 0, 0, 2},
     {"ddraw", &Settings::ddraw, 0, 0, 1},
     {"mouse", &Settings::mouse, 0, 0, 1},
     {"skip", &Settings::skip, 0, 0, 1},
@@ -47,6 +47,9 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"keys", &Settings::keys, 0, 0, 1},
     {"skipfailed", &Settings::skipfailed, 0, 0, 1},
     {"seed", &Settings::seed, 0, 0, INT_MAX},
+    {"backdrop", &Settings::backdrop, 0, 0, 1},
+    {"fade", &Settings::fade, 0, 0, 5000},
+    {"motion", &Settings::motion, 0, 0, 1},
 };
 
 // The keys written by SaveSettings, in order: those before the type switches and those after.
@@ -76,6 +79,8 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"order", &Settings::order, nullptr}, {"seed", &Settings::seed, nullptr},
     {"keys", &Settings::keys, nullptr},   {"skipfailed", &Settings::skipfailed, nullptr},
     {"exclude", nullptr, &Settings::exclude},
+    {"backdrop", &Settings::backdrop, nullptr}, {"fade", &Settings::fade, nullptr},
+    {"motion", &Settings::motion, nullptr},
 };
 
 std::string ReadText(Platform& platform, std::string_view file, const char* key,

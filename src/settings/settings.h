@@ -17,6 +17,9 @@ inline constexpr size_t kOffsetBufferSize = 5;   // "offset" keeps at most 4 cha
 // The default of "last" and "offset": one space.
 inline constexpr std::string_view kBlankTextDefault = " ";
 
+// The "name" value that captions a picture with the date it was taken and its file name.
+inline constexpr int kNameDateCaption = 2;
+
 // A default-made record holds every default of the key tables in settings.cpp, except the two
 // search paths, whose default (the Windows directory) is known only when loading.
 struct Settings {
@@ -30,7 +33,8 @@ struct Settings {
   std::array<int, kTypeSwitchCount> typeSwitches;
   int count3, count2, count1;
   int sub3, sub2, sub1;
-  int interval, continued, repeat, slide, name, ddraw, mouse;
+  int interval, continued, repeat, slide, ddraw, mouse;
+  int name;  // the caption: 0 none, 1 the last-file text, 2 the date taken and the file name
   int skip;
   std::string offset;
   // Settings of the second configuration dialog ("More..."), loaded and saved after the others.
@@ -45,6 +49,9 @@ struct Settings {
   int order, keys, skipfailed;
   int seed;  // of the shuffled pass in progress; saved at the end of a run
   std::string exclude;
+  int backdrop;  // 1: the bars around a picture show a darkened, blurred copy of it
+  int fade;      // milliseconds a picture takes to blend over the one before; 0: a cut
+  int motion;    // 1: each picture pans and zooms slowly over its interval
   // Written by SaveSettings only, never read back.
   int active = 0;  // the active search path, 0 to 3
   int max = 0;     // the largest position of the run

@@ -9,12 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace lumio {
+#include "platform/calendar_time.h"
 
-// A local calendar time, as the camera's clock or the file system's local time gives it.
-struct CalendarTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
+namespace lumio {
 
 // Whether every field is in range: year 1..9999, month 1..12, day 1..the month's length (29
 // February in leap years only), hour 0..23, minute 0..59, second 0..60 (a leap second).

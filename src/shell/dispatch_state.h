@@ -73,6 +73,7 @@ struct DispatchState {
   std::string formatText;        // "(Jpeg)" or empty
   std::string frameCounterText;  // " %d/%d" or empty
   std::string zoomCaption;       // written by SelectZoom
+  std::string dateTaken;         // the Exif DateTimeOriginal text of a JPEG or TIFF file
 
   // The working image the presenters draw; null when nothing could be prepared.
   uint8_t* pictureToShow = nullptr;

@@ -14,8 +14,10 @@ DecodedPicture DecodeJpegFile(SaverContext& ctx) {
   const int result =
       DecodeJpeg(decoder, ctx.slots, bytes->data(), bytes->size(), nullptr, kHeadersSize);
   if (result != kJpegDecoded) return DecodedPicture{result};
+  const ExifFacts exif = ReadJpegExif({bytes->data(), bytes->size()});
+  ctx.dispatch.dateTaken = exif.DateTimeOriginal();
   DecodedPicture decoded{kJpegDecoded, decoder.picture, true};
-  decoded.orientation = ReadJpegExif({bytes->data(), bytes->size()}).orientation;
+  decoded.orientation = exif.orientation;
   return decoded;
 }
 

@@ -6,12 +6,12 @@
 namespace lumio {
 namespace {
 
-void AttachRegion(MonitorShows& shows, ClippedDisplay& screen, Output& output,
+void AttachRegion(MonitorShows& shows, ClippedDisplay& screen, Platform& clock, Output& output,
                   const Rect& area) {
   DisplayRegion& region =
       *shows.regions.emplace_back(std::make_unique<DisplayRegion>(screen, area));
   DisplayPresenter& presenter =
-      *shows.presenters.emplace_back(std::make_unique<DisplayPresenter>(region));
+      *shows.presenters.emplace_back(std::make_unique<DisplayPresenter>(region, &clock));
   AttachOutput(output, &region, &presenter, area.right - area.left, area.bottom - area.top);
 }
 
@@ -31,7 +31,7 @@ MonitorShows CreateMonitorShows(SaverContext& first, ClippedDisplay& screen, int
     const std::vector<Rect>& areas = plan.shows[i].outputs;
     show.outputs.resize(areas.size());
     for (size_t k = 0; k < areas.size(); ++k) {
-      AttachRegion(shows, screen, show.outputs[k], areas[k]);
+      AttachRegion(shows, screen, first.platform, show.outputs[k], areas[k]);
     }
     OnSaverCreate(show, SettingsOfMonitorShow(settings, static_cast<int>(i)));
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/whole_file.h"
+#include "pipeline/backdrop.h"
 #include "pipeline/orientation.h"
 #include "pipeline/trim.h"
 #include "pipeline/working_image.h"
@@ -38,8 +39,15 @@ void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
     });
     if (same != output) {
       output->picture = same->picture;
+      output->area.backdrop = same->area.backdrop;
       continue;
     }
+    // Made before the zoom from the whole picture; a backdrop that cannot be had leaves black
+    // bars.
+    output->area.backdrop = s.backdrop == 1 ? MakeBackdrop(output->scaled, working,
+                                                           output->area.width,
+                                                           output->area.height)
+                                            : nullptr;
     std::string& caption = output == ctx.outputs.begin() ? d.zoomCaption : otherCaption;
     output->picture = SelectZoom(output->scaled, working, output->area.width,
                                  output->area.height, s.stretch, s.full, s.shrink, caption, s.smooth);
@@ -80,6 +88,7 @@ void ClearCaptionPieces(DispatchState& d) {
   d.formatText.clear();
   d.frameCounterText.clear();
   d.zoomCaption.clear();
+  d.dateTaken.clear();
 }
 
 // Answers kPictureHandled, or kPicturePassedOver for a picture that failed and was passed over.

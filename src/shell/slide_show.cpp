@@ -1,10 +1,12 @@
 #include "shell/slide_show.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <utility>
 
 #include "platform/unicode_text.h"
+#include "shell/date_caption.h"
 #include "shell/folder_walk.h"
 #include "shell/next_picture.h"
 #include "shell/picture_probe.h"
@@ -72,12 +74,21 @@ void PrepareForDisplay(SaverContext& ctx) {
   }
 }
 
+// The caption of the picture about to be shown: the last-file text, or with "name" 2 the date
+// it was taken and its file name (the last-file text is still what is saved).
+std::string CaptionText(SaverContext& ctx) {
+  if (ctx.settings.name != kNameDateCaption) return ctx.settings.last;
+  const std::string& path = ctx.dispatch.entry.path;
+  return DateCaption(ctx.dispatch.dateTaken, ctx.platform.ModificationTime(path), path);
+}
+
 void PresentPicture(SaverContext& ctx) {
   if (!ctx.dispatch.pictureToShow) return;
   const bool showName = ctx.settings.name != 0;
+  const std::string caption = CaptionText(ctx);
   for (Output& output : ctx.outputs) {
     if (output.presenter && output.picture &&
-        !output.presenter->Present(output.picture, output.area, showName, ctx.settings.last)) {
+        !output.presenter->Present(output.picture, output.area, showName, caption)) {
       ctx.engine.closeRequested = true;
     }
   }
@@ -149,6 +160,8 @@ void FirstPicture(SaverContext& ctx) {
 // looked for in the same tick while kPassOverBudgetMs lasts.
 void NextPictureStep(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
+  // A decode during a fade would stall its steps; the next picture waits until it has ended.
+  if (TransitionRunning(ctx)) return;
   const uint32_t tickStart = ctx.platform.TickCount();
   int r;
   while ((r = NextPicture(ctx)) == kPicturePassedOver) {
@@ -287,6 +300,7 @@ void DrawPauseMark(SaverContext& ctx) {
 }
 
 void AnimateIcon(SaverContext& ctx) {
+  if (TransitionRunning(ctx)) return;  // the last picture's fade draws until its end
   if (ctx.engine.holdingLastPicture) {
     if (!IntervalPassed(ctx)) return;
     ctx.engine.holdingLastPicture = false;
@@ -303,6 +317,10 @@ void AnimateIcon(SaverContext& ctx) {
 
 void OnSaverCreate(SaverContext& ctx, Settings settings) {
   ctx.settings = std::move(settings);
+  for (Output& output : ctx.outputs) {
+    output.area.fadeMs = ctx.settings.fade;
+    output.area.motionMs = ctx.settings.motion == 1 ? ctx.settings.interval * 1000 : 0;
+  }
   RestartOutputs(ctx);
   ctx.engine.state = EngineStep::Start;
   ctx.engine.rejections = 0;
@@ -314,10 +332,40 @@ void OnOutputResize(Output& output, int width, int height) {
   RestartArea(output);
 }
 
-void SlideShowTick(SaverContext& ctx) {
+bool TransitionRunning(const SaverContext& ctx) {
+  for (const Output& output : ctx.outputs) {
+    if (output.presenter && output.presenter->InTransition()) return true;
+  }
+  return false;
+}
+
+bool FastStepsWanted(const SaverContext& ctx) {
+  for (const Output& output : ctx.outputs) {
+    if (output.presenter && (output.presenter->InTransition() || output.presenter->Animating())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void StepTransitions(SaverContext& ctx) {
   for (Output& output : ctx.outputs) {
     if (output.presenter) output.presenter->Step(output.area);
   }
+}
+
+uint32_t MsUntilTransitionStep(const SaverContext& ctx) {
+  uint32_t wait = UINT32_MAX;
+  for (const Output& output : ctx.outputs) {
+    if (output.presenter && (output.presenter->InTransition() || output.presenter->Animating())) {
+      wait = std::min(wait, output.presenter->MsUntilNextStep());
+    }
+  }
+  return wait == UINT32_MAX ? 0 : wait;
+}
+
+void SlideShowTick(SaverContext& ctx) {
+  StepTransitions(ctx);
   if (BrowseHistory(ctx)) return;
   switch (ctx.engine.state) {
     case EngineStep::Start:

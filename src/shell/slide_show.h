@@ -32,6 +32,15 @@ void OnOutputResize(Output& output, int width, int height);
 // One step of the state machine; called by the 50 ms timer.
 void SlideShowTick(SaverContext& ctx);
 
+// Transitions between pictures (the cross-fade) and the pan and zoom of a picture step faster
+// than the ticks: a front end calls StepTransitions whenever MsUntilTransitionStep has passed,
+// while FastStepsWanted holds. During a transition (TransitionRunning) nothing is decoded.
+bool TransitionRunning(const SaverContext& ctx);
+bool FastStepsWanted(const SaverContext& ctx);
+void StepTransitions(SaverContext& ctx);
+// Milliseconds until the next transition step of any output is due (0: due now).
+uint32_t MsUntilTransitionStep(const SaverContext& ctx);
+
 // The one way input reaches the engine. False when the engine cannot act on the command (there
 // is no earlier picture to go back to). End sets closeRequested for the front end.
 bool OnSaverCommand(SaverContext& ctx, EngineCommand command);

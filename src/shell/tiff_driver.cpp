@@ -1,3 +1,4 @@
+#include "base/exif.h"
 #include "base/whole_file.h"
 #include "codecs/still/tiff.h"
 #include "shell/display_drivers.h"
@@ -9,6 +10,7 @@ DecodedPicture DecodeTiffFile(SaverContext& ctx) {
   if (!bytes) return DecodedPicture{kPictureUnreadable};
   const int result = LoadTiff(ctx.slots, bytes->data(), bytes->size());
   if (result != kTiffDecoded) return DecodedPicture{result};
+  ctx.dispatch.dateTaken = ReadExifTiff({bytes->data(), bytes->size()}).DateTimeOriginal();
   DecodedPicture decoded{kTiffDecoded, ctx.slots.GetSlot(SlotId::Picture, 0)};
   decoded.orientation = ReadTiffOrientation(bytes->data(), bytes->size());
   return decoded;

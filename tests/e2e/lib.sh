@@ -284,3 +284,35 @@ area_has_content() {
   read -r mean darkest <<<"$(area_stats "$@")"
   awk -v m="$mean" -v d="$darkest" 'BEGIN { exit !(m - d > 0.02) }'
 }
+
+# fade_show <label> <ini lines...>: a show of a red and a blue picture of one size with
+# "fade" 1500, 40 screenshots 0.1 s apart; $blends counts those whose centre is a mix of red
+# and blue (each kept as <label>-blend-<n>.png). Ended by a key press.
+fade_show() {
+  local label=$1 s r g b
+  shift
+  mkdir -p "$work/fade"
+  $convert -size 300x200 xc:'#ff0000' BMP3:"$work/fade/1red.bmp"
+  $convert -size 300x200 xc:'#0000ff' BMP3:"$work/fade/2blue.bmp"
+  write_ini "path1=Z:${work//\//\\}\\fade" "interval=2" "fade=1500" "repeat=1" "$@"
+  xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
+  launch /s
+  wait_window Lumio 15
+  for i in $(seq -w 40); do
+    shot "$label-$i"
+    sleep 0.1
+  done
+  blends=0
+  for s in "$shots/$label"-[0-9]*.png; do
+    read -r r g b <<<"$(pixel "$s" $((screen_w / 2)) $((screen_h / 2)))"
+    if [ "$r" -ge 40 ] && [ "$r" -le 215 ] && [ "$b" -ge 40 ] && [ "$b" -le 215 ] &&
+      [ "$g" -le 12 ]; then
+      blends=$((blends + 1))
+      cp "$s" "$shots/$label-blend-$blends.png"
+    fi
+  done
+  echo "      $label: $blends of 40 screenshots show a mix of red and blue"
+  xdotool key space
+  wait_gone Lumio 5
+  settle
+}

@@ -98,6 +98,30 @@ TEST_F(PresenterTest, SmallPictureAfterALargeOneLeavesNothingOfTheLargeOne) {
   EXPECT_EQ(surfaces_.copies[0], (Rect{2, 4, 62, 44}));
 }
 
+// With a backdrop the back surface is the backdrop with the picture over it: nothing is blacked
+// out, the whole screen is copied, and a smaller picture next leaves nothing of the larger one.
+TEST_F(PresenterTest, ABackdropFillsTheBarsAndTheWholeScreenIsCopied) {
+  const Bgr blue{255, 0, 0}, green{0, 255, 0};
+  TestPicture backdrop(kScreenWidth, kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) backdrop.Set(x, y, Bgr{uint8_t(x), uint8_t(y), 9});
+  }
+  for (const TestPicture& picture : {Solid(60, 40, blue), Solid(10, 6, green)}) {
+    surfaces_.copies.clear();
+    ASSERT_EQ(PrepareBackSurface(session_, *platform_, picture.Data(), kScreenWidth,
+                                 kScreenHeight, previous_, backdrop.Data()), 1);
+    ASSERT_EQ(PresentDirectDraw(session_, *platform_, picture.Data(), kScreenWidth, kScreenHeight,
+                                previous_, false, ""), 1);
+    EXPECT_TRUE(surfaces_.fills.empty());
+    EXPECT_EQ(previous_, (Rect{0, 0, kScreenWidth, kScreenHeight}));
+    EXPECT_EQ(surfaces_.copies, (std::vector<Rect>{{0, 0, kScreenWidth, kScreenHeight}}));
+  }
+  // The 10 x 6 picture at (27, 21); the bars are the backdrop's pixels.
+  EXPECT_EQ(surfaces_.ScreenPixel(30, 23), Packed(green));
+  EXPECT_EQ(surfaces_.ScreenPixel(5, 7), Packed(Bgr{5, 7, 9}));
+  EXPECT_EQ(surfaces_.ScreenPixel(40, 23), Packed(Bgr{40, 23, 9}));
+}
+
 TEST_F(PresenterTest, CopyCoversOnlyTheOldAndTheNewPicture) {
   const Bgr grey{128, 128, 128};
   ASSERT_TRUE(Show(Solid(10, 10, grey)));
@@ -178,6 +202,75 @@ TEST_F(PresenterTest, BandsAreLoggedBySideWhicheverComesFirst) {
   EXPECT_FALSE(Show(Solid(10, 10, {5, 5, 5})));
   EXPECT_NE(Logged("Blt.right"), "<none>");
   EXPECT_EQ(Logged("Blt.top"), "<none>");
+}
+
+uint8_t Mix(int old, int next, int weight) {
+  return static_cast<uint8_t>((old * (256 - weight) + next * weight + 128) >> 8);
+}
+
+// A fade step writes the mix of the two frames into the back surface in the depth's pixels:
+// 16 bits packed as the conversion packs (here 5-6-5), 24 bits as blue, green, red, 32 bits in
+// the first three bytes of four (the fourth left as it was), and copies only the fade's area.
+TEST_F(PresenterTest, AFadeStepMixesIntoTheBackSurfaceInEachDepth) {
+  const Bgr old{200, 100, 40}, next{10, 250, 130};
+  const auto a = Solid(20, 10, old), b = Solid(20, 10, next);  // both at (22, 19)
+  for (const int depth : {16, 24, 32}) {
+    session_.depth = depth;
+    session_.format = AnalyseFormat16(PixelMasks{0xF800, 0x07E0, 0x001F});
+    CrossFade fade;
+    ASSERT_TRUE(fade.ComposeNext(a.Data(), nullptr, kScreenWidth, kScreenHeight));
+    fade.KeepNext();
+    ASSERT_TRUE(fade.ComposeNext(b.Data(), nullptr, kScreenWidth, kScreenHeight));
+    fade.Start(0, 200, Rect{20, 18, 44, 30});
+    std::fill(surfaces_.back.begin(), surfaces_.back.end(), uint8_t{0xEE});
+    surfaces_.copies.clear();
+    ASSERT_EQ(PresentFadeStep(session_, *platform_, fade, 64), 1);
+    EXPECT_EQ(surfaces_.copies, (std::vector<Rect>{{20, 18, 44, 30}}));
+    const int bytes = depth / 8;
+    const uint8_t* in = &surfaces_.back[static_cast<size_t>(25 * surfaces_.Pitch() + 30 * bytes)];
+    const uint8_t* bar = &surfaces_.back[static_cast<size_t>(18 * surfaces_.Pitch() + 20 * bytes)];
+    const uint8_t blue = Mix(old.blue, next.blue, 64), green = Mix(old.green, next.green, 64),
+                  red = Mix(old.red, next.red, 64);
+    if (depth == 16) {
+      const int packed = (red >> 3) << 11 | (green >> 2) << 5 | blue >> 3;
+      EXPECT_EQ(in[0] | in[1] << 8, packed);
+      EXPECT_EQ(bar[0] | bar[1] << 8, 0);  // black in both frames
+    } else {
+      EXPECT_EQ((std::vector<int>{in[0], in[1], in[2]}), (std::vector<int>{blue, green, red}))
+          << depth;
+      EXPECT_EQ(bar[0] | bar[1] | bar[2], 0) << depth;
+      if (depth == 32) EXPECT_EQ(in[3], 0xEE);
+    }
+    // Outside the fade's area nothing is written.
+    EXPECT_EQ(surfaces_.back[static_cast<size_t>(17 * surfaces_.Pitch() + 20 * bytes)], 0xEE);
+  }
+}
+
+// Through the presenter: the second picture fades in over the first on the screen, its steps
+// by the log's clock, and the last step leaves the converted picture exactly.
+TEST_F(PresenterTest, TheSecondPictureFadesInAndEndsAsTheConvertedPicture) {
+  ManualClockPlatform clock(*platform_);
+  DirectDrawPresenter presenter(session_, clock);
+  OutputArea area{kScreenWidth, kScreenHeight, previous_, nullptr, 100};
+  const Bgr red{0, 0, 255}, green{0, 255, 0};
+  const auto wide = Solid(40, 10, red), tall = Solid(10, 30, green);
+  ASSERT_TRUE(presenter.Prepare(wide.Data(), area));
+  ASSERT_TRUE(presenter.Present(wide.Data(), area, false, ""));
+  EXPECT_FALSE(presenter.InTransition());
+  ASSERT_TRUE(presenter.Prepare(tall.Data(), area));
+  clock.SetTick(1000);
+  ASSERT_TRUE(presenter.Present(tall.Data(), area, false, ""));
+  EXPECT_TRUE(presenter.InTransition());
+  EXPECT_EQ(surfaces_.ScreenPixel(15, 23), Packed(red));  // still the first picture
+  clock.SetTick(1050);
+  presenter.Step(area);
+  const uint32_t half = Packed(Bgr{0, 0, Mix(255, 0, 128)});
+  EXPECT_EQ(surfaces_.ScreenPixel(15, 23), half);  // the wide picture alone, half gone
+  EXPECT_EQ(surfaces_.ScreenPixel(30, 23), Packed(Bgr{0, Mix(0, 255, 128), Mix(255, 0, 128)}));
+  clock.SetTick(1100);
+  presenter.Step(area);
+  EXPECT_FALSE(presenter.InTransition());
+  ExpectScreenShows({27, 9, 37, 39}, green);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class GdiPresenterTest : public ::testing::Test {
   // Presents a width x height picture with the caption off.
   void Present(int width, int height) {
     display_.Clear();
+    display_.pictureAreas.clear();
     picture_ = WorkingImage(width, height);
     PresentGdi(display_, picture_.data(), kScreenWidth, kScreenHeight, previous_, false,
                "C:\\PICS\\A.JPG");
@@ -52,6 +53,27 @@ TEST_F(GdiPresenterTest, FirstPictureErasesTheWholeClientAreaAroundIt) {
   const std::vector<Rect> bands{
       {0, 0, 640, 190}, {0, 290, 640, 480}, {0, 190, 270, 290}, {370, 190, 640, 290}};
   EXPECT_EQ(display_.fills, bands);
+}
+
+// With a backdrop, every bar of the screen is drawn from it whatever was there before, nothing
+// is blacked out, and the whole screen counts as drawn.
+TEST_F(GdiPresenterTest, ABackdropIsDrawnInEveryBarAroundThePicture) {
+  const std::vector<uint8_t> backdrop = WorkingImage(kScreenWidth, kScreenHeight);
+  previous_ = Rect{300, 200, 332, 232};  // the idle icon
+  picture_ = WorkingImage(100, 100);
+  PresentGdi(display_, picture_.data(), kScreenWidth, kScreenHeight, previous_, false, "",
+             backdrop.data());
+  ExpectPlaced(270, 190, {0, 0, 640, 480});
+  EXPECT_TRUE(display_.fills.empty());
+  const std::vector<Rect> bars{
+      {0, 0, 640, 190}, {0, 290, 640, 480}, {0, 190, 270, 290}, {370, 190, 640, 290}};
+  ASSERT_EQ(display_.pictureAreas.size(), bars.size());
+  for (size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_EQ(display_.pictureAreas[i].area, bars[i]);
+    EXPECT_EQ(display_.pictureAreas[i].picture, backdrop.data());
+    EXPECT_EQ(display_.pictureAreas[i].x, 0);
+    EXPECT_EQ(display_.pictureAreas[i].y, 0);
+  }
 }
 
 TEST_F(GdiPresenterTest, LargerPictureCoveringTheOldOneErasesNothing) {

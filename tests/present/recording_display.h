@@ -37,6 +37,9 @@ class RecordingDisplay : public Display {
   void DrawPicture(int x, int y, const uint8_t* picture) override {
     pictures.push_back({x, y, picture});
   }
+  void DrawPictureArea(int x, int y, const uint8_t* picture, const Rect& area) override {
+    pictureAreas.push_back({x, y, picture, area});
+  }
   void DrawIcon(int, int) override {}
   TextSize MeasureText(std::string_view) override {
     ++measures;
@@ -56,6 +59,12 @@ class RecordingDisplay : public Display {
 
   std::vector<Rect> fills;
   std::vector<DrawnPicture> pictures;
+  struct DrawnArea {
+    int x = 0, y = 0;
+    const uint8_t* picture = nullptr;
+    Rect area;
+  };
+  std::vector<DrawnArea> pictureAreas;
   std::vector<WrittenText> texts;
   int measures = 0;
 

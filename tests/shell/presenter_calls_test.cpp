@@ -18,6 +18,7 @@ class RecordingPresenter : public Presenter {
     return Call("present");
   }
   void Step(OutputArea&) override { ++steps; }
+  bool InTransition() const override { return transitioning; }
   void Restart(OutputArea& area) override {
     restartedWith = area.previous;
     Call("restart");
@@ -27,6 +28,7 @@ class RecordingPresenter : public Presenter {
   std::vector<std::string> texts;
   std::string failing;
   int steps = 0;
+  bool transitioning = false;
   Rect restartedWith;
 
  private:
@@ -84,6 +86,26 @@ TEST_F(PresenterCallsTest, AFailedPresentationEndsTheSaver) {
   EXPECT_FALSE(ctx.engine.closeRequested);
   Ticks(ctx, 1);
   EXPECT_TRUE(ctx.engine.closeRequested);
+}
+
+// While a presenter's transition runs the next picture is not decoded (nor the idle icon
+// drawn); the interval still runs from one presentation to the next.
+TEST_F(PresenterCallsTest, TheNextPictureWaitsForTheTransitionAndTheIntervalRunsFromDisplay) {
+  h.pictures.Write("b.bmp", SolidBmp(4, 4));
+  SaverContext& ctx = Create();
+  ctx.settings.repeat = 1;
+  Ticks(ctx, 21);  // the first picture presented
+  ASSERT_EQ(presenter.calls.back(), "present");
+  const uint32_t shownAt = h.clock.TickCount() - kTickPeriodMs;
+  presenter.transitioning = true;
+  EXPECT_TRUE(TransitionRunning(ctx));
+  Ticks(ctx, 10);
+  EXPECT_EQ(presenter.calls.back(), "present");  // nothing prepared during the transition
+  presenter.transitioning = false;
+  Ticks(ctx, 1);
+  EXPECT_EQ(presenter.calls.back(), "prepare");
+  while (presenter.calls.back() != "present") Ticks(ctx, 1);
+  EXPECT_EQ(h.clock.TickCount() - kTickPeriodMs - shownAt, 1000u);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ class RecordingDisplay : public Display {
  public:
   void FillBlack(const Rect& rect) override { fills.push_back(rect); }
   void DrawPicture(int x, int y, const uint8_t* workingImage) override;
+  void DrawPictureArea(int, int, const uint8_t*, const Rect& area) override {
+    pictureAreas.push_back(area);
+  }
   void DrawIcon(int x, int y) override { icons.push_back({x, y}); }
   TextSize MeasureText(std::string_view) override { return {8, 8}; }
   void WriteText(int, int, std::string_view) override {}
@@ -33,6 +36,7 @@ class RecordingDisplay : public Display {
   std::vector<Rect> fills;
   std::vector<DrawnAt> pictures;
   std::vector<DrawnAt> icons;
+  std::vector<Rect> pictureAreas;
 };
 
 // A 24-bit BMP file of width x height pixels, every pixel blue, green, red.

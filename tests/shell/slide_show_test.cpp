@@ -301,6 +301,45 @@ TEST(IntervalTest, IntervalZeroDisplaysEverySecondTick) {
   for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 100u);
 }
 
+// "backdrop" 1 draws the bars of every picture from a backdrop of the screen's size; 0 draws
+// none, and a picture that fills the screen has no bars.
+TEST(BackdropTest, BarsAreDrawnFromTheBackdropOnlyWhenItIsOn) {
+  for (const int on : {0, 1}) {
+    SaverHarness h;
+    h.pictures.Write("a.bmp", SolidBmp(100, 80, 10, 20, 30));
+    h.pictures.Write("b.bmp", SolidBmp(640, 480, 10, 20, 30));
+    h.SetKey("backdrop", on);
+    h.SetKey("interval", 0);
+    h.Create();
+    ASSERT_EQ(h.Present(1).size(), 1u);
+    const std::vector<Rect> bars{
+        {0, 0, 640, 200}, {0, 280, 640, 480}, {0, 200, 270, 280}, {370, 200, 640, 280}};
+    EXPECT_EQ(h.display.pictureAreas, on ? bars : std::vector<Rect>{}) << on;
+    h.display.pictureAreas.clear();
+    ASSERT_EQ(h.Present(1).size(), 1u);
+    EXPECT_TRUE(h.display.pictureAreas.empty());
+    EXPECT_EQ(h.ctx->outputs.front().area.backdrop != nullptr, on == 1);
+  }
+}
+
+// The presenters learn the fade's length and how long a picture moves: its interval with
+// "motion" 1, nothing with 0.
+TEST(EffectsTest, TheOutputsAreToldTheFadeAndTheMotionsLength) {
+  struct Case {
+    int fade, motion, interval, fadeMs, motionMs;
+  };
+  for (const Case& c : {Case{0, 0, 3, 0, 0}, Case{750, 1, 3, 750, 3000}, Case{9999, 1, 0, 5000, 0},
+                        Case{0, 0, 5, 0, 0}}) {
+    SaverHarness h;
+    h.SetKey("fade", c.fade);
+    h.SetKey("motion", c.motion);
+    h.SetKey("interval", c.interval);
+    const OutputArea& area = h.Create().outputs.front().area;
+    EXPECT_EQ(area.fadeMs, c.fadeMs) << c.fade;
+    EXPECT_EQ(area.motionMs, c.motionMs) << c.motion << " " << c.interval;
+  }
+}
+
 TEST(SavedCountTest, ARunEndingBeforeTheFirstDisplayLeavesTheCountsUnchanged) {
   SaverHarness h;
   WritePictures(h, 3);

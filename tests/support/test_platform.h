@@ -45,6 +45,9 @@ class ManualClockPlatform : public Platform {
     return inner_.OpenForReading(path);
   }
   bool Exists(std::string_view path) override { return inner_.Exists(path); }
+  std::optional<CalendarTime> ModificationTime(std::string_view path) override {
+    return inner_.ModificationTime(path);
+  }
   std::unique_ptr<FolderSearch> StartFolderSearch(std::string_view pattern) override {
     return inner_.StartFolderSearch(pattern);
   }

@@ -38,6 +38,10 @@ constexpr Row kRows[] = {
     {3105, Control::CheckBox, "keys", nullptr},
     {3106, Control::CheckBox, "skipfailed", nullptr},
     {3107, Control::Edit, "exclude", "@eaDir;thumb*"},
+    {3108, Control::CheckBox, "name", nullptr},  // 0 to 2: the date caption
+    {3109, Control::CheckBox, "backdrop", nullptr},
+    {3110, Control::Edit, "fade", "750"},
+    {3111, Control::CheckBox, "motion", nullptr},
 };
 
 std::map<std::string, std::string> KeysOf(const std::string& text) {
@@ -113,6 +117,20 @@ TEST_F(MoreDialog, ShowsTheDefaults) {
   EXPECT_EQ(KeysOf(baseline).at("exif"), "1");
   EXPECT_EQ(KeysOf(baseline).at("smooth"), "0");
   EXPECT_EQ(KeysOf(baseline).at("monitors"), "0");
+  EXPECT_EQ(KeysOf(baseline).at("name"), "0");
+}
+
+// The date caption is a form of the first dialog's caption box: checking it turns that box on,
+// unchecking it keeps the caption with the last-file text, and the first dialog's box keeps it.
+TEST_F(MoreDialog, TheDateCaptionIsAFormOfTheCaptionBox) {
+  const auto check = [](HWND more) { CheckDlgButton(more, 3108, BST_CHECKED); };
+  const auto uncheck = [](HWND more) { CheckDlgButton(more, 3108, BST_UNCHECKED); };
+  RunDialogs(platform, check, IDOK, IDOK);
+  EXPECT_EQ(KeysOf(test::ReadFileBytes(file)).at("name"), "2");
+  RunDialogs(platform, [](HWND) {}, IDOK, IDOK);
+  EXPECT_EQ(KeysOf(test::ReadFileBytes(file)).at("name"), "2");
+  RunDialogs(platform, uncheck, IDOK, IDOK);
+  EXPECT_EQ(KeysOf(test::ReadFileBytes(file)).at("name"), "1");
 }
 
 TEST_F(MoreDialog, EachControlChangesExactlyItsOwnKeyWhenBothDialogsSayOk) {

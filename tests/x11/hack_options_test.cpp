@@ -107,6 +107,12 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.keys, 1);
   EXPECT_EQ(settings.skipfailed, 1);
   EXPECT_EQ(settings.exclude, "@eaDir;thumb*");
+
+  ApplyHackOptions(*Parse({"--dates", "--backdrop", "--fade", "5000", "--motion"}), settings);
+  EXPECT_EQ(settings.motion, 1);
+  EXPECT_EQ(settings.name, 2);
+  EXPECT_EQ(settings.backdrop, 1);
+  EXPECT_EQ(settings.fade, 5000);
 }
 
 TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {

@@ -249,6 +249,21 @@ if command -v Xephyr >/dev/null && command -v xsetroot >/dev/null; then
   export DISPLAY=$saved_display
 fi
 
+
+# --- --fade: several screenshots within one fade show a mix of the two pictures --------------
+start_hack "$work/fade.log" -root --path "$pics" --interval 1 --fade 1500 --repeat
+check "--fade presents a first picture" wait_for "$work/fade.log" "picture 1:" 10
+mixes=0
+for i in $(seq -w 40); do
+  shot "fade$i"
+  read -r r g b <<<"$($convert "$work/fade$i.png" -format \
+    "%[fx:int(255*p{320,240}.r)] %[fx:int(255*p{320,240}.g)] %[fx:int(255*p{320,240}.b)]" info:)"
+  [ "$r" -ge 40 ] && [ "$r" -le 215 ] && [ "$b" -ge 40 ] && [ "$b" -le 215 ] && mixes=$((mixes + 1))
+  sleep 0.05
+done
+check "--fade: several screenshots within a fade mix red and blue ($mixes of 40)" [ "$mixes" -ge 3 ]
+end_hack
+
 # --- the install target puts the hack and its settings file where XScreenSaver looks --------
 DESTDIR=$work/stage cmake --install "$build" >/dev/null
 check "install: /usr/libexec/xscreensaver/lumio-x11" [ -x "$work/stage/usr/libexec/xscreensaver/lumio-x11" ]

@@ -57,7 +57,7 @@ int RunSaver(const HackOptions& options) {
     }
   }
   SaverContext ctx(platform);
-  DisplayPresenter presenter(display);
+  DisplayPresenter presenter(display, &platform);
   if (options.trace) {
     ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
       std::fprintf(stderr, "lumio-x11: cannot show %s: %s\n", path.c_str(),

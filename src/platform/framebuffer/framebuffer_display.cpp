@@ -75,17 +75,26 @@ void FramebufferDisplay::FillBlack(const Rect& rect) {
 
 void FramebufferDisplay::DrawPicture(int x, int y, const uint8_t* workingImage) {
   ++presentedFrames_;
+  CopyPicture(x, y, workingImage, Clip(Rect{0, 0, width_, height_}));
+}
+
+void FramebufferDisplay::DrawPictureArea(int x, int y, const uint8_t* workingImage,
+                                         const Rect& area) {
+  CopyPicture(x, y, workingImage, Clip(area));
+}
+
+void FramebufferDisplay::CopyPicture(int x, int y, const uint8_t* workingImage,
+                                     const Rect& area) {
   // The picture is only read.
   const PictureView picture(workingImage);
   const int64_t width = picture.Width();
   const int64_t height = picture.Height();
   if (picture.BitsPerPixel() != 24 || width <= 0 || height <= 0) return;
   // 64-bit bounds, so a large picture far off the surface cannot overflow.
-  const Rect surface = clip_ ? *clip_ : Rect{0, 0, width_, height_};
-  const int64_t left = std::max<int64_t>(x, surface.left);
-  const int64_t top = std::max<int64_t>(y, surface.top);
-  const int64_t right = std::min<int64_t>(int64_t{x} + width, surface.right);
-  const int64_t bottom = std::min<int64_t>(int64_t{y} + height, surface.bottom);
+  const int64_t left = std::max<int64_t>(x, area.left);
+  const int64_t top = std::max<int64_t>(y, area.top);
+  const int64_t right = std::min<int64_t>(int64_t{x} + width, area.right);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + height, area.bottom);
   if (left >= right || top >= bottom) return;
 
   const uint64_t stride = RowStride(static_cast<uint64_t>(width), 24);

@@ -28,6 +28,7 @@ class FramebufferDisplay : public ClippedDisplay {
 
   void FillBlack(const Rect& rect) override;
   void DrawPicture(int x, int y, const uint8_t* workingImage) override;
+  void DrawPictureArea(int x, int y, const uint8_t* workingImage, const Rect& area) override;
   void DrawIcon(int x, int y) override;
   TextSize MeasureText(std::string_view text) override;
   void WriteText(int x, int y, std::string_view text) override;
@@ -56,6 +57,8 @@ class FramebufferDisplay : public ClippedDisplay {
  private:
   // The surface rectangle (or the clip) intersected with rect; empty when they do not meet.
   Rect Clip(const Rect& rect) const;
+  // Copies the part of the placed picture inside area (already clipped to the surface).
+  void CopyPicture(int x, int y, const uint8_t* workingImage, const Rect& area);
   uint8_t* At(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 3]; }
 
   int width_;

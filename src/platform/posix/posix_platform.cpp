@@ -179,6 +179,15 @@ bool PosixPlatform::Exists(std::string_view path) {
   return ::stat(ToPosixPath(path).c_str(), &st) == 0;
 }
 
+std::optional<CalendarTime> PosixPlatform::ModificationTime(std::string_view path) {
+  struct stat st{};
+  if (::stat(ToPosixPath(path).c_str(), &st) != 0) return std::nullopt;
+  struct tm local{};
+  if (!::localtime_r(&st.st_mtime, &local)) return std::nullopt;
+  return CalendarTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
 std::unique_ptr<FolderSearch> PosixPlatform::StartFolderSearch(std::string_view pattern) {
   std::string folder = ToPosixPath(pattern);
   // The pattern is always "folder/*.*", which matches every entry.

@@ -23,6 +23,7 @@ class PosixPlatform : public Platform {
 
   std::unique_ptr<ReadableFile> OpenForReading(std::string_view path) override;
   bool Exists(std::string_view path) override;
+  std::optional<CalendarTime> ModificationTime(std::string_view path) override;
   std::unique_ptr<FolderSearch> StartFolderSearch(std::string_view pattern) override;
   std::string ReadProfileText(std::string_view section, std::string_view key,
                                std::string_view defaultValue, std::string_view file,

@@ -84,6 +84,17 @@ bool Win32Platform::Exists(std::string_view path) {
   return PathExists(Str(path));
 }
 
+std::optional<CalendarTime> Win32Platform::ModificationTime(std::string_view path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  FILETIME local{};
+  SYSTEMTIME t{};
+  if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data) ||
+      !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &t)) {
+    return std::nullopt;
+  }
+  return CalendarTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
 std::unique_ptr<FolderSearch> Win32Platform::StartFolderSearch(std::string_view pattern) {
   WIN32_FIND_DATAW data{};
   const HANDLE h = FindFirstFileW(WideFromUtf8(pattern).c_str(), &data);

@@ -158,6 +158,11 @@ void X11Display::DrawPicture(int x, int y, const uint8_t* workingImage) {
   Touch({x, y, edge(int64_t{x} + picture.Width()), edge(int64_t{y} + picture.Height())});
 }
 
+void X11Display::DrawPictureArea(int x, int y, const uint8_t* workingImage, const Rect& area) {
+  frame_.DrawPictureArea(x, y, workingImage, area);
+  Touch(area);
+}
+
 void X11Display::DrawIcon(int x, int y) {
   frame_.DrawIcon(x, y);
   Touch({x, y, x + kIconSize, y + kIconSize});

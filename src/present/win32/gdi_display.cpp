@@ -112,6 +112,21 @@ void GdiDisplay::DrawPicture(int x, int y, const uint8_t* workingImage) {
                     static_cast<UINT>(height), workingImage + pixelOffset, info, DIB_RGB_COLORS);
 }
 
+void GdiDisplay::DrawPictureArea(int x, int y, const uint8_t* workingImage, const Rect& area) {
+  const auto width = static_cast<int32_t>(LoadLe32(workingImage + 18));
+  const auto height = static_cast<int32_t>(LoadLe32(workingImage + 22));
+  const Rect part = Intersect(area, Rect{x, y, x + width, y + height});
+  if (IsEmpty(part)) return;
+  const uint32_t pixelOffset = LoadLe32(workingImage + 10);
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(workingImage + kFileHeaderSize);
+  WindowDc dc(window_);
+  // The source rectangle of a bottom-up DIB is measured from its bottom row.
+  SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(part.right - part.left),
+                    static_cast<DWORD>(part.bottom - part.top), part.left - x,
+                    y + height - part.bottom, 0, static_cast<UINT>(height),
+                    workingImage + pixelOffset, info, DIB_RGB_COLORS);
+}
+
 void GdiDisplay::DrawIcon(int x, int y) {
   WindowDc dc(window_);
   ::DrawIcon(dc, x, y, icon_);

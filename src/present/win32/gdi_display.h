@@ -19,6 +19,7 @@ class GdiDisplay : public Display {
 
   void FillBlack(const Rect& rect) override;
   void DrawPicture(int x, int y, const uint8_t* workingImage) override;
+  void DrawPictureArea(int x, int y, const uint8_t* workingImage, const Rect& area) override;
   void DrawIcon(int x, int y) override;
   TextSize MeasureText(std::string_view text) override;
   void WriteText(int x, int y, std::string_view text) override;

@@ -32,7 +32,7 @@ constexpr BoundSetting kCheckBoxes[] = {
     {IDC_SHRINK, &Settings::shrink},    {IDC_TRIM, &Settings::trim},
     {IDC_SLIDE, &Settings::slide},      {IDC_REPEAT, &Settings::repeat},
     {IDC_CONTINUED, &Settings::continued}, {IDC_MOUSE, &Settings::mouse},
-    {IDC_DDRAW, &Settings::ddraw},      {IDC_NAME, &Settings::name},
+    {IDC_DDRAW, &Settings::ddraw},
 };
 
 // The check box of each type switch, bound by the switch's key.
@@ -59,6 +59,12 @@ void ShowCheck(HWND dialog, int control, int value) {
 
 int ReadCheck(HWND dialog, int control) {
   return IsDlgButtonChecked(dialog, control) == BST_CHECKED ? 1 : 0;
+}
+
+// The caption box says whether "name" is on; a checked box keeps the form the More dialog
+// chose (1 or 2).
+int ReadNameBox(HWND dialog, int name) {
+  return ReadCheck(dialog, IDC_NAME) == 0 ? 0 : name != 0 ? name : 1;
 }
 
 std::string ReadEditText(HWND dialog, int control) {
@@ -103,6 +109,7 @@ void FillDialog(HWND dialog, ConfigDialogTarget& target) {
     SetDlgItemInt(dialog, edit.control, static_cast<UINT>(s.*edit.field), TRUE);
   }
   for (const BoundSetting& box : kCheckBoxes) ShowCheck(dialog, box.control, s.*box.field);
+  ShowCheck(dialog, IDC_NAME, s.name != 0 ? 1 : 0);
   for (const BoundTypeSwitch& box : kTypeSwitchBoxes) {
     ShowCheck(dialog, box.control, s.typeSwitches[box.typeSwitch]);
   }
@@ -116,6 +123,7 @@ void ReadDialog(HWND dialog, ConfigDialogTarget& target) {
     s.*edit.field = ReadEditNumber(dialog, edit.control);
   }
   for (const BoundSetting& box : kCheckBoxes) s.*box.field = ReadCheck(dialog, box.control);
+  s.name = ReadNameBox(dialog, s.name);
   for (const BoundTypeSwitch& box : kTypeSwitchBoxes) {
     s.typeSwitches[box.typeSwitch] = ReadCheck(dialog, box.control);
   }
@@ -155,6 +163,7 @@ extern "C" INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message
       RunAboutDialog(target->instance, dialog);
       return TRUE;
     case IDC_MORE:
+      s.name = ReadNameBox(dialog, s.name);  // the More dialog shows the caption box's state
       RunMoreDialog(target->instance, dialog, s);
       return TRUE;
     case IDC_PICK_PATH1:

@@ -8,7 +8,10 @@
 namespace lumio {
 namespace {
 
-enum class ControlKind { CheckBox, NumberEdit };
+// CheckBox: the setting is 1 when checked, 0 when not. ValueBox: one value (on) of a setting
+// with several; checked sets it, unchecked turns it into off when it was on and otherwise keeps
+// the setting's other value.
+enum class ControlKind { CheckBox, NumberEdit, ValueBox };
 
 // One control of the dialog and the setting it shows; adding a setting is one row here and one
 // control in more_dialog.rc.
@@ -16,6 +19,8 @@ struct MoreControl {
   int control;
   ControlKind kind;
   int& (*setting)(Settings&);
+  int on = 1;
+  int off = 0;
 };
 
 constexpr MoreControl kMoreControls[] = {
@@ -28,6 +33,12 @@ constexpr MoreControl kMoreControls[] = {
     {IDC_MORE_KEYS, ControlKind::CheckBox, [](Settings& s) -> int& { return s.keys; }},
     {IDC_MORE_SKIPFAILED, ControlKind::CheckBox,
      [](Settings& s) -> int& { return s.skipfailed; }},
+    // The first dialog's caption box turns "name" on and off; this one chooses its form.
+    {IDC_MORE_DATE_CAPTION, ControlKind::ValueBox, [](Settings& s) -> int& { return s.name; },
+     kNameDateCaption, 1},
+    {IDC_MORE_BACKDROP, ControlKind::CheckBox, [](Settings& s) -> int& { return s.backdrop; }},
+    {IDC_MORE_FADE, ControlKind::NumberEdit, [](Settings& s) -> int& { return s.fade; }},
+    {IDC_MORE_MOTION, ControlKind::CheckBox, [](Settings& s) -> int& { return s.motion; }},
 };
 
 // The text fields of the dialog and the texts they show, cut to the setting's buffer.
@@ -60,8 +71,8 @@ void ReadTexts(HWND dialog, Settings& s) {
 void ShowControls(HWND dialog, Settings& s) {
   for (const MoreControl& c : kMoreControls) {
     const int value = c.setting(s);
-    if (c.kind == ControlKind::CheckBox) {
-      CheckDlgButton(dialog, c.control, value == 1 ? BST_CHECKED : BST_UNCHECKED);
+    if (c.kind != ControlKind::NumberEdit) {
+      CheckDlgButton(dialog, c.control, value == c.on ? BST_CHECKED : BST_UNCHECKED);
     } else {
       SetDlgItemInt(dialog, c.control, static_cast<UINT>(value), TRUE);
     }
@@ -72,12 +83,17 @@ void ShowControls(HWND dialog, Settings& s) {
 // every value before saving.
 void ReadControls(HWND dialog, Settings& s) {
   for (const MoreControl& c : kMoreControls) {
+    const bool checked = IsDlgButtonChecked(dialog, c.control) == BST_CHECKED;
+    int& setting = c.setting(s);
     if (c.kind == ControlKind::CheckBox) {
-      c.setting(s) = IsDlgButtonChecked(dialog, c.control) == BST_CHECKED ? 1 : 0;
+      setting = checked ? c.on : c.off;
+    } else if (c.kind == ControlKind::ValueBox) {
+      if (checked) setting = c.on;
+      else if (setting == c.on) setting = c.off;
     } else {
       BOOL isNumber = FALSE;
       const auto value = static_cast<int>(GetDlgItemInt(dialog, c.control, &isNumber, TRUE));
-      c.setting(s) = isNumber ? value : 0;
+      setting = isNumber ? value : 0;
     }
   }
 }
@@ -99,6 +115,10 @@ INT_PTR CALLBACK MoreDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case IDOK:
       ReadControls(dialog, *settings);
       ReadTexts(dialog, *settings);
+      // The first dialog's caption box follows "name" when this one turned it on.
+      if (HWND owner = GetParent(dialog)) {
+        CheckDlgButton(owner, IDC_NAME, settings->name != 0 ? BST_CHECKED : BST_UNCHECKED);
+      }
       EndDialog(dialog, 1);
       return TRUE;
     case IDCANCEL:

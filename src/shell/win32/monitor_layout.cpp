@@ -83,7 +83,8 @@ void AttachMonitorWindow(SaverModule& module, MonitorWindow& monitor, Output& ou
                          const Rect& area) {
   monitor.display = std::make_unique<GdiDisplay>(
       monitor.window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
-  monitor.presenter = std::make_unique<DisplayPresenter>(*monitor.display);
+  monitor.presenter =
+      std::make_unique<DisplayPresenter>(*monitor.display, &module.context.platform);
   AttachOutput(output, monitor.display.get(), monitor.presenter.get(), area.right - area.left,
                area.bottom - area.top);
   OnOutputResize(output, area.right - area.left, area.bottom - area.top);

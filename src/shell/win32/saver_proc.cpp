@@ -19,7 +19,8 @@ void OnCreate(SaverModule& module, HWND window) {
   LoadModuleTexts(module);
   module.display =
       std::make_unique<GdiDisplay>(window, LoadIconA(module.instance, MAKEINTRESOURCEA(IDI_LUMIO)));
-  module.gdiPresenter = std::make_unique<DisplayPresenter>(*module.display);
+  module.gdiPresenter =
+      std::make_unique<DisplayPresenter>(*module.display, &module.context.platform);
   const RECT area = ClientArea(window);
   AttachOutput(module.context.outputs.front(), module.display.get(), module.gdiPresenter.get(),
                area.right, area.bottom);

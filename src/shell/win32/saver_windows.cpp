@@ -14,6 +14,9 @@ namespace {
 constexpr UINT kFullScreenClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
 constexpr UINT kWindowedClassStyle = CS_VREDRAW | CS_HREDRAW;
 constexpr UINT_PTR kTickTimerId = 0;
+// While a fade runs or a picture pans and zooms: a timer faster than their steps (the system rounds the period up to its own
+// tick of about 15.6 ms), so every step is drawn when it is due.
+constexpr UINT_PTR kFadeTimerId = 1;
 
 std::string LoadResourceText(HINSTANCE instance, UINT id, int capacity) {
   std::string text(static_cast<size_t>(capacity), '\0');
@@ -34,11 +37,20 @@ bool RegisterSaverClass(const SaverModule& module, UINT style) {
   return RegisterClassA(&windowClass) != 0;
 }
 
+void CALLBACK FadeTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
+  SaverModule* module = ModuleOfWindow(window);
+  if (module != nullptr) StepTransitions(module->context);
+  if (module == nullptr || !FastStepsWanted(module->context)) KillTimer(window, kFadeTimerId);
+}
+
 void CALLBACK SaverTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
   SaverModule* module = ModuleOfWindow(window);
   if (module == nullptr) return;
   SlideShowTick(module->context);
   if (TickOtherShows(*module)) module->context.engine.closeRequested = true;
+  if (FastStepsWanted(module->context)) {
+    SetTimer(window, kFadeTimerId, USER_TIMER_MINIMUM, FadeTimerProc);
+  }
   PostCloseIfRequested(*module, window);
 }
 
@@ -54,7 +66,10 @@ void LoadModuleTexts(SaverModule& module) {
   module.saverKeyText = LoadResourceText(module.instance, IDS_APP_NAME, 22);
 }
 
-void StopTickTimer(HWND window) { KillTimer(window, kTickTimerId); }
+void StopTickTimer(HWND window) {
+  KillTimer(window, kTickTimerId);
+  KillTimer(window, kFadeTimerId);
+}
 
 void PostCloseIfRequested(SaverModule& module, HWND window) {
   if (std::exchange(module.context.engine.closeRequested, false)) {

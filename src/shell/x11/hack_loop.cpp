@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -133,6 +134,8 @@ HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& wind
     window.TakeEvents(events);
     if (const auto end = HandleEvents(events, shows, display, input)) return *end;
 
+    // A fade steps between the ticks, each step when it is due.
+    if (FastStepsWanted(ctx)) StepTransitions(ctx);
     uint32_t now = platform.TickCount();
     if (MillisecondsUntil(due, now) == 0) {
       timings.BeforeTick(ctx, now);
@@ -153,7 +156,10 @@ HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& wind
 
     pollfd fds[2] = {{window.ConnectionFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
     // Events that Xlib read while flushing are already queued: look at them without sleeping.
-    const int timeout = window.HasQueuedEvents() ? 0 : MillisecondsUntil(due, platform.TickCount());
+    int timeout = window.HasQueuedEvents() ? 0 : MillisecondsUntil(due, platform.TickCount());
+    if (FastStepsWanted(ctx)) {
+      timeout = std::min(timeout, static_cast<int>(MsUntilTransitionStep(ctx)));
+    }
     poll(fds, stopFd >= 0 ? 2 : 1, timeout);
     if (StopRequested()) return HackEnd::Signal;
   }

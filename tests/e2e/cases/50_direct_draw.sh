@@ -57,6 +57,8 @@ direct_draw_caption() {
 }
 
 direct_draw_caption ddraw-24
+fade_show ddraw-24-fade "ddraw=1"
+check "ddraw 24 bits, fade=1500: several screenshots within a fade show a blend" [ "$blends" -ge 3 ]
 
 # The library disabled for the module: the reason is logged and GDI draws the show.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;ddraw=d"
@@ -75,6 +77,9 @@ check "ddraw 16 bits: \"Blitter\" is logged" grep -qE '^Blitter=(hardware|no)' "
 check "ddraw 16 bits: \"Surface\" is logged" grep -qE '^Surface=(system|video)' "$ini"
 check "ddraw 16 bits: no presenter step failed" no_failed_step
 direct_draw_caption ddraw-16
+fade_show ddraw-16-fade "ddraw=1"
+check "ddraw 16 bits, fade=1500: several screenshots within a fade show a blend" [ "$blends" -ge 3 ]
+check "ddraw 16 bits, fade: no presenter step failed" no_failed_step
 
 # An 8-bit desktop: the set-up lists the modes and switches to the largest 16-bit one (listed
 # after the 32-bit mode of the same size); at the end the mode goes back to 8 bits, so that the

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/picture.h"
+#include "pipeline/backdrop.h"
+#include "present/placement.h"
 #include "present/gdi_presenter.h"
 
 namespace lumio::test {
@@ -261,6 +263,53 @@ TEST(FramebufferDisplay, WritesAPngThatImageMagickReadsBack) {
   }
   std::filesystem::remove(path);
   EXPECT_FALSE(display.WritePng("/nonexistent-folder/x.png"));
+}
+
+// The bars of a picture show its backdrop, the picture's own pixels are unchanged byte for
+// byte, and a picture drawn over an earlier backdrop leaves no trace of the earlier picture.
+TEST(FramebufferDisplay, PresenterShowsTheBackdropInTheBarsAndThePictureUnchanged) {
+  constexpr int kWidth = 320, kHeight = 200;
+  // A picture with detail (colours changing in both directions), so a blur shows.
+  const auto picture = SolidImage(90, 60, {});
+  std::vector<uint8_t> detailed = picture;
+  const PictureHeader header(detailed.data());
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 90; ++x) {
+      uint8_t* p = header.RowFromTop(y) + 3 * x;
+      p[0] = static_cast<uint8_t>(x * 255 / 89);
+      p[1] = static_cast<uint8_t>(y * 255 / 59);
+      p[2] = static_cast<uint8_t>((x / 10 + y / 10) % 2 * 200);
+    }
+  }
+  const std::vector<uint8_t> untouched = detailed;
+  BufferSlots slots;
+  const uint8_t* backdrop = MakeBackdrop(slots, detailed.data(), kWidth, kHeight);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(detailed, untouched);
+
+  FramebufferDisplay display(kWidth, kHeight);
+  Rect previous{0, 0, kWidth, kHeight};
+  const auto first = SolidImage(300, 190, {255, 255, 255});
+  PresentGdi(display, first.data(), kWidth, kHeight, previous, false, "", backdrop);
+  PresentGdi(display, detailed.data(), kWidth, kHeight, previous, false, "", backdrop);
+  EXPECT_EQ(previous, (Rect{0, 0, kWidth, kHeight}));
+  const PictureView shown(backdrop);
+  const PicturePlacement at = PlacePicture(90, 60, kWidth, kHeight);
+  int wrong = 0, distinct = 0;
+  Rgb last{};
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool inPicture = x >= at.x && x < at.x + 90 && y >= at.y && y < at.y + 60;
+      const uint8_t* p = inPicture ? header.RowFromTop(y - at.y) + 3 * (x - at.x)
+                                   : shown.RowFromTop(y) + 3 * x;
+      const Rgb expected{p[2], p[1], p[0]};
+      if (display.Pixel(x, y) != expected) ++wrong;
+      if (!inPicture && !(expected == last)) ++distinct;
+      last = expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(distinct, 100);  // the bars are not one colour
 }
 
 }  // namespace

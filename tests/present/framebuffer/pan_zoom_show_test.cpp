@@ -1,0 +1,89 @@
+// The Display presenter's pan and zoom: from the presentation on, a frame every 25 ms, each the
+// plan's view of the picture resampled into the picture's place, made from the presenter's own
+// copy (the next picture is decoded into the same memory meanwhile), never a transition that
+// holds back the next picture.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "base/picture.h"
+#include "platform/framebuffer/framebuffer_display.h"
+#include "present/gdi_presenter.h"
+#include "support/test_platform.h"
+
+namespace lumio::test {
+namespace {
+
+constexpr int kWidth = 200, kHeight = 150;
+
+// A picture whose every pixel differs from its neighbours, so any movement of the view shows.
+std::vector<uint8_t> Detailed(int width, int height, int salt) {
+  const auto layout = PlanPicture(width, height, 24);
+  std::vector<uint8_t> block(layout->totalBytes, 0);
+  WritePictureHeaders(block.data(), *layout, width, height, 24);
+  const PictureHeader header(block.data());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = header.RowFromTop(y) + 3 * x;
+      p[0] = static_cast<uint8_t>(x * 2 + salt);
+      p[1] = static_cast<uint8_t>(y * 3);
+      p[2] = static_cast<uint8_t>((x * y) % 251);
+    }
+  }
+  return block;
+}
+
+// The screen's pixels inside rect, as one list of bytes.
+std::vector<uint8_t> PixelsOf(const FramebufferDisplay& display, const Rect& rect) {
+  std::vector<uint8_t> pixels;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      const Rgb p = display.Pixel(x, y);
+      pixels.insert(pixels.end(), {p.r, p.g, p.b});
+    }
+  }
+  return pixels;
+}
+
+TEST(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
+  TempFolder folder;
+  const auto system = MakeSystemPlatform(folder.Native());
+  ManualClockPlatform clock(*system);
+  FramebufferDisplay display(kWidth, kHeight);
+  DisplayPresenter presenter(display, &clock);
+  OutputArea area{kWidth, kHeight, Rect{0, 0, kWidth, kHeight}};
+  area.motionMs = 1000;
+  auto picture = Detailed(120, 90, 0);  // at (40, 30)
+  const Rect place{40, 30, 160, 120};
+  clock.SetTick(100);
+  ASSERT_TRUE(presenter.Prepare(picture.data(), area));
+  ASSERT_TRUE(presenter.Present(picture.data(), area, false, ""));
+  EXPECT_TRUE(presenter.Animating());
+  EXPECT_FALSE(presenter.InTransition());  // the next picture is prepared meanwhile
+  EXPECT_EQ(presenter.MsUntilNextStep(), 25u);
+  // The next picture overwrites the memory of this one, as the decoders do.
+  picture = Detailed(120, 90, 99);
+
+  std::set<std::vector<uint8_t>> frames{PixelsOf(display, place)};
+  int drawn = display.PresentedFrames();
+  for (uint32_t ms = 25; ms <= 1000; ms += 25) {
+    clock.SetTick(100 + ms);
+    presenter.Step(area);
+    EXPECT_EQ(display.PresentedFrames(), ++drawn) << ms;
+    frames.insert(PixelsOf(display, place));
+  }
+  EXPECT_GE(frames.size(), 30u);  // the view moved at nearly every step
+  EXPECT_FALSE(presenter.Animating());
+  // Made from the copy: the overwritten memory's blue (x * 2 + 99) never appears at the
+  // picture's left edge, where the views keep near x = 0..10.
+  EXPECT_LT(display.Pixel(40, 60).b, 60);
+  EXPECT_EQ(display.Pixel(39, 60), Rgb{});  // nothing drawn outside the picture's place
+  clock.SetTick(1300);
+  presenter.Step(area);
+  EXPECT_EQ(display.PresentedFrames(), drawn);  // the end view stays
+}
+
+}  // namespace
+}  // namespace lumio::test
