@@ -12,6 +12,10 @@ start_environment() {
   pics=$work/pics
   mkdir -p "$shots" "$pics"
   export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # The dialogs come in the user's interface language, which Wine takes from LANG: the cases
+  # run in English unless a launch says otherwise.
+  export LANG=C.UTF-8
+  unset LC_ALL LC_MESSAGES
   if ! start_xvfb "${E2E_DISPLAY:-$(free_display)}" 24; then
     rm -rf "$work"
     echo "0 passed, 1 failed"
@@ -167,6 +171,10 @@ window_geometry() {
   xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (\"lumio.scr\"" | head -n 1 |
     sed -E 's/.* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\3 \4 \1 \2/'
 }
+
+# The folder picker's title in each language of the dialogs.
+picker_title_en="Select a folder"
+picker_title_ja="ﾌｫﾙﾀﾞｰの選択"
 
 # Size in dialog units of each dialog template, to turn dialog units into pixels whatever font
 # the dialog got.
