@@ -127,14 +127,26 @@ void CheckIniSet(lumio::fuzz::FuzzInput& in, std::string_view text) {
   CheckOtherLinesKept(text, after, section, {Lower(key)});
 }
 
-bool SameRecord(const lumio::Settings& a, const lumio::Settings& b) {
-  return a.path1 == b.path1 && a.path2 == b.path2 && a.last == b.last && a.full == b.full &&
-         a.shrink == b.shrink && a.level == b.level && a.stretch == b.stretch &&
-         a.trim == b.trim && a.typeSwitches == b.typeSwitches && a.count3 == b.count3 &&
-         a.count2 == b.count2 && a.count1 == b.count1 && a.sub3 == b.sub3 && a.sub2 == b.sub2 && a.sub1 == b.sub1 &&
-         a.interval == b.interval && a.continued == b.continued && a.repeat == b.repeat &&
-         a.slide == b.slide && a.name == b.name && a.ddraw == b.ddraw && a.mouse == b.mouse &&
-         a.exif == b.exif && a.smooth == b.smooth;
+// The section a save of record writes into an empty file: two records that save alike hold
+// the same saved settings, whatever keys the store has.
+std::string SavedText(const lumio::Settings& record) {
+  lumio::fuzz::MemoryPlatform platform;
+  lumio::SaveSettings(platform, record);
+  return platform.SettingsText();
+}
+
+// The keys a save writes, as the store names them (lower case), read from a save of the
+// defaults.
+const std::set<std::string>& SavedKeys() {
+  static const std::set<std::string> keys = [] {
+    std::set<std::string> names;
+    for (const std::string& line : Lines(SavedText(lumio::Settings()))) {
+      const size_t equals = line.find('=');
+      if (equals != std::string::npos) names.insert(Lower(Trimmed(line.substr(0, equals))));
+    }
+    return names;
+  }();
+  return keys;
 }
 
 }  // namespace
@@ -155,15 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumio::LoadSettings(platform, second);
   const bool texts = ReadsBackUnchanged(first.path1) && ReadsBackUnchanged(first.path2) &&
                      ReadsBackUnchanged(first.last);
-  if (texts && !SameRecord(first, second)) std::abort();
-  // The keys a save writes, as the record names them.
-  static const std::set<std::string> kSaved = {
-      "path1", "path2", "last",  "full",  "shrink", "level",    "stretch", "trim",
-      "bmp",   "b",     "glt",   "ibm",   "amp",    "dib",      "rle",     "mov",
-      "dir",   "cst",   "avi",   "jpg",   "pct",    "tif",      "mag",     "pcd",
-      "gif",   "count3", "count2", "count1", "sub3", "sub2",    "sub1",    "interval",
-      "continued", "repeat", "slide", "name", "ddraw", "mouse", "active", "max",
-      "png", "exif", "smooth"};
-  CheckOtherLinesKept(text, saved, lumio::kSettingsSection, kSaved);
+  if (texts && SavedText(first) != SavedText(second)) std::abort();
+  CheckOtherLinesKept(text, saved, lumio::kSettingsSection, SavedKeys());
   return 0;
 }

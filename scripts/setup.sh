@@ -10,7 +10,8 @@ LUMIO_PACKAGES=(
   libjpeg-turbo-progs libtiff-tools giflib-tools python3-pil
   libturbojpeg0-dev libstb-dev libgif-dev libtiff-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libfontconfig-dev fonts-ipafont-gothic fonts-symbola locales
-  libx11-dev libxext-dev xscreensaver libxml2-utils
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev xscreensaver libxml2-utils
+  xserver-xephyr x11-xserver-utils
   zlib1g-dev libz-mingw-w64-dev libspng-dev libimage-exiftool-perl
   ffmpeg libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )

@@ -86,6 +86,7 @@
 #define IDC_MORE_PNG 3100
 #define IDC_MORE_EXIF 3101
 #define IDC_MORE_SMOOTH 3102
+#define IDC_MORE_MONITORS 3103
 
 // Folder picker.
 #define IDC_PICKED_PATH 3029

@@ -42,6 +42,7 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"skip", &Settings::skip, 0, 0, 1},
     {"exif", &Settings::exif, 1, 0, 1},
     {"smooth", &Settings::smooth, 0, 0, 1},
+    {"monitors", &Settings::monitors, 0, 0, 3},
 };
 
 // The keys written by SaveSettings, in order: those before the type switches and those after.
@@ -67,6 +68,7 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"slide", &Settings::slide, nullptr}, {"name", &Settings::name, nullptr},
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
     {"exif", &Settings::exif, nullptr},   {"smooth", &Settings::smooth, nullptr},
+    {"monitors", &Settings::monitors, nullptr},
 };
 
 std::string ReadText(Platform& platform, std::string_view file, const char* key,

@@ -36,6 +36,9 @@ struct Settings {
   // Settings of the second configuration dialog ("More..."), loaded and saved after the others.
   int exif;    // 1: pictures are turned upright by their orientation tag
   int smooth;  // 1: reductions weigh every source pixel they cover
+  // Full screen on several monitors: 0 the show on the primary one and the others black, 1 a
+  // show of its own on each, 2 the same picture on each, 3 one show across them all.
+  int monitors;
   // Written by SaveSettings only, never read back.
   int active = 0;  // the active search path, 0 to 3
   int max = 0;     // the largest position of the run

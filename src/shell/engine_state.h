@@ -1,6 +1,6 @@
 // The slide-show engine's own state: the current step of the six-state machine, the counters
-// that let the next run continue where this one stopped, the display timing and the idle
-// animation.
+// that let the next run continue where this one stopped and the display timing (the idle
+// icon of each output is the output's).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,6 @@ struct IdleIcon {
 struct EngineState {
   EngineStep state = EngineStep::Start;
   uint32_t startTick = 0;  // tick count of the last display, or of state 0
-  IdleIcon icon;
   int found = 0;       // pictures and frames the dispatch handled in this show
   int skipTarget = 0;  // pictures at the start of the show passed over without being shown
   int position = 0;    // pictures passed in the current pass; saved as the path's count

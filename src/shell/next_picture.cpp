@@ -14,17 +14,34 @@
 namespace lumio {
 namespace {
 
-// Runs a picture through the pipeline into the picture to show.
+void ClearPictures(SaverContext& ctx) {
+  ctx.dispatch.pictureToShow = nullptr;
+  for (Output& output : ctx.outputs) output.picture = nullptr;
+}
+
+// Runs a picture through the pipeline into the picture to show of every output, zoomed for its
+// size; outputs of one size share the first one's zoom.
 void ShowDecoded(SaverContext& ctx, const DecodedPicture& decoded) {
   DispatchState& d = ctx.dispatch;
-  d.pictureToShow = nullptr;
+  ClearPictures(ctx);
   if (!decoded.picture) return;
   uint8_t* working = PrepareWorkingImage(ctx, decoded);
   if (!working) return;
   const Settings& s = ctx.settings;
-  Output& screen = ctx.outputs.front();
-  d.pictureToShow = SelectZoom(screen.scaled, working, screen.area.width, screen.area.height,
-                               s.stretch, s.full, s.shrink, d.zoomCaption);
+  std::string otherCaption;
+  for (auto output = ctx.outputs.begin(); output != ctx.outputs.end(); ++output) {
+    const auto same = std::find_if(ctx.outputs.begin(), output, [&](const Output& o) {
+      return o.area.width == output->area.width && o.area.height == output->area.height;
+    });
+    if (same != output) {
+      output->picture = same->picture;
+      continue;
+    }
+    std::string& caption = output == ctx.outputs.begin() ? d.zoomCaption : otherCaption;
+    output->picture = SelectZoom(output->scaled, working, output->area.width,
+                                 output->area.height, s.stretch, s.full, s.shrink, caption);
+  }
+  d.pictureToShow = ctx.outputs.front().picture;
 }
 
 DecodedPicture Placeholder(SaverContext& ctx) {

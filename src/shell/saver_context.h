@@ -26,8 +26,9 @@ struct SaverContext {
   Settings settings;  // the front end's, handed over at creation
   BufferSlots slots;
 
-  // One output today, the saver window. The pictures are zoomed for the first output's size
-  // and the idle icon bounces on it.
+  // The saver window, or the monitors of a show with the same picture on each. Every output
+  // has the picture zoomed for its own size and an idle icon of its own; the first output's
+  // zoom text goes into the caption.
   std::vector<Output> outputs = std::vector<Output>(1);
 
   EngineState engine;

@@ -24,10 +24,9 @@ Rect IconRect(const IdleIcon& icon) {
   return Rect{icon.x, icon.y, icon.x + kIconSide, icon.y + kIconSide};
 }
 
-void DrawIdleIcon(SaverContext& ctx) {
-  Output& output = ctx.outputs.front();
-  if (output.display) output.display->DrawIcon(ctx.engine.icon.x, ctx.engine.icon.y);
-  output.area.previous = IconRect(ctx.engine.icon);
+void DrawIdleIcon(Output& output) {
+  if (output.display) output.display->DrawIcon(output.icon.x, output.icon.y);
+  output.area.previous = IconRect(output.icon);
 }
 
 // Moves one coordinate of the icon by its step and turns it 29 pixels inside an edge.
@@ -48,34 +47,35 @@ void Start(SaverContext& ctx) {
   RestartOutputs(ctx);
   engine.startTick = ctx.platform.TickCount();
   const uint32_t direction = engine.startTick & 3;
-  engine.icon.dx = (direction & 2) ? -kIconStep : kIconStep;
-  engine.icon.dy = (direction & 1) ? -kIconStep : kIconStep;
-  const OutputArea& area = ctx.outputs.front().area;
-  engine.icon.x = (area.width - kIconSide) / 2;
-  engine.icon.y = (area.height - kIconSide) / 2;
-  DrawIdleIcon(ctx);
+  for (Output& output : ctx.outputs) {
+    IdleIcon& icon = output.icon;
+    icon.dx = (direction & 2) ? -kIconStep : kIconStep;
+    icon.dy = (direction & 1) ? -kIconStep : kIconStep;
+    icon.x = (output.area.width - kIconSide) / 2;
+    icon.y = (output.area.height - kIconSide) / 2;
+    DrawIdleIcon(output);
+  }
   engine.state = ctx.settings.slide == 0 ? EngineStep::IdleIcon : EngineStep::BeginShow;
 }
 
 // The prepared picture goes to every presenter at once, while the previous one is still on
 // screen (DirectDraw converts it into its back surface now). A failure ends the saver.
 void PrepareForDisplay(SaverContext& ctx) {
-  const uint8_t* picture = ctx.dispatch.pictureToShow;
-  if (!picture) return;
+  if (!ctx.dispatch.pictureToShow) return;
   for (Output& output : ctx.outputs) {
-    if (output.presenter && !output.presenter->Prepare(picture, output.area)) {
+    if (output.presenter && output.picture &&
+        !output.presenter->Prepare(output.picture, output.area)) {
       ctx.engine.closeRequested = true;
     }
   }
 }
 
 void PresentPicture(SaverContext& ctx) {
-  const uint8_t* picture = ctx.dispatch.pictureToShow;
-  if (!picture) return;
+  if (!ctx.dispatch.pictureToShow) return;
   const bool showName = ctx.settings.name != 0;
   for (Output& output : ctx.outputs) {
-    if (output.presenter &&
-        !output.presenter->Present(picture, output.area, showName, ctx.settings.last)) {
+    if (output.presenter && output.picture &&
+        !output.presenter->Present(output.picture, output.area, showName, ctx.settings.last)) {
       ctx.engine.closeRequested = true;
     }
   }
@@ -183,12 +183,12 @@ void AnimateIcon(SaverContext& ctx) {
     if (!IntervalPassed(ctx)) return;
     ctx.engine.holdingLastPicture = false;
   }
-  IdleIcon& icon = ctx.engine.icon;
-  Output& output = ctx.outputs.front();
-  if (output.display) output.display->FillBlack(output.area.previous);
-  Bounce(icon.x, icon.dx, output.area.width);
-  Bounce(icon.y, icon.dy, output.area.height);
-  DrawIdleIcon(ctx);
+  for (Output& output : ctx.outputs) {
+    if (output.display) output.display->FillBlack(output.area.previous);
+    Bounce(output.icon.x, output.icon.dx, output.area.width);
+    Bounce(output.icon.y, output.icon.dy, output.area.height);
+    DrawIdleIcon(output);
+  }
 }
 
 }  // namespace
@@ -237,7 +237,10 @@ ShowReport OnSaverDestroy(SaverContext& ctx) {
   ReleaseProbedFile(ctx);
   ctx.dispatch.pictureToShow = nullptr;
   ctx.slots.ReleaseSlots();
-  for (Output& output : ctx.outputs) output.scaled.ReleaseSlots();
+  for (Output& output : ctx.outputs) {
+    output.picture = nullptr;
+    output.scaled.ReleaseSlots();
+  }
   return ShowReport{ctx.engine.shown, ctx.walk.activePath, ctx.engine.position,
                     ctx.engine.maximum, ctx.settings.last};
 }

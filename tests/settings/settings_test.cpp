@@ -16,7 +16,7 @@ std::vector<int> Numbers(const Settings& s) {
                               s.count3,   s.count2,    s.count1, s.sub3,    s.sub2,
                               s.sub1,     s.interval,  s.continued, s.repeat, s.slide,
                               s.name,     s.ddraw,     s.mouse,  s.skip,    s.exif,
-                              s.smooth};
+                              s.smooth,   s.monitors};
   numbers.insert(numbers.end(), s.typeSwitches.begin(), s.typeSwitches.end());
   return numbers;
 }
@@ -64,7 +64,7 @@ TEST_F(SettingsStore, AMissingFileGivesTheDefaults) {
       {on(TypeSwitchIndex("pcd")), 1},
       {on(TypeSwitchIndex("gif")), 1},
       {on(TypeSwitchIndex("png")), 1},
-      {s.exif, 1},  {s.smooth, 0},
+      {s.exif, 1},  {s.smooth, 0}, {s.monitors, 0},
       {s.sub1, 1},  {s.sub2, 1}, {s.sub3, 1},
       {s.full, 0},    {s.shrink, 0}, {s.trim, 0},    {s.count1, 0}, {s.count2, 0},
       {s.count3, 0},  {s.continued, 0}, {s.repeat, 0}, {s.name, 0}, {s.ddraw, 0},
@@ -91,6 +91,7 @@ TEST_F(SettingsStore, StoredValuesAreKeptWithinTheirRanges) {
       {"count2", "-3", &Settings::count2, 0},     {"repeat", "7", &Settings::repeat, 1},
       {"count1", "12abc", &Settings::count1, 12}, {"interval", "x5", &Settings::interval, 0},
       {"interval", "+7", &Settings::interval, 7}, {"skip", "5", &Settings::skip, 1},
+      {"monitors", "4", &Settings::monitors, 3}, {"monitors", "2", &Settings::monitors, 2},
   };
   for (const Case& c : cases) {
     WriteIni(std::string("[Screen Saver.Lumio]\r\n") + c.key + "=" + c.stored + "\r\n");
@@ -133,7 +134,7 @@ TEST_F(SettingsStore, SaveWritesEveryKeyInOrderButSkipAndOffset) {
                          "pct",    "tif",    "mag",    "pcd",     "gif",    "png",    "active",
                          "count3", "count2", "count1", "sub3",    "sub2",   "sub1",   "max",
                          "continued", "repeat", "slide", "name",  "ddraw",  "mouse",  "exif",
-                         "smooth"};
+                         "smooth", "monitors"};
   size_t at = ini.find("skip=1");  // the two hand-written keys come first and stay
   ASSERT_NE(at, std::string::npos);
   for (const char* key : order) {

@@ -65,8 +65,8 @@ TEST(IdleIconTest, InitialStepComesFromTheTwoLowBitsOfTheTick) {
     SaverContext& ctx = h.Create(640, 480);
     h.clock.SetTick(c.tick);
     SlideShowTick(ctx);
-    EXPECT_EQ(ctx.engine.icon.dx, c.dx) << c.tick;
-    EXPECT_EQ(ctx.engine.icon.dy, c.dy) << c.tick;
+    EXPECT_EQ(ctx.outputs.front().icon.dx, c.dx) << c.tick;
+    EXPECT_EQ(ctx.outputs.front().icon.dy, c.dy) << c.tick;
   }
 }
 
@@ -87,12 +87,12 @@ TEST(IdleIconTest, ReversesTwentyNinePixelsInsideTheEdges) {
     h.SetKey("slide", 0);
     SaverContext& ctx = h.Create(640, 480);
     SlideShowTick(ctx);
-    ctx.engine.icon = IdleIcon{c.x, c.y, c.dx, c.dy};
+    ctx.outputs.front().icon = IdleIcon{c.x, c.y, c.dx, c.dy};
     SlideShowTick(ctx);
-    EXPECT_EQ(ctx.engine.icon.x, c.expectX) << c.x;
-    EXPECT_EQ(ctx.engine.icon.dx, c.expectDx) << c.x;
-    EXPECT_EQ(ctx.engine.icon.y, c.expectY) << c.y;
-    EXPECT_EQ(ctx.engine.icon.dy, c.expectDy) << c.y;
+    EXPECT_EQ(ctx.outputs.front().icon.x, c.expectX) << c.x;
+    EXPECT_EQ(ctx.outputs.front().icon.dx, c.expectDx) << c.x;
+    EXPECT_EQ(ctx.outputs.front().icon.y, c.expectY) << c.y;
+    EXPECT_EQ(ctx.outputs.front().icon.dy, c.expectDy) << c.y;
     EXPECT_EQ(ctx.outputs.front().area.previous.left, c.expectX);
     EXPECT_EQ(ctx.outputs.front().area.previous.bottom, c.expectY + 32);
   }

@@ -33,6 +33,7 @@ constexpr Row kRows[] = {
     {3100, Control::CheckBox, "png", nullptr},
     {3101, Control::CheckBox, "exif", nullptr},
     {3102, Control::CheckBox, "smooth", nullptr},
+    {3103, Control::Edit, "monitors", "2"},
 };
 
 std::map<std::string, std::string> KeysOf(const std::string& text) {
@@ -107,6 +108,7 @@ TEST_F(MoreDialog, ShowsTheDefaults) {
   EXPECT_EQ(KeysOf(baseline).at("png"), "1");
   EXPECT_EQ(KeysOf(baseline).at("exif"), "1");
   EXPECT_EQ(KeysOf(baseline).at("smooth"), "0");
+  EXPECT_EQ(KeysOf(baseline).at("monitors"), "0");
 }
 
 TEST_F(MoreDialog, EachControlChangesExactlyItsOwnKeyWhenBothDialogsSayOk) {

@@ -50,6 +50,8 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
       {"--interval", "-1"},
       {"--interval", "3s"},
       {"--stretch", ""},
+      {"--monitors", "4"},
+      {"--monitors", "-1"},
       {"-window-id", "0"},
       {"-window-id", "0xZZ"},
       {"-window-id", "12abc"},
@@ -71,7 +73,7 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
 
 TEST(HackOptions, OverrideTheFileForTheRun) {
   const auto options = Parse({"--path", "/pics", "--interval", "10", "--stretch", "4", "--shrink",
-                              "--full", "--names", "--trim", "--repeat"});
+                              "--full", "--names", "--trim", "--repeat", "--monitors", "2"});
   ASSERT_TRUE(options);
   Settings settings;
   settings.path1 = "/file/one";
@@ -89,6 +91,7 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.name, 1);
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
+  EXPECT_EQ(settings.monitors, 2);
 }
 
 TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {

@@ -151,6 +151,50 @@ read -r l t w h c <<<"$(centred "$inside" 0 0 500 300)"
 check "after a resize the next picture is centred in the new size" is_placed resized "$l" "$t" "$w" "$h" "$c"
 end_hack
 
+# --- --fullscreen on two monitors: Xephyr's two 640 x 480 screens joined by Xinerama -------
+# Each "monitors" value judged by one screenshot taken after the root window was painted
+# magenta, which must show nowhere. The walk lists blue.jpg first.
+if command -v Xephyr >/dev/null && command -v xsetroot >/dev/null; then
+  saved_display=$DISPLAY
+  DISPLAY=$saved_display Xephyr -displayfd 4 -screen 640x480+0+0 -screen 640x480+640+0 \
+    +xinerama -nolisten tcp 4>"$work/xephyr.fd" >"$work/xephyr.log" 2>&1 &
+  xephyr_pid=$!
+  started+=("$xephyr_pid")
+  for _ in $(seq 50); do [ -s "$work/xephyr.fd" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n 1 "$work/xephyr.fd")
+  desktop_shown() {
+    [ "$($convert "$work/$1.png" -fuzz 4% -fill white -opaque '#ff00ff' -fill black \
+      +opaque white -format '%[fx:mean]' info:)" != 0 ]
+  }
+  # monitors_run VALUE: the first picture on screen, the root painted, a screenshot.
+  monitors_run() {
+    start_hack "$work/monitors$1.log" --fullscreen --path "$pics" --interval 5 --monitors "$1"
+    wait_for "$work/monitors$1.log" "picture [0-9]*:" 10
+    xsetroot -solid '#ff00ff'
+    sleep 0.3
+    shot "monitors$1"
+    end_hack
+  }
+  monitors_run 0
+  check "monitors 0: the show on the primary monitor" [ "$(pixel monitors0 320 240)" = blue ]
+  check "monitors 0: the other monitor is black" [ "$(pixel monitors0 960 240)" = black ]
+  check "monitors 0: nothing of the desktop" not desktop_shown monitors0
+  monitors_run 1
+  check "monitors 1: a show on the primary monitor" [ "$(pixel monitors1 320 240)" = blue ]
+  check "monitors 1: the other's show starts with the next picture" \
+    [ "$(pixel monitors1 960 240)" = red ]
+  monitors_run 2
+  check "monitors 2: the same picture centred on each monitor" \
+    is_placed monitors2 800 140 320 200 blue
+  check "monitors 2: ... and on the primary" is_placed monitors2 160 140 320 200 blue
+  check "monitors 2: nothing of the desktop" not desktop_shown monitors2
+  monitors_run 3
+  check "monitors 3: one picture centred across both" is_placed monitors3 480 140 320 200 blue
+  check "monitors 3: nothing of the desktop" not desktop_shown monitors3
+  kill "$xephyr_pid" 2>/dev/null
+  export DISPLAY=$saved_display
+fi
+
 # --- the install target puts the hack and its settings file where XScreenSaver looks --------
 DESTDIR=$work/stage cmake --install "$build" >/dev/null
 check "install: /usr/libexec/xscreensaver/lumio-x11" [ -x "$work/stage/usr/libexec/xscreensaver/lumio-x11" ]

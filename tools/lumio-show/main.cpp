@@ -11,6 +11,7 @@
 #include "present/gdi_presenter.h"
 #include "settings/settings.h"
 #include "shell/file_path.h"
+#include "shell/monitor_shows.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
 #include "show_options.h"
@@ -75,36 +76,56 @@ int RunShow(const ShowOptions& options) {
   std::string problem;
   if (!ShowSettings(options, platform, settings, problem)) return Fail(problem);
 
-  FramebufferDisplay display(options.width, options.height);
+  if (options.monitors) settings.monitors = *options.monitors;
+  // The screen is the rectangle around the monitors, its corner (0, 0).
+  Rect screen{0, 0, options.width, options.height};
+  std::vector<Rect> monitors;
+  if (!options.screens.empty()) {
+    screen = Rect{};
+    for (const Rect& r : options.screens) screen = Union(screen, r);
+    for (const Rect& r : options.screens) {
+      monitors.push_back({r.left - screen.left, r.top - screen.top, r.right - screen.left,
+                          r.bottom - screen.top});
+    }
+  }
+  const int width = screen.right - screen.left, height = screen.bottom - screen.top;
+  FramebufferDisplay display(width, height);
   if (!display.HasFont()) {
     std::fprintf(stderr, "lumio-show: no caption font at %s\n", kDefaultCaptionFont);
   }
   SaverContext ctx(platform);
-  DisplayPresenter presenter(display);
-  AttachOutput(ctx.outputs.front(), &display, &presenter, options.width, options.height);
-  OnSaverCreate(ctx, settings);
+  MonitorShows shows = CreateMonitorShows(ctx, display, width, height, monitors, settings);
+  const auto showingIdleIcon = [&] {
+    bool idle = IsShowingIdleIcon(ctx);
+    for (const auto& other : shows.others) idle = idle && IsShowingIdleIcon(*other);
+    return idle;
+  };
 
-  int frames = 0;
+  int frames = 0;      // the screens written
+  int drawn = 0;       // pictures drawn on them
   long ticksWithoutFrame = 0;
   uint32_t firstFrameMs = 0;  // simulated time from the start to the first presented frame
-  while (frames < options.frames && !IsShowingIdleIcon(ctx)) {
+  while (frames < options.frames && !showingIdleIcon()) {
     SlideShowTick(ctx);
+    for (const auto& other : shows.others) SlideShowTick(*other);
     platform.Advance(kTickPeriodMs);
-    if (display.PresentedFrames() == frames) {
+    if (display.PresentedFrames() == drawn) {
       if (++ticksWithoutFrame > kMaxTicksWithoutFrame) break;
       continue;
     }
     ticksWithoutFrame = 0;
     if (frames == 0) firstFrameMs = platform.TickCount() - kTickPeriodMs - kStartTick;
-    frames = display.PresentedFrames();
+    drawn = display.PresentedFrames();
+    ++frames;
     const std::string path = FramePath(options.outDir, frames);
     if (!display.WritePng(path)) return Fail("cannot write " + path);
     std::printf("frame %04d: %s\n", frames, ctx.settings.last.c_str());
     std::fflush(stdout);
   }
+  for (const auto& other : shows.others) OnSaverDestroy(*other);
   OnSaverDestroy(ctx);  // nothing of the run is saved
   std::fprintf(stderr, "lumio-show: %d frame%s, %s", frames, frames == 1 ? "" : "s",
-               IsShowingIdleIcon(ctx) ? "ended with the idle icon" : "stopped");
+               showingIdleIcon() ? "ended with the idle icon" : "stopped");
   if (frames > 0) {
     std::fprintf(stderr, "; first frame after %u.%02u s of simulated time", firstFrameMs / 1000,
                  firstFrameMs % 1000 / 10);

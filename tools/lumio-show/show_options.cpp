@@ -27,6 +27,33 @@ bool ParseSize(std::string_view text, ShowOptions& options) {
   return true;
 }
 
+// A whole decimal number from 0 to limit.
+std::optional<int> ParseNumber(std::string_view text, int limit) {
+  if (text == "0") return 0;
+  return ParseCount(text, limit);
+}
+
+// "WxH+X+Y,..." with sides from 1 to 16384 and corners from 0 to 16384.
+bool ParseScreens(std::string_view text, ShowOptions& options) {
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view one = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    const size_t x = one.find('x'), plus = one.find('+'), plus2 = one.rfind('+');
+    if (x == std::string_view::npos || plus == std::string_view::npos || plus2 == plus ||
+        x > plus) {
+      return false;
+    }
+    const auto width = ParseCount(one.substr(0, x), 16384);
+    const auto height = ParseCount(one.substr(x + 1, plus - x - 1), 16384);
+    const auto left = ParseNumber(one.substr(plus + 1, plus2 - plus - 1), 16384);
+    const auto top = ParseNumber(one.substr(plus2 + 1), 16384);
+    if (!width || !height || !left || !top) return false;
+    options.screens.push_back(Rect{*left, *top, *left + *width, *top + *height});
+  }
+  return !options.screens.empty();
+}
+
 }  // namespace
 
 std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args,
@@ -35,7 +62,8 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue =
-        arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out";
+        arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out" ||
+        arg == "--screens" || arg == "--monitors";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -56,6 +84,18 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.frames = *frames;
+    } else if (arg == "--screens") {
+      if (!ParseScreens(args[++i], options)) {
+        error = "--screens wants WxH+X+Y,..., for example 640x480+0+0,640x480+640+0";
+        return std::nullopt;
+      }
+    } else if (arg == "--monitors") {
+      const auto monitors = ParseNumber(args[++i], 3);
+      if (!monitors) {
+        error = "--monitors wants 0, 1, 2 or 3";
+        return std::nullopt;
+      }
+      options.monitors = *monitors;
     } else if (arg == "--out") {
       options.outDir = args[++i];
     } else if (arg.size() > 1 && arg[0] == '-') {

@@ -4,13 +4,16 @@
 // them, the position only for a folder that is the file's own.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/posix/posix_platform.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_window.h"
 #include "present/gdi_presenter.h"
+#include "shell/monitor_shows.h"
 #include "shell/saver_context.h"
 #include "shell/slide_show.h"
 #include "shell/x11/hack_loop.h"
@@ -44,10 +47,22 @@ int RunSaver(const HackOptions& options) {
   ApplyHackOptions(options, run);
   SaverContext ctx(platform);
   DisplayPresenter presenter(display);
-  AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
-  OnSaverCreate(ctx, run);
-  RunHack(ctx, *window, display, stopFd, options.trace);
-  // The command line's settings were for this run only.
+  // A window of its own over the whole screen follows the monitors; any other keeps one show.
+  std::optional<MonitorShows> monitors;
+  const std::vector<Rect> screens = options.target == WindowTarget::OwnFullScreen
+                                        ? ListX11Monitors(window->Native())
+                                        : std::vector<Rect>{};
+  if (screens.size() >= 2) {
+    monitors = CreateMonitorShows(ctx, display, window->Width(), window->Height(), screens, run);
+  } else {
+    AttachOutput(ctx.outputs.front(), &display, &presenter, window->Width(), window->Height());
+    OnSaverCreate(ctx, run);
+  }
+  RunHack(ctx, monitors ? &*monitors : nullptr, *window, display, stopFd, options.trace);
+  if (monitors) {
+    for (const auto& other : monitors->others) OnSaverDestroy(*other);
+  }
+  // The command line's settings were for this run only; the first show's position is saved.
   const Settings saved = SettingsToSave(fromFile, run, OnSaverDestroy(ctx));
   // One write of the settings file, so a stop signal is answered at once.
   platform.BeginProfileBatch();

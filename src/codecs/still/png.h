@@ -1,7 +1,7 @@
 // PNG pictures: every colour type and bit depth, all five filters, Adam7 interlacing, PLTE and
 // tRNS. Alpha and transparent colours are composited over black; 16-bit samples keep their high
-// byte. The image data is inflated by zlib. Palette pictures become 8-bit decoded pictures with
-// their palette, all others 24-bit ones.
+// byte. The image data is inflated by the shared inflater (base/inflate.h). Palette pictures
+// become 8-bit decoded pictures with their palette, all others 24-bit ones.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,6 @@
 #include "codecs/still/png_chunks.h"
 
-#include <zlib.h>
-
+#include "base/crc32.h"
 #include "codecs/still/png.h"
 
 namespace lumio {
@@ -46,7 +45,7 @@ std::optional<Chunk> ChunkAt(const ByteReader& file, uint64_t at) {
 // The CRC of a complete chunk at at covers its type and data.
 bool CrcMatches(const ByteReader& file, uint64_t at, const Chunk& chunk) {
   const uint8_t* covered = file.PointerAt(at + 4, uint64_t{chunk.length} + 4);
-  const uLong crc = crc32(0, covered, chunk.length + 4);
+  const uint32_t crc = Crc32(0, covered, chunk.length + 4);
   return crc == file.U32BeAt(at + 8 + chunk.length);
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "codecs/still/tiff_inflate.h"
+#include "base/inflate.h"
 #include "codecs/still/tiff_rows.h"
 
 namespace lumio {

@@ -41,9 +41,24 @@ void FramebufferDisplay::Resize(int width, int height) {
   pixels_ = std::move(pixels);
   width_ = width;
   height_ = height;
+  clip_.reset();
 }
 
-Rect FramebufferDisplay::Clip(const Rect& rect) const { return lumio::Clip(rect, width_, height_); }
+void FramebufferDisplay::SetClip(const Rect* area) {
+  if (area) {
+    clip_ = lumio::Clip(*area, width_, height_);
+  } else {
+    clip_.reset();
+  }
+}
+
+Rect FramebufferDisplay::Clip(const Rect& rect) const {
+  const Rect clipped = lumio::Clip(rect, width_, height_);
+  if (!clip_) return clipped;
+  const Rect inside{std::max(clipped.left, clip_->left), std::max(clipped.top, clip_->top),
+                    std::min(clipped.right, clip_->right), std::min(clipped.bottom, clip_->bottom)};
+  return IsEmpty(inside) ? Rect{} : inside;
+}
 
 Rgb FramebufferDisplay::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
@@ -66,10 +81,11 @@ void FramebufferDisplay::DrawPicture(int x, int y, const uint8_t* workingImage) 
   const int64_t height = picture.Height();
   if (picture.BitsPerPixel() != 24 || width <= 0 || height <= 0) return;
   // 64-bit bounds, so a large picture far off the surface cannot overflow.
-  const int64_t left = std::max<int64_t>(x, 0);
-  const int64_t top = std::max<int64_t>(y, 0);
-  const int64_t right = std::min<int64_t>(int64_t{x} + width, width_);
-  const int64_t bottom = std::min<int64_t>(int64_t{y} + height, height_);
+  const Rect surface = clip_ ? *clip_ : Rect{0, 0, width_, height_};
+  const int64_t left = std::max<int64_t>(x, surface.left);
+  const int64_t top = std::max<int64_t>(y, surface.top);
+  const int64_t right = std::min<int64_t>(int64_t{x} + width, surface.right);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + height, surface.bottom);
   if (left >= right || top >= bottom) return;
 
   const uint64_t stride = RowStride(static_cast<uint64_t>(width), 24);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display_region.h"
 #include "platform/framebuffer/caption_font.h"
 #include "platform/framebuffer/module_icon.h"
 
@@ -20,7 +20,7 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-class FramebufferDisplay : public Display {
+class FramebufferDisplay : public ClippedDisplay {
  public:
   // A black width x height surface.
   FramebufferDisplay(int width, int height, const std::string& fontPath = kDefaultCaptionFont,
@@ -32,6 +32,7 @@ class FramebufferDisplay : public Display {
   TextSize MeasureText(std::string_view text) override;
   void WriteText(int x, int y, std::string_view text) override;
   int BitsPerPixel() override { return 24; }
+  void SetClip(const Rect* area) override;
 
   // A new surface size. What was drawn stays centred on the new surface (cut where it no longer
   // fits); the area gained is black.
@@ -53,7 +54,7 @@ class FramebufferDisplay : public Display {
   bool WritePng(const std::string& path) const;
 
  private:
-  // The surface rectangle intersected with rect; empty when they do not meet.
+  // The surface rectangle (or the clip) intersected with rect; empty when they do not meet.
   Rect Clip(const Rect& rect) const;
   uint8_t* At(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 3]; }
 
@@ -63,6 +64,7 @@ class FramebufferDisplay : public Display {
   CaptionFont font_;
   std::optional<IconImage> icon_;
   int presentedFrames_ = 0;
+  std::optional<Rect> clip_;  // inside the surface
 };
 
 }  // namespace lumio

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/display_region.h"
 #include "platform/framebuffer/framebuffer_display.h"
 #include "platform/x11/x11_window.h"
 
 namespace lumio {
 
-class X11Display : public Display {
+class X11Display : public ClippedDisplay {
  public:
   X11Display(const NativeWindow& window, int width, int height);
   ~X11Display() override;
@@ -33,6 +33,7 @@ class X11Display : public Display {
   TextSize MeasureText(std::string_view text) override;
   void WriteText(int x, int y, std::string_view text) override;
   int BitsPerPixel() override { return depth_; }
+  void SetClip(const Rect* area) override { frame_.SetClip(area); }
 
   // A new window size: the drawing stays centred and the whole window is sent again.
   void Resize(int width, int height);

@@ -20,6 +20,7 @@ constexpr MoreControl kMoreControls[] = {
      [](Settings& s) -> int& { return s.typeSwitches[TypeSwitchIndex("png")]; }},
     {IDC_MORE_EXIF, ControlKind::CheckBox, [](Settings& s) -> int& { return s.exif; }},
     {IDC_MORE_SMOOTH, ControlKind::CheckBox, [](Settings& s) -> int& { return s.smooth; }},
+    {IDC_MORE_MONITORS, ControlKind::NumberEdit, [](Settings& s) -> int& { return s.monitors; }},
 };
 
 void ShowControls(HWND dialog, Settings& s) {

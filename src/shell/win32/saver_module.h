@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "present/direct_draw_presenter.h"
 #include "present/gdi_presenter.h"
@@ -18,6 +19,13 @@ namespace lumio {
 
 inline constexpr char kSaverClassName[] = "WindowsScreenSaverClass";
 inline constexpr char kSaverTitle[] = "Lumio";
+
+// A window on a monitor other than the saver window's: black, or drawn on by an output.
+struct MonitorWindow {
+  HWND window = nullptr;
+  std::unique_ptr<GdiDisplay> display;
+  std::unique_ptr<DisplayPresenter> presenter;
+};
 
 struct SaverModule {
   explicit SaverModule(Platform& platform) : context(platform) {}
@@ -51,7 +59,11 @@ struct SaverModule {
   // The module's own settings record: what the dialog edits, what the engine is handed at the
   // window's creation, and what is saved, with the engine's report, at its destruction.
   Settings settings;
-  SaverContext context;
+  SaverContext context;  // the show of the saver window, the primary monitor's
+  // Full screen on several monitors: the windows on the others, and (a show on each monitor)
+  // their shows, which share nothing with the first but the platform.
+  std::vector<MonitorWindow> monitorWindows;
+  std::vector<std::unique_ptr<SaverContext>> otherShows;
 };
 
 // Loads string resources 1007, 1001 and 1002 into the module's texts.

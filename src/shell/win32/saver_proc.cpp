@@ -1,5 +1,6 @@
 #include "resource_ids.h"
 #include "shell/slide_show.h"
+#include "shell/win32/monitor_layout.h"
 #include "shell/win32/saver_direct_draw.h"
 #include "shell/win32/saver_windows.h"
 
@@ -33,6 +34,7 @@ void OnDestroy(SaverModule& module, HWND window) {
   RecordShowReport(OnSaverDestroy(module.context), module.settings);
   // A failed save has nobody to tell while the saver ends.
   SaveSettings(module.context.platform, module.settings);
+  ReleaseMonitors(module);
   AttachOutput(module.context.outputs.front(), nullptr, nullptr, 0, 0);
   module.gdiPresenter.reset();
   module.display.reset();
@@ -42,7 +44,7 @@ void OnMouseMove(SaverModule& module) {
   POINT cursor{};
   GetCursorPos(&cursor);
   if (module.pointer.MovedTooFar(cursor.x, cursor.y)) {
-    OnSaverCommand(module.context, EngineCommand::End);
+    SendSaverCommand(module, EngineCommand::End);
   }
 }
 
@@ -55,12 +57,12 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      OnSaverCommand(module->context, CommandOfButton());
+      SendSaverCommand(*module, CommandOfButton());
       PostCloseIfRequested(*module, window);
       break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-      OnSaverCommand(module->context, CommandOfKey(static_cast<uint32_t>(wParam)));
+      SendSaverCommand(*module, CommandOfKey(static_cast<uint32_t>(wParam)));
       PostCloseIfRequested(*module, window);
       break;
     case WM_MOUSEMOVE:

@@ -5,6 +5,7 @@
 #include "resource_ids.h"
 #include "settings/win32/config_dialog.h"
 #include "shell/slide_show.h"
+#include "shell/win32/monitor_layout.h"
 #include "shell/win32/saver_direct_draw.h"
 
 namespace lumio {
@@ -37,6 +38,7 @@ void CALLBACK SaverTimerProc(HWND window, UINT, UINT_PTR, DWORD) {
   SaverModule* module = ModuleOfWindow(window);
   if (module == nullptr) return;
   SlideShowTick(module->context);
+  if (TickOtherShows(*module)) module->context.engine.closeRequested = true;
   PostCloseIfRequested(*module, window);
 }
 
@@ -72,6 +74,7 @@ int CreateSaverWindow(SaverModule& module, int showState) {
   SetFocus(window);
   ShowCursor(FALSE);
   SetUpSaverDirectDraw(module);
+  SetUpMonitors(module);
   ArmTickTimer(window);
   return 1;
 }

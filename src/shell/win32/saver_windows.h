@@ -8,7 +8,8 @@
 
 namespace lumio {
 
-// Full-screen mode: a topmost popup over the whole screen, cursor hidden. 1 on success.
+// Full-screen mode: a topmost popup over the whole screen, cursor hidden, and the other
+// monitors covered as the "monitors" setting says. 1 on success.
 int CreateSaverWindow(SaverModule& module, int showState);
 // Window mode: the configuration dialog, then an ordinary overlapped window. 1 on success; 0
 // when the dialog was cancelled or the window could not be made.

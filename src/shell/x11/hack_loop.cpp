@@ -22,12 +22,36 @@ struct Input {
 };
 
 // Applies the window's events; the reason to end, if one came.
-std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, SaverContext& ctx,
+// The show and the shows beside it on other monitors.
+struct Shows {
+  SaverContext& first;
+  const MonitorShows* monitors;
+
+  void Command(EngineCommand command) {
+    OnSaverCommand(first, command);
+    if (monitors) {
+      for (const auto& other : monitors->others) OnSaverCommand(*other, command);
+    }
+  }
+  bool TakeCloseRequest() {
+    bool close = std::exchange(first.engine.closeRequested, false);
+    if (monitors) {
+      for (const auto& other : monitors->others) {
+        close |= std::exchange(other->engine.closeRequested, false);
+      }
+    }
+    return close;
+  }
+};
+
+std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, Shows& shows,
                                     X11Display& display, Input& input) {
+  SaverContext& ctx = shows.first;
   using Kind = WindowEvent::Kind;
   for (const WindowEvent& event : events) {
     switch (event.kind) {
       case Kind::Resized:
+        if (shows.monitors) break;  // a full-screen window keeps its monitors
         OnOutputResize(ctx.outputs.front(), event.width, event.height);
         display.Resize(event.width, event.height);
         break;
@@ -36,20 +60,20 @@ std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, Save
         break;
       case Kind::KeyOrButton:
         if (input.endsOnInput) {
-          OnSaverCommand(ctx, event.key != 0 ? CommandOfKey(static_cast<uint32_t>(event.key))
-                                             : CommandOfButton());
+          shows.Command(event.key != 0 ? CommandOfKey(static_cast<uint32_t>(event.key))
+                                       : CommandOfButton());
         }
         break;
       case Kind::PointerMoved:
         if (input.endsOnMouse && input.anchor.MovedTooFar(event.x, event.y)) {
-          OnSaverCommand(ctx, EngineCommand::End);
+          shows.Command(EngineCommand::End);
         }
         break;
       case Kind::CloseRequested:
       case Kind::Gone:
         return HackEnd::Closed;
     }
-    if (std::exchange(ctx.engine.closeRequested, false)) return HackEnd::Input;
+    if (shows.TakeCloseRequest()) return HackEnd::Input;
   }
   return std::nullopt;
 }
@@ -88,8 +112,9 @@ class Trace {
 
 }  // namespace
 
-HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int stopFd,
-                bool trace) {
+HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& window,
+                X11Display& display, int stopFd, bool trace) {
+  Shows shows{ctx, monitors};
   Platform& platform = ctx.platform;
   Input input{window.OwnsWindow(), window.OwnsWindow() && ctx.settings.mouse == 0, {}};
   int x = 0, y = 0;
@@ -101,12 +126,15 @@ HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int s
   for (;;) {
     events.clear();
     window.TakeEvents(events);
-    if (const auto end = HandleEvents(events, ctx, display, input)) return *end;
+    if (const auto end = HandleEvents(events, shows, display, input)) return *end;
 
     uint32_t now = platform.TickCount();
     if (MillisecondsUntil(due, now) == 0) {
       timings.BeforeTick(ctx, now);
       SlideShowTick(ctx);
+      if (monitors) {
+        for (const auto& other : monitors->others) SlideShowTick(*other);
+      }
       now = platform.TickCount();
       timings.AfterTick(ctx, now);
       due = NextTickDue(due, now);

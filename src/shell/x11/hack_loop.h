@@ -4,6 +4,7 @@
 
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window.h"
+#include "shell/monitor_shows.h"
 #include "shell/saver_context.h"
 
 namespace lumio {
@@ -15,9 +16,11 @@ enum class HackEnd {
 };
 
 // Runs the show created in ctx (display is ctx's display, drawing into window) until it ends.
-// stopFd is the descriptor of CatchStopSignals. With trace, one line per picture shown goes to
-// standard error.
-HackEnd RunHack(SaverContext& ctx, X11Window& window, X11Display& display, int stopFd,
-                bool trace);
+// With monitors (a full-screen window over several monitors) the outputs keep their monitors'
+// sizes and the other shows run beside ctx; without, ctx's one output follows the window's
+// size. stopFd is the descriptor of CatchStopSignals. With trace, one line per picture shown
+// goes to standard error.
+HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& window,
+                X11Display& display, int stopFd, bool trace);
 
 }  // namespace lumio

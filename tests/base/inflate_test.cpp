@@ -1,22 +1,24 @@
 // Our inflater against zlib's deflater: every level and strategy over data that makes long
-// codes, short and long matches and many blocks; streams cut short, outputs too small, damage.
+// codes, short and long matches and many blocks; streams cut short, outputs too small, damage;
+// streams whose input comes in pieces and whose output is asked for in parts.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "codecs/still/tiff_inflate.h"
+#include "base/inflate.h"
 
 namespace lumio {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Compress(const Bytes& raw, int level, int strategy) {
+Bytes Compress(const Bytes& raw, int level, int strategy, int windowBits = 15) {
   z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, 15, 8, strategy);
+  deflateInit2(&z, level, Z_DEFLATED, windowBits, 8, strategy);
   Bytes out(deflateBound(&z, static_cast<uLong>(raw.size())));
   z.next_in = const_cast<Bytef*>(raw.data());
   z.avail_in = static_cast<uInt>(raw.size());
@@ -37,7 +39,7 @@ Bytes Sample(size_t size, uint32_t seed) {
     switch (random() % 4) {
       case 0:
         for (int i = 0; i < 3000; ++i) {
-          uint32_t v = random();
+          const auto v = static_cast<uint32_t>(random());
           data.push_back(static_cast<uint8_t>(__builtin_ctz(v | 0x10000) * 13 + (v >> 28)));
         }
         break;
@@ -121,6 +123,99 @@ TEST(Inflate, DamageEndsTheStream) {
     damaged[i] ^= 0x55;
     EXPECT_LE(Inflate(damaged, out).written, out.size());
   }
+}
+
+struct Pieces {
+  const Bytes* stream;
+  size_t pieceBytes;
+  size_t at = 0;
+  int asked = 0;
+};
+
+bool NextPiece(void* context, const uint8_t** data, size_t* size) {
+  auto* p = static_cast<Pieces*>(context);
+  ++p->asked;
+  if (p->at == p->stream->size()) return false;
+  // Every other piece is empty: the inflater asks again.
+  if (p->asked % 2 == 0) {
+    *data = p->stream->data() + p->at;
+    *size = 0;
+    return true;
+  }
+  const size_t n = std::min(p->pieceBytes, p->stream->size() - p->at);
+  *data = p->stream->data() + p->at;
+  *size = n;
+  p->at += n;
+  return true;
+}
+
+// Fills of batch bytes until one comes back short.
+Bytes Stream(Inflater& inflater, size_t batch, size_t limit) {
+  Bytes out;
+  for (;;) {
+    const size_t at = out.size();
+    out.resize(at + batch, 0xEE);
+    const size_t got = inflater.Fill(out.data() + at, batch);
+    out.resize(at + got);
+    if (got < batch || out.size() > limit) return out;
+  }
+}
+
+TEST(StreamInflate, PiecesAndPartsOfAnySizeGiveTheDataBack) {
+  // Far repeats, so that matches reach back across Fills into the window; stored blocks (level
+  // 0), whose bytes cross pieces too; fixed codes; bare Deflate data.
+  const Bytes raw = Sample(300000, 11);
+  struct Case {
+    int level, strategy, windowBits;
+    size_t pieceBytes, batch;
+  };
+  const Case cases[] = {{6, Z_DEFAULT_STRATEGY, 15, 1, 65536}, {9, Z_DEFAULT_STRATEGY, 15, 7, 1},
+                        {1, Z_DEFAULT_STRATEGY, 15, 4096, 4093}, {0, Z_DEFAULT_STRATEGY, 15, 33, 1000},
+                        {0, Z_DEFAULT_STRATEGY, 15, 100000, 40000}, {6, Z_FIXED, 15, 9, 300},
+                        {6, Z_RLE, 15, 1 << 20, 257}, {9, Z_DEFAULT_STRATEGY, -15, 13, 32768},
+                        {6, Z_DEFAULT_STRATEGY, -15, 1 << 20, 100000}};
+  for (const Case& c : cases) {
+    const Bytes stream = Compress(raw, c.level, c.strategy, c.windowBits);
+    Pieces pieces{&stream, c.pieceBytes};
+    InflateWindow window;
+    Inflater inflater(c.windowBits > 0 ? InflateFormat::kZlib : InflateFormat::kRaw, &NextPiece,
+                      &pieces, &window);
+    const Bytes out = Stream(inflater, c.batch, raw.size() * 2);
+    const std::string name = std::to_string(c.level) + " " + std::to_string(c.strategy) + " " +
+                             std::to_string(c.pieceBytes) + " " + std::to_string(c.batch);
+    EXPECT_EQ(out, raw) << name;
+    EXPECT_TRUE(inflater.Ended()) << name;
+    EXPECT_EQ(inflater.Fill(window.bytes, 1), 0u) << name;  // ended: nothing more
+  }
+}
+
+TEST(StreamInflate, CutAndDamagedStreamsStopWithAPrefix) {
+  const Bytes raw = Sample(100000, 3);
+  const Bytes good = Compress(raw, 6, Z_DEFAULT_STRATEGY);
+  for (const size_t cut : {size_t{1}, size_t{2}, good.size() / 2, good.size() - 9}) {
+    const Bytes part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    Pieces pieces{&part, 11};
+    InflateWindow window;
+    Inflater inflater(InflateFormat::kZlib, &NextPiece, &pieces, &window);
+    const Bytes out = Stream(inflater, 5000, raw.size());
+    EXPECT_FALSE(inflater.Ended()) << cut;
+    EXPECT_LT(out.size(), raw.size()) << cut;
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), raw.begin())) << cut;
+    uint8_t more[8];
+    EXPECT_EQ(inflater.Fill(more, sizeof more), 0u) << cut;  // after a short answer, nothing
+  }
+  // A distance past everything written so far, reached in a later Fill: the window holds only
+  // what came before. Fixed block: literal 'a' (00110000 + 0x61 -> 10010001), then length
+  // code 257 (0000001) with distance code 1 (00001, distance 2).
+  const Bytes farBack = {0x78, 0x9C, 0x4B, 0x04, 0x42, 0x00};
+  Pieces pieces{&farBack, 1};
+  InflateWindow window;
+  Inflater inflater(InflateFormat::kZlib, &NextPiece, &pieces, &window);
+  uint8_t out[4] = {};
+  EXPECT_EQ(inflater.Fill(out, 1), 1u);
+  EXPECT_EQ(out[0], 'a');
+  EXPECT_EQ(inflater.Fill(out, 3), 0u);
+  EXPECT_FALSE(inflater.Ended());
 }
 
 }  // namespace
