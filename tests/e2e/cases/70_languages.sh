@@ -1,8 +1,9 @@
 # The dialogs in the user's interface language (Wine takes it from LANG): English, Japanese, and
 # English for a language that has no dialogs of its own. Screenshots of the configuration
-# dialog, the folder picker and the About dialog are kept as language-<label>-*.png.
+# dialog, the folder picker, the About dialog and the second dialog are kept as
+# language-<label>-*.png.
 
-# language_run <label> <LANG> <the picker's title expected>
+# language_run <label> <LANG> <the picker's title> <the second dialog's title>
 language_run() {
   local label=$1 lang=$2 title=$3 x y w h
   write_ini "path1=$pics_win" "count1=2"
@@ -33,11 +34,17 @@ language_run() {
   shot "language-$label-about"
   click_dialog "About Lumio" 95 53
   wait_gone "About Lumio" 5
+  click_dialog Lumio 264 140
+  check "$label: the second dialog opens titled \"$4\"" wait_window "$4" 10
+  sleep 0.5
+  shot "language-$label-more"
+  xdotool key Escape
+  check "$label: Escape closes the second dialog" wait_gone "$4" 5
   click_dialog Lumio 242 160
   check "$label: Cancel closes the dialog" wait_gone Lumio 5
   settle
 }
 
-language_run english C.UTF-8 "$picker_title_en"
-language_run japanese ja_JP.UTF-8 "$picker_title_ja"
-language_run german de_DE.UTF-8 "$picker_title_en"
+language_run english C.UTF-8 "$picker_title_en" "Lumio: More settings"
+language_run japanese ja_JP.UTF-8 "$picker_title_ja" "Lumio: その他の設定"
+language_run german de_DE.UTF-8 "$picker_title_en" "Lumio: More settings"
