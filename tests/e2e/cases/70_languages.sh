@@ -36,7 +36,7 @@ language_run() {
   wait_gone "About Lumio" 5
   click_dialog Lumio 264 140
   check "$label: the second dialog opens titled \"$4\"" wait_window "$4" 10
-  sleep 0.5
+  sleep 1.5
   shot "language-$label-more"
   xdotool key Escape
   check "$label: Escape closes the second dialog" wait_gone "$4" 5
