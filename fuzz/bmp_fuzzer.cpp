@@ -1,7 +1,7 @@
 // Runs a file through the BMP driver's path: header search, decoder, trim, working image and
 // zoom selection for a small screen.
 //
-// Pictures declared larger than 4 megapixels are skipped: filling them costs most of a run's
+// Pictures declared larger than a megapixel are skipped: filling them costs most of a run's
 // time and adds no paths (the size cap itself is covered by the decoder tests).
 #include <cstdint>
 #include <cstdlib>
@@ -14,19 +14,18 @@
 #include "pipeline/trim.h"
 #include "pipeline/working_image.h"
 #include "pipeline/zoom.h"
+#include "support/request_cap.h"
 
 namespace {
-
-constexpr int64_t kLargestPixels = 1 << 22;
 
 bool DeclaresAHugePicture(const uint8_t* header, size_t available) {
   if (available < 26) return false;
   const bool core = lumio::LoadLe32(header + 14) == 12;
   if (core)
-    return int64_t{lumio::LoadLe16(header + 18)} * lumio::LoadLe16(header + 20) > kLargestPixels;
+    return int64_t{lumio::LoadLe16(header + 18)} * lumio::LoadLe16(header + 20) > lumio::fuzz::kFuzzLargestPixels;
   const int64_t width = static_cast<int32_t>(lumio::LoadLe32(header + 18));
   const int64_t height = static_cast<int32_t>(lumio::LoadLe32(header + 22));
-  return std::llabs(width) * std::llabs(height) > kLargestPixels;
+  return std::llabs(width) * std::llabs(height) > lumio::fuzz::kFuzzLargestPixels;
 }
 
 }  // namespace

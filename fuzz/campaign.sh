@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A fuzzing campaign by hand: builds the libFuzzer flavour (clang-14, ASan + UBSan) and runs every
-# target, or the ones named, for SECONDS with WORKERS processes each, over a copy of its seeds.
+# target, or the ones named, for SECONDS with WORKERS processes each, over a copy of its seeds;
+# with -r, each worker also stops after RUNS executions, which leaves the cores to the slower
+# targets once the fast ones have had their share.
 # Each target's input limit is set so its large cases fit (stacked JPEG pieces, many GIF images,
 # long TIFF chains, whole folder trees), and fuzz/dict/<target>.dict is used where it exists.
 # Prints the executions, coverage and findings per target; findings land in build/fuzz/findings.
@@ -8,17 +10,19 @@
 # to magic values, which the kept corpora and dictionaries already hold, and its per-pixel
 # compares take half to two thirds of a picture target's time; a long campaign gets two to
 # three times the runs.
-#   fuzz/campaign.sh [-t SECONDS] [-w WORKERS] [-l] [TARGET...]
+#   fuzz/campaign.sh [-t SECONDS] [-w WORKERS] [-r RUNS] [-l] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=600
 workers=2
+max_runs=-1
 build=build/fuzz
 cmake_flags=()
-while getopts "t:w:l" option; do
+while getopts "t:w:r:l" option; do
   case $option in
     t) seconds=$OPTARG ;;
     w) workers=$OPTARG ;;
+    r) max_runs=$OPTARG ;;
     l) build=build/fuzz-lean; cmake_flags=(-DCMAKE_CXX_FLAGS=-fno-sanitize-coverage=trace-cmp) ;;
     *) exit 2 ;;
   esac
@@ -27,7 +31,7 @@ shift $((OPTIND - 1))
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DLUMIO_BUILD_FUZZ=ON \
   -DLUMIO_BUILD_TESTS=OFF -DLUMIO_BUILD_TOOLS=OFF "${cmake_flags[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j 6 >/dev/null
 
 max_len() {
   case $1 in
@@ -59,7 +63,7 @@ for target in "$@"; do
   # Workers share their finds through the corpus folder every 30 s; listing a folder of
   # thousands of inputs every second (the default) costs a fifth of a small target's time.
   flags=(-max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2560 -reload=30
-         -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/$target-")
+         -max_total_time="$seconds" -runs="$max_runs" -print_final_stats=1 -artifact_prefix="$findings/$target-")
   [ -f "fuzz/dict/$target.dict" ] && flags+=(-dict="fuzz/dict/$target.dict")
   logs=build/fuzz/logs/$target
   rm -rf "$logs"

@@ -10,7 +10,7 @@ build=build/fuzz-coverage
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DLUMIO_BUILD_TESTS=OFF \
   -DLUMIO_BUILD_TOOLS=OFF -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
   -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j 6 >/dev/null
 
 # The sources a target is there to reach.
 sources() {

@@ -1,6 +1,6 @@
 // Loads an input as a MAG file through an in-memory file, as the MAG driver does with an open
-// file. Pictures above 16 MiB are refused by the header check below before decoding, so the
-// fuzzer spends its time in the flag and copy stages.
+// file. Pictures above a megapixel are refused by the header check below before decoding, so
+// the fuzzer spends its time in the flag and copy stages.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "base/slots.h"
 #include "codecs/still/mag.h"
 #include "platform/memory_file.h"
+#include "support/request_cap.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ uint64_t PixelsNamed(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (PixelsNamed(data, size) > (8u << 20)) return 0;
+  if (PixelsNamed(data, size) > lumio::fuzz::kFuzzLargestPixels) return 0;
   lumio::BufferSlots slots;
   lumio::MemoryFile file(data, size);
   lumio::LoadMag(slots, file);

@@ -2,6 +2,7 @@
 // decodes its first frames in order as the movie driver does. Frames above one megapixel are
 // passed over, so the fuzzer spends its time in the atom walks and the frame decoders rather
 // than in clearing huge pictures.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "base/slots.h"
 #include "codecs/containers/quicktime.h"
 #include "platform/memory_file.h"
+#include "support/request_cap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumio::BufferSlots slots;
@@ -17,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lumio::OpenQuickTimeMovie(slots, file, frameCount) != lumio::kQuickTimeOk) return 0;
   auto decoder = std::make_unique<lumio::JpegDecoder>();
   const lumio::QuickTimeFrame* frames = lumio::QuickTimeFrames(slots);
-  const int count = frameCount < 8 ? frameCount : 8;
+  const int count = std::min(frameCount, lumio::fuzz::kFuzzLargestSequence);
   for (int n = 1; n <= count; ++n) {
     const lumio::QuickTimeFrame& f = frames[n - 1];
-    if (static_cast<int64_t>(f.width) * f.height > (1 << 20)) continue;
+    if (static_cast<int64_t>(f.width) * f.height > lumio::fuzz::kFuzzLargestPixels) continue;
     *decoder = lumio::JpegDecoder{};
     lumio::ReadQuickTimeFrame(slots, file, frames, n, *decoder, n > 1);
   }

@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lumio::Settings second;
   lumio::LoadSettings(platform, second);
   const bool texts = ReadsBackUnchanged(first.path1) && ReadsBackUnchanged(first.path2) &&
-                     ReadsBackUnchanged(first.last);
+                     ReadsBackUnchanged(first.last) && ReadsBackUnchanged(first.exclude);
   if (texts && SavedText(first) != SavedText(second)) std::abort();
   CheckOtherLinesKept(text, saved, lumio::kSettingsSection, SavedKeys());
   return 0;

@@ -34,6 +34,17 @@ int ChainStart(int stretch) {
   }
 }
 
+// The picture resampled to its aspect fit: area-weighted when smooth, else two-tap bilinear.
+uint8_t* Reduce(BufferSlots& slots, uint8_t* picture, int screenWidth, int screenHeight,
+                bool smooth) {
+  const PictureHeader header(picture);
+  const int width = header.Width();
+  const int height = header.Height();
+  const FitSize fit = AspectFit(width, height, screenWidth, screenHeight);
+  return smooth ? ResampleSmooth(slots, picture, width, height, fit.width, fit.height)
+                : ResampleBilinear(slots, picture, width, height, fit.width, fit.height);
+}
+
 }  // namespace
 
 FitSize AspectFit(int width, int height, int screenWidth, int screenHeight) {
@@ -61,19 +72,19 @@ std::string ZoomCaption(int width, int height, int resultWidth, int resultHeight
          static_cast<char>('0' + hundredths % 10);
 }
 
-uint8_t* FitToScreen(BufferSlots& slots, uint8_t* picture, int screenWidth, int screenHeight) {
+uint8_t* FitToScreen(BufferSlots& slots, uint8_t* picture, int screenWidth, int screenHeight,
+                     int smooth) {
   const PictureHeader header(picture);
   const int width = header.Width();
   const int height = header.Height();
   const bool larger = screenWidth > width && screenHeight > height;
   const bool smaller = screenWidth < width || screenHeight < height;
   if (!larger && !smaller) return picture;
-  const FitSize fit = AspectFit(width, height, screenWidth, screenHeight);
-  return ResampleBilinear(slots, picture, width, height, fit.width, fit.height);
+  return Reduce(slots, picture, screenWidth, screenHeight, smooth == 1 && smaller);
 }
 
 uint8_t* SelectZoom(BufferSlots& slots, uint8_t* picture, int screenWidth, int screenHeight,
-                    int stretch, int full, int shrink, std::string& caption) {
+                    int stretch, int full, int shrink, std::string& caption, int smooth) {
   const PictureHeader header(picture);
   const int width = header.Width();
   const int height = header.Height();
@@ -91,7 +102,7 @@ uint8_t* SelectZoom(BufferSlots& slots, uint8_t* picture, int screenWidth, int s
     if (enlargedWidth > screenWidth || enlargedHeight > screenHeight) continue;
     fitted = true;
     if (full == 1 && candidate.fullThreshold != 0 && stretch > candidate.fullThreshold) {
-      result = FitToScreen(slots, picture, screenWidth, screenHeight);
+      result = FitToScreen(slots, picture, screenWidth, screenHeight, smooth);
     } else {
       result = EnlargeByRatio(slots, picture, width, height, candidate.ratio,
                               static_cast<int>(enlargedWidth), static_cast<int>(enlargedHeight));
@@ -100,10 +111,11 @@ uint8_t* SelectZoom(BufferSlots& slots, uint8_t* picture, int screenWidth, int s
   }
   if (!fitted) {
     if (screenWidth >= width && screenHeight >= height) {
-      if (full == 1 && stretch > 1) result = FitToScreen(slots, picture, screenWidth, screenHeight);
+      if (full == 1 && stretch > 1) {
+        result = FitToScreen(slots, picture, screenWidth, screenHeight, smooth);
+      }
     } else if (shrink == 1) {
-      const FitSize fit = AspectFit(width, height, screenWidth, screenHeight);
-      result = ResampleBilinear(slots, picture, width, height, fit.width, fit.height);
+      result = Reduce(slots, picture, screenWidth, screenHeight, smooth == 1);
     }
   }
   const PictureHeader shown(result ? result : picture);

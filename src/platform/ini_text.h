@@ -31,7 +31,7 @@ class IniText {
   size_t SectionEnd(size_t header) const;
 
   std::vector<std::string> lines_;
-  std::string newline_ = "\r\n";
+  std::string_view newline_ = "\r\n";  // or "\n"; both literals
   bool endsWithNewline_ = true;
 };
 

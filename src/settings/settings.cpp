@@ -43,6 +43,10 @@ constexpr IntegerKey kKeysAfterSwitches[] = {
     {"exif", &Settings::exif, 1, 0, 1},
     {"smooth", &Settings::smooth, 0, 0, 1},
     {"monitors", &Settings::monitors, 0, 0, 3},
+    {"order", &Settings::order, 0, 0, 1},
+    {"keys", &Settings::keys, 0, 0, 1},
+    {"skipfailed", &Settings::skipfailed, 0, 0, 1},
+    {"seed", &Settings::seed, 0, 0, INT_MAX},
 };
 
 // The keys written by SaveSettings, in order: those before the type switches and those after.
@@ -69,6 +73,9 @@ constexpr SavedKey kSavedAfterSwitches[] = {
     {"ddraw", &Settings::ddraw, nullptr}, {"mouse", &Settings::mouse, nullptr},
     {"exif", &Settings::exif, nullptr},   {"smooth", &Settings::smooth, nullptr},
     {"monitors", &Settings::monitors, nullptr},
+    {"order", &Settings::order, nullptr}, {"seed", &Settings::seed, nullptr},
+    {"keys", &Settings::keys, nullptr},   {"skipfailed", &Settings::skipfailed, nullptr},
+    {"exclude", nullptr, &Settings::exclude},
 };
 
 std::string ReadText(Platform& platform, std::string_view file, const char* key,
@@ -100,9 +107,9 @@ bool WriteKeys(Platform& platform, const Settings& settings, std::span<const Sav
 }  // namespace
 
 Settings::Settings() : last(kBlankTextDefault), offset(kBlankTextDefault) {
-  for (const auto keys : {std::span<const IntegerKey>(kKeysBeforeSwitches),
-                          std::span<const IntegerKey>(kKeysAfterSwitches)}) {
-    for (const IntegerKey& k : keys) this->*k.field = k.defaultValue;
+  for (const auto table : {std::span<const IntegerKey>(kKeysBeforeSwitches),
+                           std::span<const IntegerKey>(kKeysAfterSwitches)}) {
+    for (const IntegerKey& k : table) this->*k.field = k.defaultValue;
   }
   for (size_t i = 0; i < kTypeSwitchCount; ++i) typeSwitches[i] = kTypeSwitchKeys[i].defaultValue;
 }
@@ -134,6 +141,7 @@ void LoadSettings(Platform& platform, Settings& settings, std::string_view file)
   }
   ReadIntegers(platform, file, settings, kKeysAfterSwitches);
   settings.offset = ReadText(platform, file, "offset", kBlankTextDefault, kOffsetBufferSize);
+  settings.exclude = ReadText(platform, file, "exclude", "", kPathBufferSize);
   ClampSettings(settings);
 }
 

@@ -39,6 +39,12 @@ struct Settings {
   // Full screen on several monitors: 0 the show on the primary one and the others black, 1 a
   // show of its own on each, 2 the same picture on each, 3 one show across them all.
   int monitors;
+  // Beyond the saver's own keys, each off by default: shuffled passes ("order") with their
+  // seed, keys that steer the show ("keys"), files that fail passed over ("skipfailed") and
+  // folder-name patterns the walk does not enter ("exclude").
+  int order, keys, skipfailed;
+  int seed;  // of the shuffled pass in progress; saved at the end of a run
+  std::string exclude;
   // Written by SaveSettings only, never read back.
   int active = 0;  // the active search path, 0 to 3
   int max = 0;     // the largest position of the run

@@ -13,7 +13,11 @@ DecodedPicture DecodeAviFrame(SaverContext& ctx, int frameNumber) {
   ctx.dispatch.jpeg = JpegDecoder{};
   const int result = ReadAviFrame(ctx.slots, *movie.file, frameNumber, AviFrames(ctx.slots),
                                   movie.width, movie.height, ctx.dispatch.jpeg);
-  if (result != kAviOk && result != kAviJpegFrame) {
+  // A refused frame left the slot as it was: the show shows the frame before it again, or the
+  // placeholder (below) when the slot holds no frame of this movie.
+  if (result == kAviJpegRefused && movie.frameInPicture) return DecodedPicture{result};
+  movie.frameInPicture = result == kAviOk || result == kAviJpegFrame;
+  if (!movie.frameInPicture) {
     // Shown as the placeholder, never as another file's picture under this movie's name.
     static_cast<void>(MakePlaceholder(ctx.slots));
     return DecodedPicture{result};

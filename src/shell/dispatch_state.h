@@ -56,6 +56,7 @@ struct QuickTimeMovie {
   std::unique_ptr<ReadableFile> file;
   FrameSequence frames;
   int frameInPicture = 0;
+  uint32_t refusedCodec = 0;  // the codec the last probe refused, 0 for other refusals
 };
 
 // An AVI movie accepted by the walk: open, with its frame table in the table slot.
@@ -64,6 +65,7 @@ struct AviMovie {
   FrameSequence frames;
   int width = 0;
   int height = 0;
+  bool frameInPicture = false;  // the picture slot holds a frame of this movie
 };
 
 struct DispatchState {

@@ -22,6 +22,9 @@ struct DecodedPicture {
   // data); otherwise null.
   uint8_t* picture = nullptr;
   bool isWorkingImage = false;  // the picture is already a 24-bit working image
+  // The orientation the file records for the stored picture (Exif and TIFF numbering, 1..8);
+  // 1, as stored, for files and formats without one.
+  int orientation = 1;
 };
 
 // Decodes picture frameNumber (from 1) of a multi-picture file, or the picture of a
@@ -32,6 +35,7 @@ DecodedPicture DecodePictureOfFile(SaverContext& ctx, PictureFormat format, int 
 DecodedPicture DecodeGifFrame(SaverContext& ctx, int frameNumber);
 DecodedPicture DecodeBmpFile(SaverContext& ctx);
 DecodedPicture DecodeTiffFile(SaverContext& ctx);
+DecodedPicture DecodePngFile(SaverContext& ctx);
 DecodedPicture DecodeMagFile(SaverContext& ctx);
 DecodedPicture DecodePhotoCdFile(SaverContext& ctx);
 DecodedPicture DecodeJpegFile(SaverContext& ctx);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/display.h"
+#include "shell/show_history.h"
 #include "shell/walk_state.h"
 
 namespace lumio {
@@ -54,6 +55,8 @@ struct EngineState {
   bool paused = false;
   // The Next command came: the prepared picture is shown on the next tick.
   bool showNow = false;
+  // Pictures to go back to, with "keys" 1.
+  ShowHistory history;
   // The saver is to end (the End command, or a failed presenter step); the front end turns it
   // into a close request of its window.
   bool closeRequested = false;

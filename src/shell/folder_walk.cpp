@@ -1,7 +1,9 @@
 #include "shell/folder_walk.h"
 
 #include "shell/file_path.h"
+#include "shell/folder_exclusion.h"
 #include "shell/picture_probe.h"
+#include "shell/shuffled_pass.h"
 
 namespace lumio {
 namespace {
@@ -32,6 +34,8 @@ void EnterSubfolder(WalkState& walk, const std::string& name) {
   walk.folderPaths[walk.level] = std::move(folder);
   walk.pattern = std::move(pattern);
   walk.searches[walk.level].reset();
+  walk.folderIds[walk.level] = ++walk.foldersEntered;
+  walk.listed[walk.level] = 0;
 }
 
 }  // namespace
@@ -56,6 +60,10 @@ void ChooseSearchPath(SaverContext& ctx) {
 void StartSearch(SaverContext& ctx) {
   ctx.walk.level = 0;
   ctx.walk.pattern = SearchPattern(ctx.walk.folderPaths[0]);
+  ctx.walk.folderIds[0] = 0;
+  ctx.walk.listed[0] = 0;
+  ctx.walk.foldersEntered = 0;
+  if (ctx.settings.order == 1) StartShuffledPass(ctx);
 }
 
 void CloseSearches(WalkState& walk) {
@@ -71,9 +79,14 @@ int FindNextPictureFile(SaverContext& ctx) {
   }
   FolderEntry& entry = walk.records[walk.level];
   if (!search->Next(entry)) return LeaveLevel(walk);
+  ++walk.entriesListed;
+  ++walk.listed[walk.level];
 
   if (entry.isDirectory) {
-    if (!entry.name.starts_with('.') && walk.subfolders) EnterSubfolder(walk, entry.name);
+    if (!entry.name.starts_with('.') && walk.subfolders &&
+        !IsFolderExcluded(ctx.settings.exclude, entry.name)) {
+      EnterSubfolder(walk, entry.name);
+    }
     return kWalkCallAgain;
   }
 
@@ -85,7 +98,10 @@ int FindNextPictureFile(SaverContext& ctx) {
       EnabledFormatOfExtension(ctx.settings, walk.parts.extension);
   if (!format) return kWalkCallAgain;
   walk.format = *format;
-  return ProbePictureFile(ctx, *format) == 0 ? kWalkAccepted : kWalkCallAgain;
+  const int probe = ProbePictureFile(ctx, *format);
+  if (probe == 0) return kWalkAccepted;
+  TellPassedOver(ctx, *format, RefusalStage::Probe, probe);
+  return kWalkCallAgain;
 }
 
 }  // namespace lumio

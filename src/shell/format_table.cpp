@@ -12,11 +12,17 @@ constexpr FileType kDirectorCastTypes[] = {{".cst", TypeSwitchIndex("cst")},
                                            {".cxt", TypeSwitchIndex("cst")}};
 constexpr FileType kAviTypes[] = {{".avi", TypeSwitchIndex("avi")}};
 constexpr FileType kGifTypes[] = {{".gif", TypeSwitchIndex("gif")}};
-constexpr FileType kTiffTypes[] = {{".tif", TypeSwitchIndex("tif")}};
+constexpr FileType kTiffTypes[] = {{".tif", TypeSwitchIndex("tif")},
+                                   {".tiff", TypeSwitchIndex("tif")}};
+constexpr FileType kPngTypes[] = {{".png", TypeSwitchIndex("png")}};
 constexpr FileType kMagTypes[] = {{".mag", TypeSwitchIndex("mag")}};
-constexpr FileType kJpegTypes[] = {{".jpg", TypeSwitchIndex("jpg")}};
+constexpr FileType kJpegTypes[] = {
+    {".jpg", TypeSwitchIndex("jpg")}, {".jpeg", TypeSwitchIndex("jpg")},
+    {".jpe", TypeSwitchIndex("jpg")}, {".jfif", TypeSwitchIndex("jpg")},
+};
 constexpr FileType kPictTypes[] = {{".pct", TypeSwitchIndex("pct")},
-                                   {".pic", TypeSwitchIndex("pct")}};
+                                   {".pic", TypeSwitchIndex("pct")},
+                                   {".pict", TypeSwitchIndex("pct")}};
 constexpr FileType kPhotoCdTypes[] = {{".pcd", TypeSwitchIndex("pcd")}};
 constexpr FileType kBmpTypes[] = {
     {".bmp", TypeSwitchIndex("bmp")}, {".b", TypeSwitchIndex("b")},
@@ -51,6 +57,7 @@ const FormatRow kFormats[] = {
     {PictureFormat::Gif, kGifTypes, ProbeGif, DecodeGifFrame,
      [](DispatchState& d) { return &d.gif.frames; }},
     {PictureFormat::Tiff, kTiffTypes, nullptr, WholeFile<DecodeTiffFile>, nullptr},
+    {PictureFormat::Png, kPngTypes, nullptr, WholeFile<DecodePngFile>, nullptr},
     {PictureFormat::Mag, kMagTypes, nullptr, WholeFile<DecodeMagFile>, nullptr},
     {PictureFormat::Jpeg, kJpegTypes, nullptr, WholeFile<DecodeJpegFile>, nullptr},
     {PictureFormat::Pict, kPictTypes, nullptr, WholeFile<DecodePictFile>, nullptr},

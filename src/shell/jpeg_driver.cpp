@@ -1,6 +1,7 @@
 #include "base/picture.h"
 #include "base/whole_file.h"
 #include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/jpeg/jpeg_exif.h"
 #include "shell/display_drivers.h"
 
 namespace lumio {
@@ -13,7 +14,9 @@ DecodedPicture DecodeJpegFile(SaverContext& ctx) {
   const int result =
       DecodeJpeg(decoder, ctx.slots, bytes->data(), bytes->size(), nullptr, kHeadersSize);
   if (result != kJpegDecoded) return DecodedPicture{result};
-  return DecodedPicture{kJpegDecoded, decoder.picture, true};
+  DecodedPicture decoded{kJpegDecoded, decoder.picture, true};
+  decoded.orientation = ReadJpegExif({bytes->data(), bytes->size()}).orientation;
+  return decoded;
 }
 
 }  // namespace lumio

@@ -22,6 +22,7 @@ enum class PictureFormat {
   Pict,
   DirectorMovie,
   DirectorCast,
+  Png,
 };
 
 // The format a file with this extension is routed to, regardless of the type switches.

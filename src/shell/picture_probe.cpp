@@ -88,7 +88,8 @@ int ProbePhotoCdFile(SaverContext& ctx) {
 int ProbeQuickTime(SaverContext& ctx) {
   return ProbeMovie(ctx, ctx.dispatch.quickTime, kQuickTimeOk,
                     [&](ReadableFile& file, int& frameCount) {
-                      return OpenQuickTimeMovie(ctx.slots, file, frameCount);
+                      return OpenQuickTimeMovie(ctx.slots, file, frameCount,
+                                                &ctx.dispatch.quickTime.refusedCodec);
                     });
 }
 

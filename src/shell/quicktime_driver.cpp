@@ -25,6 +25,12 @@ DecodedPicture DecodeQuickTimeFrame(SaverContext& ctx, int frameNumber) {
     static_cast<void>(MakePlaceholder(ctx.slots));
     return DecodedPicture{result};
   }
+  // A refused JPEG frame left the slot as it was: the show shows the movie's frame before it
+  // again, or the placeholder when the slot holds no frame of this movie.
+  if (result == kQuickTimeJpegRefused) {
+    if (movie.frameInPicture == 0) static_cast<void>(MakePlaceholder(ctx.slots));
+    return DecodedPicture{result};
+  }
   movie.frameInPicture = frameNumber;
   if (result == kQuickTimeJpegFrame) ctx.dispatch.formatText = "(Jpeg)";
   uint8_t* frame = ctx.slots.GetSlot(SlotId::Picture, 0);

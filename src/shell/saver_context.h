@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "shell/dispatch_state.h"
 #include "shell/engine_state.h"
+#include "shell/passed_over.h"
 #include "shell/show_output.h"
 #include "shell/walk_state.h"
 
@@ -34,6 +35,8 @@ struct SaverContext {
   EngineState engine;
   WalkState walk;
   DispatchState dispatch;
+  // Told of every file passed over; none by default.
+  PassedOverListener passedOver;
 };
 
 }  // namespace lumio

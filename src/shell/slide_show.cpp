@@ -1,5 +1,7 @@
 #include "shell/slide_show.h"
 
+#include <algorithm>
+#include <deque>
 #include <utility>
 
 #include "platform/unicode_text.h"
@@ -81,6 +83,13 @@ void PresentPicture(SaverContext& ctx) {
   }
 }
 
+// A picture that failed and was passed over is a picture passed in the pass like one shown, so
+// the saved count and "continued" keep counting the same walk.
+void CountPassedOver(EngineState& engine) {
+  ++engine.position;
+  engine.maximum = std::max(engine.maximum, engine.position);
+}
+
 void BeginShow(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   CloseSearches(ctx.walk);
@@ -95,11 +104,15 @@ void BeginShow(SaverContext& ctx) {
 
 // Passing over the saved count costs no decoding, so one tick passes over as many pictures as
 // fit in kPassOverBudgetMs by the tick count; a large saved count would otherwise take one
-// tick per file before the first picture. Order, counts and the rejection rule stay those of
-// one picture per call.
+// tick per file before the first picture. Ten turned-away entries (".", "..", folders, other
+// files) end the tick only once the budget is spent too, or every folder of a large library
+// would cost a tick of its own. Order and counts stay those of one picture per call.
 void FirstPicture(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   const uint32_t tickStart = ctx.platform.TickCount();
+  const auto budgetSpent = [&] {
+    return ctx.platform.TickCount() - tickStart >= kPassOverBudgetMs;
+  };
   for (;;) {
     const int r = NextPicture(ctx);
     if (r == kPictureHandled) {
@@ -110,28 +123,38 @@ void FirstPicture(SaverContext& ctx) {
         return;
       }
       ++engine.position;
-      if (ctx.platform.TickCount() - tickStart >= kPassOverBudgetMs) return;
-    } else {
-      if (r == kShowFinished) {
-        if (engine.found > 0) {
-          // Every picture of the pass was passed over: start it again and show from the first.
-          StartSearch(ctx);
-          engine.position = 0;
-          engine.skipTarget = 0;
-          engine.state = EngineStep::NextPicture;
-        } else {
-          engine.position = 0;
-          engine.state = EngineStep::IdleIcon;
-        }
+      if (budgetSpent()) return;
+    } else if (r == kPicturePassedOver) {
+      CountPassedOver(engine);
+      if (budgetSpent()) return;
+    } else if (r == kTurnedAwayTen) {
+      if (budgetSpent()) return;
+    } else {  // the walk is finished
+      if (engine.found > 0) {
+        // Every picture of the pass was passed over: start it again and show from the first.
+        StartSearch(ctx);
+        engine.position = 0;
+        engine.skipTarget = 0;
+        engine.state = EngineStep::NextPicture;
+      } else {
+        engine.position = 0;
+        engine.state = EngineStep::IdleIcon;
       }
       return;
     }
   }
 }
 
+// Pictures that failed and were passed over ("skipfailed") cost no interval: the next one is
+// looked for in the same tick while kPassOverBudgetMs lasts.
 void NextPictureStep(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
-  const int r = NextPicture(ctx);
+  const uint32_t tickStart = ctx.platform.TickCount();
+  int r;
+  while ((r = NextPicture(ctx)) == kPicturePassedOver) {
+    CountPassedOver(engine);
+    if (ctx.platform.TickCount() - tickStart >= kPassOverBudgetMs) return;
+  }
   if (r == kPictureHandled) {
     PrepareForDisplay(ctx);
     engine.state = EngineStep::WaitAndShow;
@@ -165,6 +188,14 @@ bool IntervalPassed(SaverContext& ctx) {
   return elapsed >= interval || now < ctx.engine.startTick;
 }
 
+// A steered show keeps the last pictures displayed to go back to.
+void RecordShown(SaverContext& ctx) {
+  if (ctx.settings.keys != 1) return;
+  std::deque<WalkEntry>& shown = ctx.engine.history.shown;
+  shown.push_back(ctx.engine.onScreen);
+  if (shown.size() > kHistoryLength) shown.pop_front();
+}
+
 void WaitAndShow(SaverContext& ctx) {
   EngineState& engine = ctx.engine;
   if (!IntervalPassed(ctx)) return;
@@ -173,9 +204,86 @@ void WaitAndShow(SaverContext& ctx) {
   if (engine.position > engine.maximum) engine.maximum = engine.position;
   PresentPicture(ctx);
   engine.onScreen = ctx.dispatch.entry;
+  RecordShown(ctx);
   engine.shown = true;
   engine.startTick = ctx.platform.TickCount();
   engine.state = EngineStep::NextPicture;
+}
+
+// The live show comes back: the picture it had prepared and the multi-picture file it had in
+// progress are made again, so the show goes on with the picture it would have shown next.
+void ResumeLiveShow(SaverContext& ctx) {
+  ShowHistory& history = ctx.engine.history;
+  history.browsing = false;
+  const bool inProgress = history.parked.has_value();
+  if (history.pending) {
+    PrepareWalkEntry(ctx, *history.pending, inProgress);
+    PrepareForDisplay(ctx);
+  } else if (inProgress) {
+    PrepareWalkEntry(ctx, *history.parked, true);
+    ctx.dispatch.pictureToShow = nullptr;
+  }
+  if (inProgress) {
+    if (FrameSequence* frames = FramesOf(ctx.dispatch, history.parked->format)) {
+      frames->index = std::min(history.parked->frame, frames->count);
+    }
+  }
+  history.pending.reset();
+  history.parked.reset();
+}
+
+// Puts the picture the history's step back names on screen for an interval. Leaving the live
+// show first puts aside what it had in hand (the slots and the probe state are needed for the
+// pictures looked back at); stepping forward to the newest picture brings it back.
+void ShowHistoryPicture(SaverContext& ctx) {
+  ShowHistory& history = ctx.engine.history;
+  history.redraw = false;
+  if (!history.browsing) {
+    history.browsing = true;
+    history.pending.reset();
+    if (ctx.engine.state == EngineStep::WaitAndShow) history.pending = ctx.dispatch.entry;
+    history.parked = FileInProgress(ctx);
+    ReleaseProbedFile(ctx);
+  }
+  const WalkEntry entry = history.shown[history.shown.size() - 1 - history.back];
+  if (PrepareWalkEntry(ctx, entry, false)) {
+    ctx.settings.last = LastFileText(ctx);
+    PrepareForDisplay(ctx);
+    PresentPicture(ctx);
+    ctx.engine.onScreen = entry;
+  }
+  ctx.engine.startTick = ctx.platform.TickCount();
+  if (history.back == 0) ResumeLiveShow(ctx);
+}
+
+// While the user looks back the live show waits; a picture of the history stays its interval,
+// then the show steps forward again by itself. True when the tick was the history's.
+bool BrowseHistory(SaverContext& ctx) {
+  ShowHistory& history = ctx.engine.history;
+  if (!history.redraw) {
+    if (history.back == 0 || !IntervalPassed(ctx)) return history.back != 0;
+    --history.back;
+  }
+  ShowHistoryPicture(ctx);
+  return true;
+}
+
+bool ShowIsRunning(const EngineState& engine) {
+  return engine.state == EngineStep::NextPicture || engine.state == EngineStep::WaitAndShow;
+}
+
+// "Paused" in the lower left corner. The next picture's erasing covers it: it becomes part of
+// the area drawn last.
+void DrawPauseMark(SaverContext& ctx) {
+  static constexpr char kPausedText[] = "Paused";
+  static constexpr int kMarkInset = 8;
+  Output& output = ctx.outputs.front();
+  if (!output.display) return;
+  const TextSize size = output.display->MeasureText(kPausedText);
+  const int top = output.area.height - size.height - kMarkInset;
+  output.display->WriteText(kMarkInset, top, kPausedText);
+  output.area.previous = Union(output.area.previous,
+                               Rect{kMarkInset, top, kMarkInset + size.width, top + size.height});
 }
 
 void AnimateIcon(SaverContext& ctx) {
@@ -210,6 +318,7 @@ void SlideShowTick(SaverContext& ctx) {
   for (Output& output : ctx.outputs) {
     if (output.presenter) output.presenter->Step(output.area);
   }
+  if (BrowseHistory(ctx)) return;
   switch (ctx.engine.state) {
     case EngineStep::Start:
       Start(ctx);
@@ -241,13 +350,17 @@ ShowReport OnSaverDestroy(SaverContext& ctx) {
     output.picture = nullptr;
     output.scaled.ReleaseSlots();
   }
+  const ShuffledPass& pass = ctx.walk.shuffled;
+  const int seed = ctx.settings.order == 1 && pass.seed != 0 ? static_cast<int>(pass.seed)
+                                                              : ctx.settings.seed;
   return ShowReport{ctx.engine.shown, ctx.walk.activePath, ctx.engine.position,
-                    ctx.engine.maximum, ctx.settings.last};
+                    ctx.engine.maximum, ctx.settings.last, seed};
 }
 
 void RecordShowReport(const ShowReport& report, Settings& settings) {
   if (report.shown) {
     if (int* count = settings.CountOf(report.activePath)) *count = report.position;
+    settings.seed = report.seed;  // the order the position counts in
   }
   settings.active = report.activePath;
   settings.max = report.maximum;
@@ -256,15 +369,26 @@ void RecordShowReport(const ShowReport& report, Settings& settings) {
 
 bool OnSaverCommand(SaverContext& ctx, EngineCommand command) {
   EngineState& engine = ctx.engine;
+  ShowHistory& history = engine.history;
   switch (command) {
     case EngineCommand::Next:
-      engine.showNow = true;
+      if (history.back > 0) {
+        --history.back;
+        history.redraw = true;
+      } else {
+        engine.showNow = true;
+      }
       engine.paused = false;
       return true;
     case EngineCommand::Previous:
-      return false;
+      // At the first picture kept, nothing happens.
+      if (!ShowIsRunning(engine) || history.back + 1 >= history.shown.size()) return false;
+      ++history.back;
+      history.redraw = true;
+      return true;
     case EngineCommand::Pause:
       engine.paused = !engine.paused;
+      if (engine.paused) DrawPauseMark(ctx);
       return true;
     case EngineCommand::End:
       engine.closeRequested = true;

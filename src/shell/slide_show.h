@@ -17,6 +17,7 @@ struct ShowReport {
   int position = 0;    // of the active path
   int maximum = 0;     // the largest position of the run
   std::string last;    // the last-file text
+  int seed = 0;        // of the shuffled pass in progress ("order" 1), else the one loaded
 };
 
 // The window's creation handling, once the front end has set up the outputs (display,

@@ -9,7 +9,9 @@ DecodedPicture DecodeTiffFile(SaverContext& ctx) {
   if (!bytes) return DecodedPicture{kPictureUnreadable};
   const int result = LoadTiff(ctx.slots, bytes->data(), bytes->size());
   if (result != kTiffDecoded) return DecodedPicture{result};
-  return DecodedPicture{kTiffDecoded, ctx.slots.GetSlot(SlotId::Picture, 0)};
+  DecodedPicture decoded{kTiffDecoded, ctx.slots.GetSlot(SlotId::Picture, 0)};
+  decoded.orientation = ReadTiffOrientation(bytes->data(), bytes->size());
+  return decoded;
 }
 
 }  // namespace lumio

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "shell/picture_format.h"
+#include "shell/shuffled_pass.h"
 
 namespace lumio {
 
@@ -44,6 +46,13 @@ struct WalkState {
   std::string currentFile;                        // the accepted file
   PathParts parts;
   PictureFormat format = PictureFormat::Bmp;  // the accepted file's format
+  uint64_t entriesListed = 0;  // folder entries the searches answered in this run
+  // Where the accepted file stands: the folder of each level numbered in the order the pass
+  // entered it (the root is 0), and the entries each level's search has answered so far.
+  std::array<uint32_t, kWalkLevels> folderIds{};
+  std::array<uint32_t, kWalkLevels> listed{};
+  uint32_t foldersEntered = 0;
+  ShuffledPass shuffled;  // with "order" 1
 };
 
 }  // namespace lumio

@@ -146,9 +146,10 @@ TEST(Avi, FfmpegMoviesAsWrittenMatchFfmpegsDecoding) {
 
 // A Motion-JPEG frame of another size than the movie's is refused, never written at its own
 // stride across the picture: the picture stays black.
-TEST(Avi, MotionJpegFramesOfAnotherSizeAreRefused) {
+TEST(Avi, MotionJpegFramesTheDecoderRefusesLeaveThePictureSlotAsItWas) {
   Bytes movie = Fixture("avi/ffmpeg_mjpeg.avi");
   const size_t avih = Find(movie, "avih");
+  // A movie size the frames do not fit: refused before any picture is asked for.
   for (const auto& [width, height] : {std::pair{32, 48}, std::pair{128, 48}, std::pair{64, 24}}) {
     Bytes b = movie;
     SetLe32(b, avih + 8 + 32, static_cast<uint32_t>(width));
@@ -157,9 +158,25 @@ TEST(Avi, MotionJpegFramesOfAnotherSizeAreRefused) {
     HeldFile file(b);
     const Movie m = Open(slots, file);
     ASSERT_EQ(m.result, kAviOk);
-    const Rgb rgb = Frame(slots, file, m, 1, kAviJpegFrame);
-    EXPECT_EQ(rgb.width, width);
-    EXPECT_EQ(rgb.pixels, Bytes(rgb.pixels.size(), 0)) << width << " x " << height;
+    EXPECT_EQ(Read(slots, file, m, 1), kAviJpegRefused) << width << " x " << height;
+    EXPECT_EQ(slots.Capacity(SlotId::Picture), 0u) << width << " x " << height;
+  }
+  // Frame 2 with 12-bit samples after frame 1: frame 1 stays in the slot, headers and pixels.
+  {
+    BufferSlots slots;
+    HeldFile probe(movie);
+    const Movie m = Open(slots, probe);
+    ASSERT_EQ(m.result, kAviOk);
+    ASSERT_GE(m.frames, 2);
+    Bytes b = movie;
+    b[Find(b, "\xFF\xC0", AviFrames(slots)[1].offset) + 4] = 12;
+    HeldFile file(b);
+    ASSERT_EQ(Read(slots, file, m, 1), kAviJpegFrame);
+    uint8_t* picture = slots.GetSlot(SlotId::Picture, 0);
+    const Bytes first(picture, picture + PictureHeader(picture).TotalSize());
+    EXPECT_EQ(Read(slots, file, m, 2), kAviJpegRefused);
+    picture = slots.GetSlot(SlotId::Picture, 0);
+    EXPECT_TRUE(Bytes(picture, picture + PictureHeader(picture).TotalSize()) == first);
   }
   // Taller than the frame: decoded into the bottom rows, not refused.
   Bytes taller = movie;

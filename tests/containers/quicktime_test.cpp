@@ -232,7 +232,7 @@ TEST(QuickTime, EveryRefusalOfTheProbe) {
          b.insert(b.begin(), junk.begin(), junk.end());
        }},
       {"only mdat", kQuickTimeIncomplete, [](Bytes& b) { b.resize(LoadBe32(&b[0])); }},
-      {"moov shorter than its size", kQuickTimeMovieCut, [](Bytes& b) { b.resize(b.size() - 1); }},
+      {"moov shorter than its size", kQuickTimeMovieCut, [](Bytes& b) { b.pop_back(); }},
       {"no stco", kQuickTimeNoTables, [](Bytes& b) { b[Find(b, "stco")] = 'x'; }},
       {"no stsd", kQuickTimeNoTables, [](Bytes& b) { b[Find(b, "stsd")] = 'x'; }},
       {"0 frames", kQuickTimeNoTables, [](Bytes& b) { SetBe32(b, Find(b, "stsz") + 12, 0); }},
@@ -498,34 +498,71 @@ TEST(QuickTimeRaster, PaletteDepthsAndColourTablesGiveBlackPictures) {
   EXPECT_EQ(canvas.Pixel(0, 0)[1], 0);
 }
 
-TEST(QuickTimeFrames, JpegFramesLargerThanTheirDescriptionAreRefusedAndPaletteDepthsGet24Bits) {
+// The picture block in the slot, headers and pixels, or nothing when the slot has none.
+Bytes PictureBlock(BufferSlots& slots) {
+  uint8_t* block = slots.GetSlot(SlotId::Picture, 0);
+  if (!block) return {};
+  return Bytes(block, block + PictureHeader(block).TotalSize());
+}
+
+TEST(QuickTimeFrames, JpegFramesTheDecoderRefusesLeaveThePictureSlotAsItWas) {
+  // Frame 2 of jpeg6.mov after frame 1: its stream with 12-bit samples or factors that do not
+  // divide (2x2 luminance, 3x1 and 1x1 chroma), or a description it does not fit: 8 x 8; 20 x 60,
+  // as many bytes, but the frame's rows would run over two picture rows each; 60 x 30. Each is
+  // a failed decode that leaves frame 1 in the slot for the show to show again, or, as the
+  // first frame decoded, no picture at all.
+  const Bytes movie = Fixture("quicktime/jpeg6.mov");
+  BufferSlots probeSlots;
+  HeldFile probeFile(movie);
+  const Movie m = Open(probeSlots, probeFile);
+  ASSERT_EQ(m.result, kQuickTimeOk);
+  const size_t frameHeader = Find(movie, "\xFF\xC0", m.frames[1].offset);
+  ASSERT_LT(frameHeader, m.frames[1].offset + m.frames[1].size);
+  const struct {
+    const char* what;
+    size_t at;  // byte of the frame header changed, 0 for none
+    uint8_t value;
+    int32_t width;
+    int32_t height;
+  } cases[] = {
+      {"12-bit samples", frameHeader + 4, 12, kWidth, kHeight},
+      {"factors that do not divide", frameHeader + 14, 0x31, kWidth, kHeight},
+      {"8 x 8 description", 0, 0, 8, 8},
+      {"20 x 60 description", 0, 0, 20, 60},
+      {"60 x 30 description", 0, 0, 60, 30},
+  };
+  for (const auto& c : cases) {
+    Bytes changed = movie;
+    if (c.at != 0) changed[c.at] = c.value;
+    HeldFile file(changed);
+    QuickTimeFrame frames[2] = {m.frames[0], m.frames[1]};
+    frames[1].width = c.width;
+    frames[1].height = c.height;
+    auto decoder = std::make_unique<JpegDecoder>();
+    BufferSlots slots;
+    EXPECT_EQ(ReadQuickTimeFrame(slots, file, frames, 2, *decoder, false),
+              kQuickTimeJpegRefused)
+        << c.what;
+    EXPECT_EQ(slots.Capacity(SlotId::Picture), 0u) << c.what;
+    *decoder = JpegDecoder{};
+    ASSERT_EQ(ReadQuickTimeFrame(slots, file, frames, 1, *decoder, false), kQuickTimeJpegFrame);
+    const Bytes first = PictureBlock(slots);
+    *decoder = JpegDecoder{};
+    EXPECT_EQ(ReadQuickTimeFrame(slots, file, frames, 2, *decoder, true), kQuickTimeJpegRefused)
+        << c.what;
+    EXPECT_TRUE(PictureBlock(slots) == first) << c.what;
+  }
+}
+
+TEST(QuickTimeFrames, JpegFramesOfAPaletteDepthGet24BitRows) {
   BufferSlots slots;
   HeldFile file(Fixture("quicktime/jpeg6.mov"));
   Movie m = Open(slots, file);
   ASSERT_EQ(m.result, kQuickTimeOk);
   auto decoder = std::make_unique<JpegDecoder>();
-  // A description of 8 x 8: the 40 x 30 frame would not fit and nothing is written.
-  QuickTimeFrame small = m.frames[0];
-  small.width = small.height = 8;
-  EXPECT_EQ(ReadQuickTimeFrame(slots, file, &small, 1, *decoder, false), kQuickTimeJpegFrame);
-  const Rgb black = RgbOf(slots.GetSlot(SlotId::Picture, 0));
-  EXPECT_EQ(black.width, 8);
-  EXPECT_EQ(black.pixels, Bytes(3 * 64, 0));
-  // A description of 20 x 60 holds as many bytes as the 40 x 30 frame, but the frame's rows
-  // would run over two picture rows each: refused, the picture stays black. So is 60 x 30.
-  for (const auto& [width, height] : {std::pair{20, 60}, std::pair{60, 30}}) {
-    QuickTimeFrame other = m.frames[0];
-    other.width = width;
-    other.height = height;
-    *decoder = JpegDecoder{};
-    EXPECT_EQ(ReadQuickTimeFrame(slots, file, &other, 1, *decoder, false), kQuickTimeJpegFrame);
-    const Rgb rgb = RgbOf(slots.GetSlot(SlotId::Picture, 0));
-    EXPECT_EQ(rgb.pixels, Bytes(rgb.pixels.size(), 0)) << width << " x " << height;
-  }
   // Depth 8 in the description: the JPEG rows still land in a 24-bit picture.
   QuickTimeFrame palette = m.frames[0];
   palette.depth = 8;
-  *decoder = JpegDecoder{};
   EXPECT_EQ(ReadQuickTimeFrame(slots, file, &palette, 1, *decoder, false), kQuickTimeJpegFrame);
   const Rgb decoded = RgbOf(slots.GetSlot(SlotId::Picture, 0));
   EXPECT_GE(Psnr(decoded, ReferenceFrame(Fixture("quicktime/jpeg6.rgb"), kWidth, kHeight, 0)),

@@ -182,6 +182,7 @@ template_size() {
   case $1 in
     Lumio) echo 286 171 ;;
     "About Lumio") echo 190 66 ;;
+    "Lumio: More settings") echo 200 172 ;;
     *) echo 255 235 ;;  # the folder picker
   esac
 }

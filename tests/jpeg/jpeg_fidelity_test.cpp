@@ -60,6 +60,36 @@ TEST(JpegFidelity, GeneralSamplingLayoutsAreCloseToLibjpegTurbo) {
   }
 }
 
+TEST(JpegFidelity, ComponentsAreTakenAsRgbOrYCbCrAsLibjpegDecides) {
+  // cjpeg -rgb files (ids 'R', 'G', 'B', Adobe transform 0) and byte edits of their markers,
+  // each against djpeg's decoding of the same file: RGB for Adobe transform 0 or, without
+  // Adobe and JFIF segments, ids 'R', 'G', 'B'; YCbCr after JFIF or Adobe transform 1. Taken
+  // the other way, a file misses its reference by far more than 40 dB allows. Without a colour
+  // conversion only the transform rounds otherwise than djpeg's, by one level at most.
+  struct Case {
+    const char* file;
+    bool rgb;
+  };
+  for (const Case c : {Case{"rgb_37x29_base", true}, Case{"rgb_37x29_prog", true},
+                       Case{"rgb21_37x29_base", true}, Case{"rgb_ids_37x29", true},
+                       Case{"rgb_123_37x29", true}, Case{"rgb_jfif_37x29", false},
+                       Case{"rgb_adobe1_37x29", false}}) {
+    std::string reference = c.file;
+    if (reference.ends_with("_base") || reference.ends_with("_prog")) {
+      reference.resize(reference.size() - 5);
+    }
+    const Rgb expected = ReadPnm(JpegFixture(reference + "_djpeg.pnm"));
+    const Decoded d = DecodeBoth(Fixture(std::string(c.file) + ".jpg"), c.file);
+    ASSERT_EQ(d.result, kJpegDecoded) << c.file;
+    ASSERT_EQ(d.rgb.width, expected.width) << c.file;
+    ASSERT_EQ(d.rgb.height, expected.height) << c.file;
+    const Difference diff = Compare(d.rgb, expected);
+    EXPECT_GE(diff.psnr, 40.0) << c.file;
+    if (c.rgb) EXPECT_LE(diff.largest, 1) << c.file;
+    std::printf("%-17s PSNR %.2f dB, largest difference %d\n", c.file, diff.psnr, diff.largest);
+  }
+}
+
 TEST(JpegFidelity, ProgressiveCopiesDecodeToTheSameBytesAsTheirBaseline) {
   for (const char* layout : kLayouts) {
     for (const char* size : kSizes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_maker.h"
+#include "pipeline/scalers.h"
 
 namespace lumio {
 namespace {
@@ -106,6 +107,48 @@ TEST(SelectZoom, APictureWithoutPixelsIsShownAsItIs) {
   std::string caption;
   EXPECT_EQ(SelectZoom(slots, picture.data(), 640, 480, 5, 1, 1, caption), picture.data());
   EXPECT_EQ(caption, " x1.00");
+}
+
+std::vector<uint8_t> BytesOf(const uint8_t* picture) {
+  return {picture, picture + PictureView(picture).TotalSize()};
+}
+
+// "smooth" 1 makes every reduction area-weighted: the bytes are ResampleSmooth's, and "smooth"
+// 0 keeps the two-tap bytes; enlargements stay two-tap under both.
+TEST(SelectZoom, SmoothReductionsAreResampleSmoothsAndEnlargementsStayTwoTap) {
+  // Fine stripes, where the two filters differ most.
+  std::vector<uint8_t> picture = test::MakePicture24(301, 203, [](int x, int y) {
+    return test::Colour{uint8_t((x % 3) * 120), uint8_t((y % 2) * 200), uint8_t(x * y)};
+  });
+  const auto reference = [&](bool smooth, int w, int h) {
+    BufferSlots slots;
+    return BytesOf(smooth ? ResampleSmooth(slots, picture.data(), 301, 203, w, h)
+                          : ResampleBilinear(slots, picture.data(), 301, 203, w, h));
+  };
+  struct Case {
+    const char* what;
+    int screenWidth, screenHeight, stretch, full, shrink;
+    int fitWidth, fitHeight;
+    bool reduced;
+  };
+  const Case cases[] = {
+      {"shrink", 120, 90, 1, 0, 1, 120, 80, true},
+      {"full fit, enlarged", 700, 500, 4, 1, 0, 700, 472, false},
+  };
+  for (const Case& c : cases) {
+    for (int smooth : {0, 1}) {
+      BufferSlots slots;
+      std::string caption;
+      const uint8_t* result = SelectZoom(slots, picture.data(), c.screenWidth, c.screenHeight,
+                                         c.stretch, c.full, c.shrink, caption, smooth);
+      ASSERT_NE(result, nullptr) << c.what;
+      EXPECT_EQ(BytesOf(result), reference(smooth == 1 && c.reduced, c.fitWidth, c.fitHeight))
+          << c.what << ", smooth " << smooth;
+    }
+  }
+  BufferSlots slots;
+  EXPECT_EQ(BytesOf(FitToScreen(slots, picture.data(), 150, 150, 1)), reference(true, 150, 101));
+  EXPECT_NE(reference(true, 120, 80), reference(false, 120, 80));
 }
 
 TEST(ZoomCaption, ShowsTheLargerRoundedUpFactorWithTwoDecimals) {

@@ -88,6 +88,22 @@ TEST_F(SetUpTest, SixteenBitDisplayLogsItsFormat) {
   }
 }
 
+// A 16-bit desktop is already presentable: the driver's larger and deeper modes are not even
+// listed.
+TEST_F(SetUpTest, SixteenBitDesktopKeepsItsModeWithoutListingModes) {
+  device_.mode = {1024, 768, 16};
+  device_.modes = {{1024, 768, 16}, {1600, 1200, 32}};
+  const DirectDrawSetUp s = SetUp(1024, 768, 16);
+  EXPECT_EQ(s.outcome, DirectDrawOutcome::Ready);
+  EXPECT_EQ(s.screenWidth, 1024);
+  EXPECT_EQ(s.screenHeight, 768);
+  EXPECT_EQ(s.depth, 16);
+  EXPECT_EQ(device_.backWidth, 1024u);
+  EXPECT_FALSE(Called("EnumDisplayModes"));
+  EXPECT_FALSE(Called("SetDisplayMode"));
+  EXPECT_EQ(Logged("EnumModes1"), "<none>");
+}
+
 TEST_F(SetUpTest, EightBitDesktopSwitchesToTheLastOfTheChain) {
   device_.mode = {640, 480, 8};
   device_.modes = {{640, 480, 8}, {640, 480, 16}, {800, 600, 16}, {640, 480, 32}};

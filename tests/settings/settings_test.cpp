@@ -153,6 +153,39 @@ TEST_F(SettingsStore, SaveWritesEveryKeyInOrderButSkipAndOffset) {
   EXPECT_EQ(again.path1, folder.Native());
 }
 
+// Refuses the write of one key and passes every other to the real store.
+class FailingWritePlatform : public test::ManualClockPlatform {
+ public:
+  FailingWritePlatform(Platform& inner, std::string failingKey)
+      : ManualClockPlatform(inner), failingKey_(std::move(failingKey)) {}
+  bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
+                        std::string_view file) override {
+    if (key == failingKey_) return false;
+    return ManualClockPlatform::WriteProfileText(section, key, value, file);
+  }
+
+ private:
+  std::string failingKey_;
+};
+
+// One failed write anywhere makes the save answer failure, and the keys after it are still
+// written.
+TEST_F(SettingsStore, SaveAnswersFailureWhenAnyKeyFails) {
+  Settings s;
+  LoadSettings(*platform, s);
+  EXPECT_TRUE(SaveSettings(*platform, s));
+  for (const char* key : {"path1", "count1", "mouse"}) {
+    SCOPED_TRACE(key);
+    WriteIni("");
+    FailingWritePlatform failing(*platform, key);
+    EXPECT_FALSE(SaveSettings(failing, s));
+    const std::string ini = Ini();
+    EXPECT_EQ(ini.find(std::string("\n") + key + "="), std::string::npos) << ini;
+    EXPECT_NE(ini.find(key == std::string("mouse") ? "\nddraw=" : "\nmouse="),
+              std::string::npos) << ini;
+  }
+}
+
 TEST_F(SettingsStore, SaveKeepsOtherSectionsKeysAndComments) {
   WriteIni("; written by hand\r\n[Other]\r\nkeep=me\r\n\r\n[Screen Saver.Lumio]\r\n"
            "; about the show\r\nunknown=7\r\nstretch=2\r\n\r\n[Last]\r\nx=1\r\n");

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/byte_order.h"
 #include "base/picture.h"
 #include "codecs/still/gif.h"
 #include "shell/file_path.h"
 #include "shell/folder_walk.h"
+#include "shell/refusal_reasons.h"
 #include "shell/slide_show.h"
 #include "shell_test_support.h"
 
@@ -366,6 +369,28 @@ TEST(DispatchTest, PassedOverSinglePicturesAreNotDecoded) {
   EXPECT_EQ(ctx.engine.found, 1);
   EXPECT_EQ(ctx.dispatch.pictureToShow, nullptr);
   EXPECT_EQ(ctx.slots.GetSlot(SlotId::File, 0), nullptr) << "the file was not even loaded";
+}
+
+// Every file passed over reaches the show's listener with its refusal: one the walk's probe
+// refused (a GIF without its signature), one whose decoder refused it (a TIFF without its byte
+// order mark, shown as the placeholder); a picture shown is not reported.
+TEST(DispatchTest, PassedOverFilesAreToldWithTheirRefusal) {
+  SaverHarness h;
+  h.pictures.Write("a.gif", "GIF7 this is no GIF file at all");
+  h.pictures.Write("b.tif", "XX*\0 not a tiff");
+  h.pictures.Write("c.bmp", SolidBmp(4, 4));
+  SaverContext& ctx = StartWalk(h.Create());
+  std::vector<std::string> told;
+  ctx.passedOver = [&](const std::string& path, const Refusal& refusal) {
+    const PathParts parts = SplitPath(path);
+    told.push_back(parts.name + parts.extension + " " + RefusalMessage(refusal));
+  };
+  while (HandleOne(ctx) != kShowFinished) {
+  }
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "a.gif refused: 11 (not a GIF file: no \"GIF8\" at its start)",
+                      "b.tif refused: 12 (not a TIFF file: no \"II\" or \"MM\" at its start)"}));
 }
 
 }  // namespace

@@ -52,13 +52,15 @@ TEST(FolderWalkTest, SubZeroEntersNoSubfolder) {
 
 TEST(FolderWalkTest, ExtensionsMatchWholeAndIgnoringCase) {
   SaverHarness h;
-  for (const char* name : {"PHOTO.JPG", "photo.jpeg", "PHOTO.TIF", "photo.tiff", "Mixed.BmP", "bmp",
-                           "x.bmp.txt"}) {
+  for (const char* name : {"PHOTO.JPG", "photo.jpeg", "photo.jpgx", "PHOTO.TIF", "photo.tiff",
+                           "photo.tif2", "Mixed.BmP", "bmp", "x.bmp.txt"}) {
     h.pictures.Write(name, "x");
   }
   const std::string root = h.pictures.Native();
   EXPECT_EQ(Sorted(WalkAll(h.Create())),
-            Sorted({JoinPath(root, "Mixed.BmP"), JoinPath(root, "PHOTO.JPG"), JoinPath(root, "PHOTO.TIF")}));
+            Sorted({JoinPath(root, "Mixed.BmP"), JoinPath(root, "PHOTO.JPG"),
+                    JoinPath(root, "photo.jpeg"), JoinPath(root, "PHOTO.TIF"),
+                    JoinPath(root, "photo.tiff")}));
 }
 
 TEST(FolderWalkTest, EachBmpFamilyExtensionNeedsItsOwnSwitch) {

@@ -16,6 +16,13 @@ struct Routed {
 // Every extension the walk accepts, its type switch and the format it is routed to.
 const Routed kRouted[] = {
     {".tif", TypeSwitchIndex("tif"), PictureFormat::Tiff},
+    {".TIFF", TypeSwitchIndex("tif"), PictureFormat::Tiff},
+    {".png", TypeSwitchIndex("png"), PictureFormat::Png},
+    {".PNG", TypeSwitchIndex("png"), PictureFormat::Png},
+    {".jpeg", TypeSwitchIndex("jpg"), PictureFormat::Jpeg},
+    {".JPE", TypeSwitchIndex("jpg"), PictureFormat::Jpeg},
+    {".jfif", TypeSwitchIndex("jpg"), PictureFormat::Jpeg},
+    {".Pict", TypeSwitchIndex("pct"), PictureFormat::Pict},
     {".mag", TypeSwitchIndex("mag"), PictureFormat::Mag},
     {".jpg", TypeSwitchIndex("jpg"), PictureFormat::Jpeg},
     {".pct", TypeSwitchIndex("pct"), PictureFormat::Pict},
@@ -49,7 +56,7 @@ TEST(FormatTableTest, EveryExtensionIsRoutedAndAcceptedOnlyByItsOwnSwitch) {
     allButThis.typeSwitches[r.typeSwitch] = 0;
     EXPECT_EQ(EnabledFormatOfExtension(allButThis, r.extension), std::nullopt) << r.extension;
   }
-  for (const char* other : {".jpeg", ".tiff", ".png", "", ".", "jpg"}) {
+  for (const char* other : {".jpgx", ".tiffs", ".pn", ".jfi", "", ".", "jpg"}) {
     EXPECT_EQ(FormatOfExtension(other), std::nullopt) << other;
   }
 }
@@ -66,7 +73,7 @@ TEST(FormatTableTest, MultiPictureFormatsComeFirstInTheirOrder) {
     }
     ++rows;
   }
-  for (int f = 0; f <= static_cast<int>(PictureFormat::DirectorCast); ++f) {
+  for (int f = 0; f <= static_cast<int>(PictureFormat::Png); ++f) {
     EXPECT_EQ(RowOf(static_cast<PictureFormat>(f)).format, static_cast<PictureFormat>(f)) << f;
   }
   EXPECT_EQ(multi, (std::vector<PictureFormat>{PictureFormat::QuickTime,

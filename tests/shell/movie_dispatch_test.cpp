@@ -90,7 +90,15 @@ TEST(MovieDispatch, RefusedMoviesAndPicturesAreTurnedAwayOrShownAsThePlaceholder
 namespace lumio::test {
 namespace {
 
-TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
+// A good movie and, listed after it, one whose every frame fails (as many frames as the good).
+struct BrokenMovieCase {
+  const char* extension;
+  std::string good;
+  int goodFrames;
+  std::string broken;
+};
+
+std::vector<BrokenMovieCase> BrokenMovieCases() {
   // The description's width -40: every frame fails, after the frames of another movie.
   std::string movie = Fixture("quicktime/rle24.mov");
   const size_t stsd = movie.find("stsd");
@@ -98,14 +106,32 @@ TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
   movie[stsd - 4 + 16 + 33] = static_cast<char>(0xD8);
   std::string avi = Fixture("avi/dib4.avi");
   avi[12 + 52 + 3] = static_cast<char>(0x80);  // width negative
-  struct Case {
-    const char* extension;
-    std::string good;
-    int goodFrames;
-    std::string broken;
-  };
-  for (const Case& c : {Case{".mov", Fixture("quicktime/rle24.mov"), 6, movie},
-                        Case{".avi", Fixture("avi/dib4.avi"), 4, avi}}) {
+  return {{".mov", Fixture("quicktime/rle24.mov"), 6, movie},
+          {".avi", Fixture("avi/dib4.avi"), 4, avi}};
+}
+
+// With "skipfailed" 1 the frames that fail are passed over, and counted as passed.
+TEST(MovieDispatch, FramesThatCannotBeDecodedArePassedOverWithSkipFailed) {
+  for (const BrokenMovieCase& c : BrokenMovieCases()) {
+    SaverHarness h;
+    h.pictures.Write(std::string("one") + c.extension, "");
+    h.pictures.Write(std::string("two") + c.extension, "");
+    const std::vector<std::string> order = SearchOrder(h.clock, h.pictures.Native());
+    h.pictures.Write(order[0], c.good);
+    h.pictures.Write(order[1], c.broken);
+    h.SetKey("skipfailed", 1);
+    h.SetKey("interval", 0);
+    h.Create();
+    const std::vector<std::string> shown = h.Present(2 * c.goodFrames);
+    EXPECT_EQ(shown.size(), static_cast<size_t>(c.goodFrames)) << c.extension;
+    for (const std::string& text : shown) EXPECT_EQ(text.find(order[1]), std::string::npos);
+    h.Destroy();
+    EXPECT_EQ(h.ReadKey("count1"), 2 * c.goodFrames) << c.extension;
+  }
+}
+
+TEST(MovieDispatch, FramesThatCannotBeDecodedShowThePlaceholder) {
+  for (const BrokenMovieCase& c : BrokenMovieCases()) {
     SaverHarness h;
     // The good movie is the one the search lists first.
     h.pictures.Write(std::string("one") + c.extension, "");
@@ -169,6 +195,59 @@ TEST(MovieDispatch, TrimmedAnimationFramesBuildOnTheUntrimmedFrameBefore) {
     for (int y = 4; y < 26; ++y) content += reference.substr(3 * (40 * (n * 30 + y) + 4), 3 * 32);
     EXPECT_EQ(untrimmed[n], "40x30:" + reference.substr(3 * 40 * 30 * n, 3 * 40 * 30)) << n + 1;
     EXPECT_EQ(trimmed[n], content) << "frame " << n + 1;
+  }
+}
+
+}  // namespace
+}  // namespace lumio::test
+
+namespace lumio::test {
+namespace {
+
+// The picture the show drew last, headers and pixels.
+std::string ShownPicture(SaverContext& ctx) {
+  uint8_t* picture = ctx.dispatch.pictureToShow;
+  if (!picture) return {};
+  return std::string(reinterpret_cast<const char*>(picture), PictureHeader(picture).TotalSize());
+}
+
+// A QuickTime or AVI JPEG frame the JPEG decoder refuses (its precision byte made 12) shows
+// the frame before it again; as the first frame of a movie shown after another one, the
+// placeholder.
+TEST(MovieDispatch, RefusedJpegFramesShowTheFrameBeforeOrThePlaceholder) {
+  struct Case {
+    const char* extension;
+    std::string good;
+    int frames;
+  };
+  for (const Case& c : {Case{".mov", Fixture("quicktime/jpeg6.mov"), 6},
+                        Case{".avi", Fixture("avi/ffmpeg_mjpeg.avi"), 3}}) {
+    for (const int broken : {3, 1}) {
+      std::string movie = c.good;
+      size_t frameHeader = 0;
+      for (int n = 0; n < broken; ++n) frameHeader = movie.find("\xFF\xC0", frameHeader + 1);
+      ASSERT_NE(frameHeader, std::string::npos);
+      movie[frameHeader + 4] = 12;
+      SaverHarness h;
+      h.pictures.Write(std::string("one") + c.extension, "");
+      h.pictures.Write(std::string("two") + c.extension, "");
+      const std::vector<std::string> order = SearchOrder(h.clock, h.pictures.Native());
+      h.pictures.Write(order[0], c.good);
+      h.pictures.Write(order[1], movie);
+      SaverContext& ctx = h.Create();
+      std::vector<std::string> shown;
+      for (int n = 1; n <= c.frames + broken; ++n) {
+        ASSERT_EQ(h.Present(1).size(), 1u) << c.extension << " " << broken;
+        shown.push_back(ShownPicture(ctx));
+      }
+      const size_t at = static_cast<size_t>(c.frames + broken - 1);
+      if (broken == 1) {
+        EXPECT_EQ(PictureHeader(ctx.dispatch.pictureToShow).Width(), 100) << c.extension;
+      } else {
+        EXPECT_EQ(shown[at], shown[at - 1]) << c.extension;
+        EXPECT_NE(shown[at - 1], shown[at - 2]) << c.extension;
+      }
+    }
   }
 }
 

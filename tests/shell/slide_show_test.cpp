@@ -139,15 +139,18 @@ class WorkingClock : public ManualClockPlatform {
 };
 
 // Passing over a large saved count takes many pictures a tick, within the tick's time budget,
-// and leaves the order, the counts and the rejection rule as they were.
+// and leaves the order and the counts as they were; entries turned away end a tick only once the
+// budget is spent.
 TEST(ContinuedShowTest, ALargeSavedCountIsPassedOverManyPicturesATick) {
   struct Case {
     // Entries the walk turns away, named after their picture so that they stand between the
     // pictures in a listing sorted by name (Wine's) as in one in creation order.
     int textFilesPerPicture;
-    int fewestInFirstTick, mostInFirstTick;  // the budget (20 readings) or ten rejections
+    // The budget is 20 clock readings: one after each picture passed over and one after each
+    // ten entries turned away, which end the tick only once the budget is spent.
+    int fewestInFirstTick, mostInFirstTick;
   };
-  for (const Case& c : {Case{0, 20, 20}, Case{3, 1, 10}}) {
+  for (const Case& c : {Case{0, 20, 20}, Case{3, 12, 19}}) {
     SaverHarness h;
     constexpr int kPictures = 300;
     for (int i = 1; i <= kPictures; ++i) {

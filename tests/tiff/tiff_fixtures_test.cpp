@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/slots.h"
 #include "codecs/still/tiff.h"
 #include "decoded_rgb.h"
@@ -93,15 +94,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"orientation_8_be_exiftool", 24}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// ImageMagick's JPEG files keep red, green and blue as the JPEG components, which the JPEG
-// decoder would take for YCbCr.
-TEST(TiffFixtures, JpegOfRgbComponentsIsRefused) {
-  const std::string file = ReadFileBytes(std::string(LUMIO_FIXTURES) + "/tiff/im_rgb_jpeg.tif");
-  ASSERT_FALSE(file.empty());
-  BufferSlots slots;
-  EXPECT_EQ(LoadTiff(slots, reinterpret_cast<const uint8_t*>(file.data()), file.size()),
-            kTiffJpegOutsideSubset);
-  EXPECT_EQ(slots.Capacity(SlotId::Picture), 0u);  // refused before any slot was requested
+// JPEG strips of red, green and blue components, as ImageMagick (one strip; strips of 16 rows)
+// and tiffcp -c jpeg:r (strips of 8 rows; a copy with the component ids 1, 2, 3 that a JPEG
+// file would take for YCbCr) write them, against ImageMagick's decoding at every vector level:
+// within the 2 levels allowed for the YCbCr strips, and the same bytes at each level.
+TEST(TiffFixtures, JpegOfRgbComponentsMatchesImageMagickAtEveryLevel) {
+  for (const char* name : {"im_rgb_jpeg", "im_rgb_jpeg_strips", "jpeg_rgb_strips",
+                           "jpeg_rgb_ids123"}) {
+    const std::string stem = std::string(LUMIO_FIXTURES) + "/tiff/" + name;
+    const std::string file = ReadFileBytes(stem + ".tif");
+    const RgbRaster expected = ReadNetpbm(stem + ".ppm");
+    ASSERT_GT(expected.width, 0) << name;
+    std::vector<uint8_t> first;
+    for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
+      const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+      const char* levelName = CpuLevelName(ActiveCpuLevel());
+      BufferSlots slots;
+      ASSERT_EQ(LoadTiff(slots, reinterpret_cast<const uint8_t*>(file.data()), file.size()),
+                kTiffDecoded)
+          << name << " at " << levelName;
+      const RgbRaster decoded = PictureToRgb(slots.GetSlot(SlotId::Picture, 0));
+      ASSERT_EQ(decoded.width, expected.width) << name;
+      ASSERT_EQ(decoded.height, expected.height) << name;
+      EXPECT_LE(LargestDifference(decoded.rgb, expected.rgb), 2) << name << " at " << levelName;
+      if (level == 0) first = decoded.rgb;
+      EXPECT_TRUE(decoded.rgb == first) << name << " at " << levelName;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "settings/win32/config_dialog.h"
 
 #include <gtest/gtest.h>
+#include <commctrl.h>
 
 #include <map>
 #include <sstream>
@@ -16,6 +17,12 @@ namespace {
 
 constexpr int kConfigureDialog = 2003;
 constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kPickPath1 = 3027;
+constexpr int kPath1Edit = 3001;
+constexpr int kCount1Edit = 3002;
+constexpr int kPickedPath = 3029;
+constexpr int kFolderTree = 3031;
 
 enum class Control { CheckBox, Edit };
 
@@ -142,6 +149,97 @@ TEST(ConfigDialog, PathsInAnyScriptAreShownAndReadBackUnchanged) {
   EXPECT_EQ(platform.ReadProfileText("Screen Saver.Lumio", "path1", "", "Lumio.ini", 260), stored);
   EXPECT_EQ(platform.ReadProfileText("Screen Saver.Lumio", "path2", "", "Lumio.ini", 260),
             "C:\\\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xC3\xA9t\xC3\xA9 \xE6\x97\xA5");
+}
+
+// Values typed out of range are kept within their ranges when OK saves them.
+TEST(ConfigDialog, TypedValuesAreClampedWhenSaved) {
+  test::TempFolder folder;
+  Win32Platform platform(folder.Native());
+  const std::string file = folder.Native() + "\\Lumio.ini";
+  const Row rows[] = {{3008, Control::Edit, "stretch", "9"},
+                      {3017, Control::Edit, "interval", "abc"},
+                      {3002, Control::Edit, "count1", "-3"}};
+  const char* stored[] = {"5", "0", "0"};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    folder.Write("Lumio.ini", "[Screen Saver.Lumio]\r\nstretch=1\r\ninterval=3\r\ncount1=5\r\n");
+    RunDialog(platform, [&](HWND dialog) { SetDlgItemTextA(dialog, rows[i].id, rows[i].typed); });
+    EXPECT_EQ(KeysOf(test::ReadFileBytes(file)).at(rows[i].key), stored[i]) << rows[i].typed;
+  }
+}
+
+// Drives the folder picker from inside its modal loop: a thread timer finds the picker among
+// the thread's windows, selects the first folder of its tree that has a file-system path and
+// presses OK or Cancel.
+struct PickerDriver {
+  int button = kOk;
+  std::string shownPath;  // what the picker showed for the selected folder
+  bool found = false;
+};
+PickerDriver g_picker;
+
+BOOL CALLBACK DrivePickerWindow(HWND window, LPARAM) {
+  HWND tree = GetDlgItem(window, kFolderTree);
+  if (tree == nullptr) return TRUE;
+  g_picker.found = true;
+  auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  for (; item != nullptr && g_picker.shownPath.empty();
+       item = reinterpret_cast<HTREEITEM>(
+           SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    char path[MAX_PATH] = {};
+    GetDlgItemTextA(window, kPickedPath, path, MAX_PATH);
+    g_picker.shownPath = path;
+  }
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(g_picker.button, BN_CLICKED), 0);
+  return FALSE;
+}
+
+// Fires until the picker is there (its modal loop dispatches the timer).
+void CALLBACK OnPickerTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (g_picker.found) return;
+  EnumThreadWindows(GetCurrentThreadId(), DrivePickerWindow, 0);
+  if (g_picker.found) KillTimer(nullptr, timer);
+}
+
+// Choosing a folder puts its path into path1 and starts count1 over; Cancel keeps both.
+TEST(ConfigDialog, ThePickerSetsPath1AndStartsItsCountOver) {
+  test::TempFolder folder;
+  Win32Platform platform(folder.Native());
+  const std::string file = folder.Native() + "\\Lumio.ini";
+  for (const int button : {kCancel, kOk}) {
+    SCOPED_TRACE(button == kOk ? "OK" : "Cancel");
+    folder.Write("Lumio.ini",
+                 "[Screen Saver.Lumio]\r\npath1=C:\\Pictures\r\ncount1=5\r\ncount2=6\r\n");
+    g_picker = PickerDriver{};
+    g_picker.button = button;
+    std::string pathShown, countShown;
+    RunDialog(platform, [&](HWND dialog) {
+      SetTimer(nullptr, 0, 100, OnPickerTimer);
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kPickPath1, BN_CLICKED), 0);
+      char text[MAX_PATH] = {};
+      GetDlgItemTextA(dialog, kPath1Edit, text, MAX_PATH);
+      pathShown = text;
+      GetDlgItemTextA(dialog, kCount1Edit, text, MAX_PATH);
+      countShown = text;
+    });
+    ASSERT_TRUE(g_picker.found);
+    const auto keys = KeysOf(test::ReadFileBytes(file));
+    EXPECT_EQ(keys.at("count2"), "6");
+    if (button == kCancel) {
+      EXPECT_EQ(pathShown, "C:\\Pictures");
+      EXPECT_EQ(countShown, "5");
+      EXPECT_EQ(keys.at("path1"), "C:\\Pictures");
+      EXPECT_EQ(keys.at("count1"), "5");
+      continue;
+    }
+    ASSERT_FALSE(g_picker.shownPath.empty());
+    std::string expected = g_picker.shownPath;
+    if (expected.back() == '\\') expected.pop_back();
+    EXPECT_EQ(pathShown, expected);
+    EXPECT_EQ(countShown, "0");
+    EXPECT_EQ(keys.at("path1"), expected);
+    EXPECT_EQ(keys.at("count1"), "0");
+  }
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ constexpr Row kRows[] = {
     {3101, Control::CheckBox, "exif", nullptr},
     {3102, Control::CheckBox, "smooth", nullptr},
     {3103, Control::Edit, "monitors", "2"},
+    {3104, Control::CheckBox, "order", nullptr},
+    {3105, Control::CheckBox, "keys", nullptr},
+    {3106, Control::CheckBox, "skipfailed", nullptr},
+    {3107, Control::Edit, "exclude", "@eaDir;thumb*"},
 };
 
 std::map<std::string, std::string> KeysOf(const std::string& text) {

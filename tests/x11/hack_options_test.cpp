@@ -1,4 +1,6 @@
+#include "shell/default_folder.h"
 #include "shell/x11/hack_options.h"
+#include "shell/x11/steering_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,10 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
       {"--path", ""},
       {"--no-such-option"},
       {"pictures"},
+      {"--png"},
+      {"--png", "2"},
+      {"--exif", "-1"},
+      {"--smooth", "1x"},
   };
   for (const auto& args : bad) {
     std::string error;
@@ -73,7 +79,9 @@ TEST(HackOptions, RefusesWhatItCannotUse) {
 
 TEST(HackOptions, OverrideTheFileForTheRun) {
   const auto options = Parse({"--path", "/pics", "--interval", "10", "--stretch", "4", "--shrink",
-                              "--full", "--names", "--trim", "--repeat", "--monitors", "2"});
+                              "--full", "--names", "--trim", "--repeat", "--monitors", "2",
+                              "--png", "0", "--exif", "0", "--smooth", "1", "--shuffle", "--steer",
+                              "--skip-failed", "--exclude", "@eaDir;thumb*"});
   ASSERT_TRUE(options);
   Settings settings;
   settings.path1 = "/file/one";
@@ -92,6 +100,13 @@ TEST(HackOptions, OverrideTheFileForTheRun) {
   EXPECT_EQ(settings.trim, 1);
   EXPECT_EQ(settings.repeat, 1);
   EXPECT_EQ(settings.monitors, 2);
+  EXPECT_EQ(settings.typeSwitches[TypeSwitchIndex("png")], 0);
+  EXPECT_EQ(settings.exif, 0);
+  EXPECT_EQ(settings.smooth, 1);
+  EXPECT_EQ(settings.order, 1);
+  EXPECT_EQ(settings.keys, 1);
+  EXPECT_EQ(settings.skipfailed, 1);
+  EXPECT_EQ(settings.exclude, "@eaDir;thumb*");
 }
 
 TEST(HackOptions, SearchPathsWithoutAFolderTakeTheOneBefore) {
@@ -121,7 +136,11 @@ TEST(HackOptions, LeaveUnnamedSettingsAsTheFileHasThem) {
   settings.interval = 7;
   settings.name = 1;
   settings.stretch = 3;
+  settings.exif = 0;
+  settings.smooth = 1;
   ApplyHackOptions(*Parse({"-root"}), settings);
+  EXPECT_EQ(settings.exif, 0);
+  EXPECT_EQ(settings.smooth, 1);
   EXPECT_EQ(settings.path1, "/file/one");
   EXPECT_EQ(settings.interval, 7);
   EXPECT_EQ(settings.name, 1);
@@ -190,3 +209,50 @@ TEST(HackOptions, ACountBelongsToItsOwnFolder) {
 
 }  // namespace
 }  // namespace lumio::test
+
+namespace lumio {
+namespace {
+
+TEST(SteeringKeys, KeysymsOfTheSteeringKeys) {
+  struct Case {
+    uint32_t keysym;
+    SteeringKey key;
+  };
+  for (const Case& c : {Case{0xFF53, SteeringKey::Next}, Case{0x20, SteeringKey::Next},
+                        Case{0xFF51, SteeringKey::Previous}, Case{0x70, SteeringKey::Pause},
+                        Case{0xFF1B, SteeringKey::Other}, Case{0x71, SteeringKey::Other}}) {
+    EXPECT_EQ(SteeringKeyOfKeysym(c.keysym), c.key) << c.keysym;
+  }
+}
+
+}  // namespace
+}  // namespace lumio
+
+namespace lumio {
+namespace {
+
+TEST(DefaultFolder, OnlyASettingsFileWithoutFoldersOfItsOwnShowsThePicturesFolder) {
+  struct Case {
+    const char* path1;
+    const char* path2;
+    bool byDefault;
+  };
+  for (const Case& c : {Case{"/cfg", "/cfg", true}, Case{"/pics", "/cfg", false},
+                        Case{"/cfg", "/pics", false}, Case{"", "", false}}) {
+    Settings settings;
+    settings.windowsDirectory = "/cfg";
+    settings.path1 = c.path1;
+    settings.path2 = c.path2;
+    EXPECT_EQ(NamesNoFolderOfItsOwn(settings), c.byDefault) << c.path1 << " " << c.path2;
+  }
+  Settings settings;
+  settings.windowsDirectory = "/cfg";
+  settings.count1 = 40;
+  ShowFolderByDefault(settings, "/home/me/Pictures");
+  EXPECT_EQ(settings.path1, "/home/me/Pictures");
+  EXPECT_EQ(settings.count1, 0);  // the count was the settings folder's
+  EXPECT_EQ(SearchRootsText(settings), "/home/me/Pictures, /cfg");
+}
+
+}  // namespace
+}  // namespace lumio

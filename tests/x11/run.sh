@@ -137,6 +137,45 @@ check "with mouse=1 a long mouse move does not end it" kill -0 "$hack_pid"
 xdotool click 1
 check "... and a click does" ended
 
+# --- a window of its own with --steer: Right the next picture, Left back, P pauses ----------
+# An interval long enough for the steps, short enough for the first picture (which waits it).
+printf '[Screen Saver.Lumio]\n' >"$ini"
+start_hack "$work/steer.log" --path "$pics" --interval 5 --steer
+check "--steer: its own window presents a picture" wait_for "$work/steer.log" "picture 1:" 10
+shot steer1
+first=$(pixel steer1 $((screen_w / 2)) $((screen_h / 2)))
+xdotool key Right
+check "--steer: Right shows the next picture at once" wait_for "$work/steer.log" "picture 2:" 3
+shot steer2
+second=$(pixel steer2 $((screen_w / 2)) $((screen_h / 2)))
+check "--steer: ... the other one ($first, then $second)" \
+  bash -c "[ '$second' != '$first' ] && [ '$second' != black ]"
+xdotool key Left
+check "--steer: Left goes back" wait_for "$work/steer.log" "picture 3:" 3
+shot steer3
+check "--steer: ... to the first picture" [ "$(pixel steer3 $((screen_w / 2)) $((screen_h / 2)))" = "$first" ]
+xdotool key Left
+sleep 0.3
+check "--steer: at the first picture Left does nothing" not grep -q "picture 4:" "$work/steer.log"
+xdotool key p
+sleep 0.3
+shot steer4
+paused_mark() {
+  $convert "$work/$1.png" -crop "60x24+6+$((screen_h - 30))" -format '%c' histogram:info: |
+    grep -q '#FFFFFF'
+}
+check "--steer: P writes the paused mark in the lower left corner" paused_mark steer4
+check "--steer: ... which was not there before" not paused_mark steer3
+xdotool key p Right
+check "--steer: P again and Right go on" wait_for "$work/steer.log" "picture 4:" 3
+xdotool mousemove 10 10
+check "--steer: a mouse move still ends it" ended
+wait "$hack_pid"
+start_hack "$work/steer-key.log" --path "$pics" --interval 0 --steer
+wait_for "$work/steer-key.log" "picture 1:" 10
+xdotool key q
+check "--steer: any other key still ends it" ended
+
 # --- a window of its own that changes size: the next picture is centred in the new size ----
 start_hack "$work/resize.log" --path "$pics" --interval 1 --repeat
 wait_for "$work/resize.log" "picture 1:" 10
@@ -149,6 +188,21 @@ shot resized
 inside=$(pixel resized 250 150)
 read -r l t w h c <<<"$(centred "$inside" 0 0 500 300)"
 check "after a resize the next picture is centred in the new size" is_placed resized "$l" "$t" "$w" "$h" "$c"
+end_hack
+
+# --- no folder set up: the user's pictures folder, and where it looked when that is empty --
+home=$work/home
+mkdir -p "$home/Pictures/trip"
+cp "$pics/red.bmp" "$home/Pictures/trip/"
+HOME=$home XDG_CONFIG_HOME=$home/.config start_hack "$work/default.log" --interval 0
+check "no folder set up: it says it shows ~/Pictures" \
+  wait_for "$work/default.log" "showing $home/Pictures" 5
+check "... and shows its pictures" wait_for "$work/default.log" "picture 1:.*$home/Pictures/trip/red.bmp" 10
+end_hack
+rm -r "$home/Pictures/trip"
+HOME=$home XDG_CONFIG_HOME=$home/.config start_hack "$work/nothing.log" --interval 0
+check "nothing to show: it says where it looked" \
+  wait_for "$work/nothing.log" "nothing to show in $home/Pictures, $home/.config/lumio" 10
 end_hack
 
 # --- --fullscreen on two monitors: Xephyr's two 640 x 480 screens joined by Xinerama -------

@@ -42,7 +42,8 @@ std::optional<DecodeOptions> ParseDecodeOptions(int argc, char** argv, std::stri
       return options;
     }
     if (arg == "-o" || arg == "--frame" || arg == "--zoom" || arg == "--stretch" ||
-        arg == "--full" || arg == "--shrink" || arg == "--trim" || arg == "--offset") {
+        arg == "--full" || arg == "--shrink" || arg == "--trim" || arg == "--offset" ||
+        arg == "--exif" || arg == "--smooth") {
       if (!hasValue) {
         error = std::string(arg) + " needs a value";
         return std::nullopt;
@@ -61,6 +62,10 @@ std::optional<DecodeOptions> ParseDecodeOptions(int argc, char** argv, std::stri
         ok = ParseInt(value, 0, 1, options.full);
       } else if (arg == "--shrink") {
         ok = ParseInt(value, 0, 1, options.shrink);
+      } else if (arg == "--exif") {
+        ok = ParseInt(value, 0, 1, options.exif);
+      } else if (arg == "--smooth") {
+        ok = ParseInt(value, 0, 1, options.smooth);
       } else if (arg == "--offset") {
         options.offset = value.substr(0, kOffsetBufferSize - 1);
       } else {

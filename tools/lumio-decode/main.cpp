@@ -1,6 +1,6 @@
 // lumio-decode: decodes one picture of a file the way the slide show routes it (by extension,
 // with the walk's probe for multi-picture formats) and writes the working image, or the decoded
-// picture, as BMP or PNG. Exit status: 0 decoded, 1 refused (the code is the last word on
+// picture, as BMP or PNG. Exit status: 0 decoded, 1 refused ("refused: CODE (REASON)" on
 // standard error), 2 usage or I/O errors.
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "shell/file_path.h"
 #include "shell/next_picture.h"
 #include "shell/picture_probe.h"
+#include "shell/refusal_reasons.h"
 
 namespace lumio {
 namespace {
@@ -22,8 +23,8 @@ constexpr int kExitDecoded = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
-int Refused(int code) {
-  std::fprintf(stderr, "refused: %d\n", code);
+int Refused(const Refusal& refusal) {
+  std::fprintf(stderr, "%s\n", RefusalMessage(refusal).c_str());
   return kExitRefused;
 }
 
@@ -57,7 +58,9 @@ int Decode(const DecodeOptions& options) {
 
   const int probe = ProbePictureFile(*ctx, *format);
   if (probe == kPictureUnreadable) return Failed("cannot read " + options.input);
-  if (probe != 0) return Refused(probe);
+  if (probe != 0) {
+    return Refused({*format, RefusalStage::Probe, probe, ctx->dispatch.quickTime.refusedCodec});
+  }
   const FrameSequence* sequence = FramesOf(ctx->dispatch, *format);
   const int frames = sequence ? sequence->count : 1;
   if (options.frame > std::max(frames, 1)) {
@@ -74,21 +77,23 @@ int Decode(const DecodeOptions& options) {
     std::printf("format text: \"%s\"\n", ctx->dispatch.formatText.c_str());
   }
   if (decoded.result == kPictureUnreadable) return Failed("cannot read " + options.input);
-  if (decoded.result != 0) return Refused(decoded.result);
+  if (decoded.result != 0) return Refused({*format, RefusalStage::Decode, decoded.result});
   if (!decoded.picture) {
-    std::fprintf(stderr, "the picture has no data; ");
-    return Refused(0);
+    std::fprintf(stderr, "refused: 0 (the picture has no data)\n");
+    return kExitRefused;
   }
 
   uint8_t* result = decoded.picture;
   if (!options.decoded) {
     ctx->settings.trim = options.trimLevel > 0 ? 1 : 0;
     ctx->settings.level = options.trimLevel;
+    ctx->settings.exif = options.exif;
     result = PrepareWorkingImage(*ctx, decoded);
     if (result && options.zoom) {
       std::string caption;
       result = SelectZoom(ctx->slots, result, options.screenWidth, options.screenHeight,
-                          options.stretch, options.full, options.shrink, caption);
+                          options.stretch, options.full, options.shrink, caption,
+                          options.smooth);
       std::printf("zoom caption: \"%s\"\n", caption.c_str());
     }
     if (!result) return Failed("out of memory");

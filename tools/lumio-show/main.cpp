@@ -1,6 +1,7 @@
 // lumio-show: the slide show without a screen. The real engine runs on the software display
 // with a clock that moves 50 ms per timer tick, so nothing ever waits; every presented screen
 // is written as a PNG file and named on standard output.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "platform/framebuffer/framebuffer_display.h"
+#include "platform/posix/pictures_folder.h"
 #include "present/gdi_presenter.h"
 #include "settings/settings.h"
+#include "shell/default_folder.h"
 #include "shell/file_path.h"
 #include "shell/monitor_shows.h"
 #include "shell/saver_context.h"
@@ -47,7 +50,17 @@ bool ShowSettings(const ShowOptions& options, Platform& platform, Settings& sett
     }
     LoadSettings(platform, settings, ini.string());
   }
-  if (options.paths.empty()) return true;
+  ApplySettingOverrides(options.settings, settings);
+  if (options.paths.empty()) {
+    if (NamesNoFolderOfItsOwn(settings)) {
+      const std::string pictures = UserPicturesFolder();
+      if (!pictures.empty()) {
+        ShowFolderByDefault(settings, pictures);
+        std::fprintf(stderr, "lumio-show: no folder given; showing %s\n", pictures.c_str());
+      }
+    }
+    return true;
+  }
   for (const std::string& path : options.paths) {
     if (!std::filesystem::is_directory(path)) {
       error = "no folder " + path;
@@ -76,7 +89,6 @@ int RunShow(const ShowOptions& options) {
   std::string problem;
   if (!ShowSettings(options, platform, settings, problem)) return Fail(problem);
 
-  if (options.monitors) settings.monitors = *options.monitors;
   // The screen is the rectangle around the monitors, its corner (0, 0).
   Rect screen{0, 0, options.width, options.height};
   std::vector<Rect> monitors;
@@ -94,6 +106,10 @@ int RunShow(const ShowOptions& options) {
     std::fprintf(stderr, "lumio-show: no caption font at %s\n", kDefaultCaptionFont);
   }
   SaverContext ctx(platform);
+  ctx.passedOver = [](const std::string& path, const Refusal& refusal) {
+    std::fprintf(stderr, "lumio-show: cannot show %s: %s\n", path.c_str(),
+                 RefusalMessage(refusal).c_str());
+  };
   MonitorShows shows = CreateMonitorShows(ctx, display, width, height, monitors, settings);
   const auto showingIdleIcon = [&] {
     bool idle = IsShowingIdleIcon(ctx);
@@ -101,6 +117,7 @@ int RunShow(const ShowOptions& options) {
     return idle;
   };
 
+  const auto wallStart = std::chrono::steady_clock::now();
   int frames = 0;      // the screens written
   int drawn = 0;       // pictures drawn on them
   long ticksWithoutFrame = 0;
@@ -122,14 +139,24 @@ int RunShow(const ShowOptions& options) {
     std::printf("frame %04d: %s\n", frames, ctx.settings.last.c_str());
     std::fflush(stdout);
   }
+  const double wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const uint64_t listed = ctx.walk.entriesListed;
   for (const auto& other : shows.others) OnSaverDestroy(*other);
   OnSaverDestroy(ctx);  // nothing of the run is saved
   std::fprintf(stderr, "lumio-show: %d frame%s, %s", frames, frames == 1 ? "" : "s",
                showingIdleIcon() ? "ended with the idle icon" : "stopped");
-  if (frames > 0) {
+  if (frames == 0) {
+    std::fprintf(stderr, "; nothing to show in %s", SearchRootsText(settings).c_str());
+  } else {
     std::fprintf(stderr, "; first frame after %u.%02u s of simulated time", firstFrameMs / 1000,
                  firstFrameMs % 1000 / 10);
   }
+  // Files and folders the walk listed, against the real time the run took: the walk's speed
+  // on this disk, which simulated time does not show.
+  std::fprintf(stderr, "; %llu entries walked in %.3f s, %.0f per second",
+               static_cast<unsigned long long>(listed), wallSeconds,
+               wallSeconds > 0 ? static_cast<double>(listed) / wallSeconds : 0.0);
   std::fputc('\n', stderr);
   return 0;
 }
@@ -142,11 +169,12 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = lumio::ParseShowOptions(args, error);
   if (!options) {
-    std::fprintf(stderr, "lumio-show: %s\n%s", error.c_str(), lumio::kShowUsage);
+    std::fprintf(stderr, "lumio-show: %s\n%s%s", error.c_str(), lumio::kShowUsage,
+                 lumio::SettingOptionsUsage().c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(lumio::kShowUsage, stdout);
+    std::printf("%s%s", lumio::kShowUsage, lumio::SettingOptionsUsage().c_str());
     return 0;
   }
   return lumio::RunShow(*options);

@@ -63,7 +63,7 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
     const std::string& arg = args[i];
     const bool takesValue =
         arg == "--ini" || arg == "--size" || arg == "--frames" || arg == "--out" ||
-        arg == "--screens" || arg == "--monitors";
+        arg == "--screens";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -89,15 +89,11 @@ std::optional<ShowOptions> ParseShowOptions(const std::vector<std::string>& args
         error = "--screens wants WxH+X+Y,..., for example 640x480+0+0,640x480+640+0";
         return std::nullopt;
       }
-    } else if (arg == "--monitors") {
-      const auto monitors = ParseNumber(args[++i], 3);
-      if (!monitors) {
-        error = "--monitors wants 0, 1, 2 or 3";
-        return std::nullopt;
-      }
-      options.monitors = *monitors;
     } else if (arg == "--out") {
       options.outDir = args[++i];
+    } else if (const TakenOption taken = TakeSettingOption(args, i, options.settings, error);
+               taken != TakenOption::NotASetting) {
+      if (taken == TakenOption::Refused) return std::nullopt;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;

@@ -39,4 +39,17 @@ if "$show" --out "$work/none" "$work/no-such-folder" >/dev/null 2>&1; then
   echo "a missing folder was accepted" >&2; exit 1
 fi
 if "$show" --size 0x10 >/dev/null 2>&1; then echo "--size 0x10 accepted" >&2; exit 1; fi
+if "$show" --smooth 2 >/dev/null 2>&1; then echo "--smooth 2 accepted" >&2; exit 1; fi
+# A PNG picture is shown under "png" 1 and passed over under --png 0; a file its decoder refuses
+# is named on standard error with its reason (and shown as the placeholder).
+mkdir -p "$work/mixed"
+/usr/bin/convert -size 40x30 xc:'#00ff00' "$work/mixed/green.png"
+printf 'XX*\000 not a tiff' >"$work/mixed/broken.tif"
+"$show" --out "$work/mixed-frames" "$work/mixed" >"$work/mixed.txt" 2>"$work/mixed.err"
+grep -q "green.png" "$work/mixed.txt" || { echo "the PNG picture was not shown" >&2; exit 1; }
+grep -q "cannot show $work/mixed/broken.tif: refused: 12 (not a TIFF file" "$work/mixed.err" || {
+  echo "the refused TIFF was not named:" >&2; cat "$work/mixed.err" >&2; exit 1
+}
+"$show" --png 0 --out "$work/no-png" "$work/mixed" >"$work/no-png.txt" 2>/dev/null
+if grep -q "green.png" "$work/no-png.txt"; then echo "--png 0 showed the PNG" >&2; exit 1; fi
 echo "ok: $frames frames from $pictures files"

@@ -27,6 +27,9 @@ inline constexpr int kAviTableTooLarge = 21;  // the frame table does not fit it
 // Results of ReadAviFrame besides kAviOk.
 inline constexpr int kAviJpegFrame = -1;         // a Motion-JPEG frame, handed to the decoder
 inline constexpr int kAviFrameUnavailable = 22;  // no picture of the movie's size
+inline constexpr int kAviJpegRefused = 23;       // a Motion-JPEG frame the decoder refuses (or
+                                                 // an empty one): the picture slot is left as
+                                                 // it was
 
 // One frame of the table that OpenAviMovie leaves in the table slot, frame 1 first: where its
 // chunk starts in the file and its size with the 8-byte chunk header.
@@ -64,7 +67,8 @@ inline const AviFrame* AviFrames(BufferSlots& slots) {
 // Decodes frame n (from 1) into the picture slot as a 24-bit picture of width x height, stored
 // as the table slot's AviStream says. Packed rows: rows the frame's data does not hold are
 // black; kAviOk. Motion-JPEG: the frame is decoded when it has the movie's width and at most its
-// height, the picture stays black otherwise; kAviJpegFrame either way.
+// height and the decoder accepts its headers (kAviJpegFrame); otherwise the picture slot is not
+// touched (kAviJpegRefused).
 int ReadAviFrame(BufferSlots& slots, ReadableFile& file, int n, const AviFrame* frames,
                  int width, int height, JpegDecoder& decoder);
 

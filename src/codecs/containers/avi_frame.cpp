@@ -40,24 +40,31 @@ int ReadAviFrame(BufferSlots& slots, ReadableFile& file, int n, const AviFrame* 
                  int height, JpegDecoder& decoder) {
   const std::optional<PictureLayout> layout = PlanPicture(width, height, 24);
   if (!layout) return kAviFrameUnavailable;
+  const AviFrame& f = frames[n - 1];
+  const AviStream stream = AviStreamOf(slots);
+  std::span<uint8_t> data;
+  if (stream.form == AviFrameForm::MotionJpeg) {
+    // A frame the decoder refuses, or an empty one (which writers use to repeat the frame
+    // before), is a failed decode that keeps the slot's frame for the show to show again.
+    if (f.size > kChunkHeader) {
+      data = ReadJpegFrame(slots, file, uint64_t{f.offset} + kChunkHeader, f.size - kChunkHeader);
+    }
+    if (!JpegFrameDecodable(decoder, data.data(), data.size(), width, height)) {
+      return kAviJpegRefused;
+    }
+  }
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
   if (!picture) return kAviFrameUnavailable;
   WritePictureHeaders(picture, *layout, width, height, 24);
   uint8_t* out = picture + layout->pixelOffset;
 
-  const AviFrame& f = frames[n - 1];
-  const AviStream stream = AviStreamOf(slots);
   if (stream.form != AviFrameForm::MotionJpeg) {
     CopyRows(ReadFileRange(slots, file, f.offset, f.size), stream, out, *layout, width, height);
     return kAviOk;
   }
   std::memset(out, 0, layout->totalBytes - layout->pixelOffset);
-  if (f.size > kChunkHeader) {
-    const std::span<uint8_t> data =
-        ReadJpegFrame(slots, file, uint64_t{f.offset} + kChunkHeader, f.size - kChunkHeader);
-    DecodeFittingJpeg(decoder, slots, data.data(), data.size(), picture, layout->pixelOffset,
-                      width, height);
-  }
+  DecodeFittingJpeg(decoder, slots, data.data(), data.size(), picture, layout->pixelOffset, width,
+                    height);
   return kAviJpegFrame;
 }
 

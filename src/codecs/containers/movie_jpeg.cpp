@@ -6,8 +6,16 @@
 #include "base/whole_file.h"
 #include "codecs/jpeg/jpeg_default_tables.h"
 #include "codecs/jpeg/jpeg_segments.h"
+#include "codecs/jpeg/jpeg_tiff_entry.h"
 
 namespace lumio {
+namespace {
+
+bool FitsTarget(const JpegFrameFacts& facts, int32_t width, int64_t rows) {
+  return facts.frame && facts.width == width && facts.height <= rows;
+}
+
+}  // namespace
 
 JpegFrameFacts ScanJpegFrame(const uint8_t* data, size_t size) {
   JpegFrameFacts facts;
@@ -53,10 +61,17 @@ std::span<uint8_t> ReadJpegFrame(BufferSlots& slots, ReadableFile& file, uint64_
   return std::span<uint8_t>(block, read + kTables);
 }
 
+bool JpegFrameDecodable(JpegDecoder& decoder, const uint8_t* data, size_t size, int32_t width,
+                        int64_t rows) {
+  const JpegFrameFacts facts = ScanJpegFrame(data, size);
+  return FitsTarget(facts, width, rows) &&
+         ReadJpegStreamHeaders(decoder, data + facts.startAt, size - facts.startAt) ==
+             kJpegDecoded;
+}
+
 int DecodeFittingJpeg(JpegDecoder& decoder, BufferSlots& slots, const uint8_t* data, size_t size,
                       uint8_t* picture, uint32_t pixelOffset, int32_t width, int64_t rows) {
-  const JpegFrameFacts facts = ScanJpegFrame(data, size);
-  if (!facts.frame || facts.width != width || facts.height > rows) return kJpegRefused;
+  if (!FitsTarget(ScanJpegFrame(data, size), width, rows)) return kJpegRefused;
   return DecodeJpeg(decoder, slots, data, size, picture, pixelOffset);
 }
 

@@ -32,6 +32,13 @@ JpegFrameFacts ScanJpegFrame(const uint8_t* data, size_t size);
 std::span<uint8_t> ReadJpegFrame(BufferSlots& slots, ReadableFile& file, uint64_t offset,
                                  uint64_t count);
 
+// True when DecodeFittingJpeg would decode the JPEG stream in data into a picture of width
+// pixels and rows rows: its frame fits (see below) and the decoder accepts its headers, which
+// it reads into decoder. Touches no picture, so a caller can keep its picture for a refused
+// frame.
+bool JpegFrameDecodable(JpegDecoder& decoder, const uint8_t* data, size_t size, int32_t width,
+                        int64_t rows);
+
 // Decodes the JPEG stream in data in caller's-picture mode into picture (headers written,
 // pixel rows from pixelOffset), but only when its frame is exactly width pixels wide and at
 // most rows tall, the rows that lie from pixelOffset to the end of the picture: a frame of

@@ -34,6 +34,8 @@ inline constexpr int kQuickTimeJpegFrame = -1;         // handed to the JPEG dec
 inline constexpr int kQuickTimeRasterFrame = 0;        // a raw or rle frame was decoded
 inline constexpr int kQuickTimeFrameUnavailable = 20;  // no picture of its size, or no data
 inline constexpr int kQuickTimeOtherCodec = 21;        // sized and headed, pixels not decoded
+inline constexpr int kQuickTimeJpegRefused = 22;       // a JPEG frame the decoder refuses: the
+                                                       // picture slot is left as it was
 
 inline constexpr uint32_t kCodecJpeg = FourCc("jpeg");
 inline constexpr uint32_t kCodecRaw = FourCc("raw ");
@@ -68,9 +70,10 @@ inline const QuickTimeFrame* QuickTimeFrames(BufferSlots& slots) {
 }
 
 // Decodes frame n (from 1) of frames into the picture slot as a 24-bit picture of the frame's
-// size. Pixels the frame does not code (an rle frame that changes some lines, a JPEG frame that
-// is refused, an unknown codec) keep the previous frame when previousFrameInSlot says the
-// picture slot holds it and it still has this frame's layout; otherwise they are black.
+// size. Pixels the frame does not code (an rle frame that changes some lines, an unknown codec)
+// keep the previous frame when previousFrameInSlot says the picture slot holds it and it still
+// has this frame's layout; otherwise they are black. A JPEG frame the decoder refuses leaves
+// the picture slot untouched (kQuickTimeJpegRefused).
 int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFrame* frames,
                        int n, JpegDecoder& decoder, bool previousFrameInSlot);
 

@@ -33,6 +33,13 @@ int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFr
                                       ? ReadJpegFrame(slots, file, f.offset, f.size)
                                       : ReadFileRange(slots, file, f.offset, f.size);
   if (data.empty()) return kQuickTimeFrameUnavailable;
+  // A JPEG frame of another width than its description, taller, or with headers the decoder
+  // refuses (12-bit samples, factors that do not divide) is a failed decode: the slot keeps
+  // the frame before it, which the show shows again.
+  if (f.codec == kCodecJpeg &&
+      !JpegFrameDecodable(decoder, data.data(), data.size(), f.width, f.height)) {
+    return kQuickTimeJpegRefused;
+  }
   // A slot that has to grow loses its content.
   const bool slotKept = slots.Capacity(SlotId::Picture) >= layout->totalBytes;
   uint8_t* picture = slots.GetSlot(SlotId::Picture, layout->totalBytes);
@@ -50,8 +57,6 @@ int ReadQuickTimeFrame(BufferSlots& slots, ReadableFile& file, const QuickTimeFr
     return kQuickTimeRasterFrame;
   }
   if (f.codec == kCodecJpeg) {
-    // A frame of another width than its description, or taller, is refused and leaves the
-    // pixels as they were.
     DecodeFittingJpeg(decoder, slots, data.data(), data.size(), picture, layout->pixelOffset,
                       f.width, f.height);
     return kQuickTimeJpegFrame;

@@ -130,7 +130,8 @@ inline constexpr uint64_t kChunkReadCost = 20;
 // room the opener asked for. Chunks read on the way (score order, members, library lists) go
 // through the file slot; cast lists are read through a small window and never held whole.
 struct DirectorContainer {
-  DirectorContainer(ReadableFile& file, BufferSlots& slots) : window(file), slots(&slots) {}
+  DirectorContainer(ReadableFile& file, BufferSlots& bufferSlots)
+      : window(file), slots(&bufferSlots) {}
 
   FileWindow window;  // limited to the container's end
   BufferSlots* slots;

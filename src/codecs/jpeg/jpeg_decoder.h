@@ -1,7 +1,7 @@
 // Huffman-coded sequential and progressive JPEG with 8-bit samples, one component (greyscale)
-// or three (YCbCr with sampling factors of 1 to 4 that divide the largest ones, at most ten
-// blocks an MCU), decoded to a 24-bit bottom-up picture. Several streams of equal width found
-// one after another in the data are stacked into one tall picture.
+// or three (YCbCr, or red, green and blue, with sampling factors of 1 to 4 that divide the
+// largest ones, at most ten blocks an MCU), decoded to a 24-bit bottom-up picture. Several
+// streams of equal width found one after another in the data are stacked into one tall picture.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +58,11 @@ struct JpegCode {
   uint16_t symbol;
 };
 
+// How the three components of a frame are taken. FromMarkers (a fresh record's) takes them as
+// red, green and blue when the stream says so (see jpeg_markers.cpp), as YCbCr otherwise; a
+// caller that knows, such as a TIFF picture's photometric tag, names one.
+enum class JpegComponents : uint8_t { FromMarkers, YCbCr, Rgb };
+
 struct JpegTableSelectors {
   uint8_t dc;
   uint8_t ac;
@@ -103,6 +108,15 @@ struct JpegDecoder {
   int32_t frameWidth;
   int32_t frameHeight;
   uint8_t samplePrecision;  // bits per sample of the frame; only 8 is decoded
+  // Set by the caller before decoding; kept by the decoder.
+  JpegComponents components;
+  // Set by the header walk: what it met before the scan (a JFIF APP0 segment, an Adobe APP14
+  // one and its colour transform), and whether the frame's three components are red, green
+  // and blue, taken as they stand (level shift and clamping only).
+  bool metJfif;
+  bool metAdobe;
+  uint8_t adobeTransform;
+  bool rgbComponents;
 
   // Results of DecodeJpeg.
   int pieceCount;

@@ -36,7 +36,9 @@ JpegFrame DescribeFrame(const JpegDecoder& d, uint8_t* pixels) {
   f.pixels = pixels;
   f.blocksWide = CeilDiv(f.width, 8);
   f.blocksHigh = CeilDiv(f.height, 8);
-  f.layout = LayoutOf(d);
+  f.rgb = d.rgbComponents && d.frameComponentCount == 3;
+  // Red, green and blue go through the plain conversion: a rare case, kept to one route.
+  f.layout = f.rgb ? JpegLayout::General : LayoutOf(d);
   // A one-component scan codes one block an MCU whatever the factors say.
   f.componentCount = f.layout == JpegLayout::Grey ? 1 : 3;
   int across[3] = {1, 1, 1};

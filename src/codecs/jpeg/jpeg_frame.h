@@ -10,7 +10,8 @@ namespace lumio {
 // One component, or three with luminance sampled 1x1 (Full), 2x1 (Wide), 2x2 (Quad) or
 // 1x2 (Tall) against 1x1 chroma: the layouts with output routes of their own. Every other
 // layout of three components whose factors divide the largest ones is General: an MCU of
-// Hmax x Vmax luminance-sized blocks, each component replicated by Hmax/Hi x Vmax/Vi.
+// Hmax x Vmax luminance-sized blocks, each component replicated by Hmax/Hi x Vmax/Vi. Three
+// components of red, green and blue take the General layout whatever their factors.
 enum class JpegLayout { Grey, Full, Wide, Quad, Tall, General };
 
 // Row blocks of the record for the layouts of their own: luminance in slots 0 to 3, chroma
@@ -43,6 +44,7 @@ struct JpegFrame {
   int32_t mcuWidth;    // pixels: 8 Hmax
   int32_t mcuHeight;   // pixels: 8 Vmax
   int componentCount;  // 1 or 3
+  bool rgb;            // the three components are red, green and blue (General layout)
   JpegComponentGrid components[3];
   // The row blocks of one MCU in stream order and the component of each row block.
   int slotCount;

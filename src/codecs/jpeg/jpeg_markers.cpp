@@ -11,6 +11,55 @@
 namespace lumio {
 namespace {
 
+// The identifiers of the JFIF and Adobe application segments, with the lengths libjpeg
+// requires of their bodies before it takes them for what they say.
+constexpr uint8_t kJfif[] = {'J', 'F', 'I', 'F', 0};
+constexpr size_t kJfifBody = 14;
+constexpr uint8_t kAdobe[] = {'A', 'd', 'o', 'b', 'e'};
+constexpr size_t kAdobeBody = 12;
+constexpr size_t kAdobeTransformAt = 11;
+
+bool Identifies(const ByteReader& body, uint32_t segmentLength, const uint8_t* id, size_t idSize,
+                size_t needed) {
+  if (segmentLength < 2 + needed || !body.Holds(0, needed)) return false;
+  for (size_t i = 0; i < idSize; ++i) {
+    if (body.U8At(i) != id[i]) return false;
+  }
+  return true;
+}
+
+void NoteApplicationSegment(JpegDecoder& d, uint16_t marker, const ByteReader& body,
+                            uint32_t length) {
+  if (marker == kJpegApp0 && Identifies(body, length, kJfif, sizeof kJfif, kJfifBody)) {
+    d.metJfif = true;
+  } else if (marker == kJpegApp14 && Identifies(body, length, kAdobe, sizeof kAdobe, kAdobeBody)) {
+    d.metAdobe = true;
+    d.adobeTransform = body.U8At(kAdobeTransformAt);
+  }
+}
+
+// libjpeg's rule for three components: JFIF means YCbCr; else an Adobe segment's transform 0
+// means RGB (1 and others YCbCr); else the component ids 'R', 'G', 'B' mean RGB.
+bool StreamSaysRgb(const JpegDecoder& d) {
+  if (d.metJfif) return false;
+  if (d.metAdobe) return d.adobeTransform == 0;
+  return d.frameComponentIds[0] == 'R' && d.frameComponentIds[1] == 'G' &&
+         d.frameComponentIds[2] == 'B';
+}
+
+bool TakesRgb(const JpegDecoder& d) {
+  if (d.frameComponentCount != 3) return false;
+  switch (d.components) {
+    case JpegComponents::Rgb:
+      return true;
+    case JpegComponents::YCbCr:
+      return false;
+    case JpegComponents::FromMarkers:
+      // A deliberate change from always converting YCbCr: RGB files showed wrong colours.
+      return StreamSaysRgb(d);
+  }
+  return false;
+}
 
 // Tables of 64 bytes (Pq = 0) or 64 big-endian words (Pq = 1); a table cut off by the end of
 // the data is left alone and ends the segment.
@@ -128,6 +177,8 @@ int ReadJpegHeaders(JpegDecoder& d) {
   d.restartInterval = 0;
   d.frameMarker = 0;
   d.scanStarted = 0;
+  d.metJfif = false;
+  d.metAdobe = false;
   const ByteReader data = ByteReader::Between(d.position, d.end);
   JpegSegmentWalk walk(data, 0);
   JpegSegment segment;
@@ -158,6 +209,10 @@ int ReadJpegHeaders(JpegDecoder& d) {
         if (!ParseScanHeader(d, body.Data(), d.end)) return kJpegRefused;
         d.scanStarted = 1;
         break;
+      case kJpegApp0:
+      case kJpegApp14:
+        NoteApplicationSegment(d, segment.marker, body, length);
+        break;
       default:
         break;
     }
@@ -166,6 +221,7 @@ int ReadJpegHeaders(JpegDecoder& d) {
   if (!d.scanStarted) return kJpegRefused;
   if (!LayoutSupported(d)) return kJpegBadLayout;
   if (!FrameSupported(d)) return kJpegBadFrame;
+  d.rgbComponents = TakesRgb(d);
   return kJpegDecoded;
 }
 

@@ -330,7 +330,8 @@ struct Ssse3Route : Sse2Route {
 
 }  // namespace
 
-// The arithmetic of ConvertBlock, with the replication of any factors.
+// The arithmetic of ConvertBlock, with the replication of any factors; red, green and blue
+// components get the level shift and clamping only.
 void ConvertMcu(const JpegFrame& f, const int32_t (*samples)[64], McuOrigin o) {
   const int32_t cols = std::min(f.mcuWidth, f.width - o.column);
   const int32_t rows = std::min(f.mcuHeight, f.height - o.row);
@@ -345,6 +346,12 @@ void ConvertMcu(const JpegFrame& f, const int32_t (*samples)[64], McuOrigin o) {
         const int sx = x * g.across / hmax;
         const int sy = y * g.down / vmax;
         v[c] = samples[g.firstSlot + (sy / 8) * g.across + sx / 8][8 * (sy % 8) + sx % 8];
+      }
+      if (f.rgb) {
+        out[3 * x + 0] = ClampSample(U(v[2]) + U(kLevelShift));
+        out[3 * x + 1] = ClampSample(U(v[1]) + U(kLevelShift));
+        out[3 * x + 2] = ClampSample(U(v[0]) + U(kLevelShift));
+        continue;
       }
       const uint32_t luma = U(v[0]) + U(kLevelShift);
       const uint32_t cb = U(v[1] >> 15);

@@ -19,6 +19,7 @@ void OutputMcu(JpegDecoder& decoder, const JpegFrame& frame, McuOrigin origin);
 
 // The plain conversion of an MCU of any layout from the samples of its row blocks (row by
 // row, 8y + x): each component's sample of a pixel is the one its factors replicate there.
+// YCbCr is converted; red, green and blue components are taken as they stand.
 void ConvertMcu(const JpegFrame& frame, const int32_t (*samples)[64], McuOrigin origin);
 
 // What the factored first pass left in a row block, so the second pass can take short cuts.

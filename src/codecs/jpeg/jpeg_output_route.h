@@ -156,14 +156,15 @@ bool ColourGeneralDown(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
 // General layouts whose luminance has the largest factors and whose chroma components are
 // sampled alike, replicated by 1, 2 or 4 each way (4:1:1, 4:1:0, the forms where every
 // component has the same factors): through the route, chroma block by chroma block. Other
-// general layouts take the plain conversion over the route's samples.
+// general layouts, and red, green and blue components, take the plain conversion over the
+// route's samples.
 template <class Route>
 void OutputGeneralBy(const JpegDecoder& d, const JpegFrame& f, McuOrigin o,
                      const RowShape* shapes) {
   const JpegComponentGrid& luma = f.components[0];
   const JpegComponentGrid& blue = f.components[1];
   const JpegComponentGrid& red = f.components[2];
-  if (luma.across * 8 == f.mcuWidth && luma.down * 8 == f.mcuHeight &&
+  if (!f.rgb && luma.across * 8 == f.mcuWidth && luma.down * 8 == f.mcuHeight &&
       blue.across == red.across && blue.down == red.down) {
     const int repeatX = luma.across / blue.across;
     const int repeatY = luma.down / blue.down;

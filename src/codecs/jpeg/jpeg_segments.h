@@ -21,7 +21,9 @@ inline constexpr uint16_t kJpegDri = 0xFFDD;
 inline constexpr uint16_t kJpegSof0 = 0xFFC0;  // baseline
 inline constexpr uint16_t kJpegSof1 = 0xFFC1;  // extended sequential
 inline constexpr uint16_t kJpegSof2 = 0xFFC2;  // progressive
-inline constexpr uint16_t kJpegApp1 = 0xFFE1;
+inline constexpr uint16_t kJpegApp0 = 0xFFE0;   // JFIF
+inline constexpr uint16_t kJpegApp1 = 0xFFE1;   // Exif
+inline constexpr uint16_t kJpegApp14 = 0xFFEE;  // Adobe
 
 // The offset just past the start-of-image marker at the first even offset from 0 to 128 that
 // holds one; nothing when there is none.

@@ -20,7 +20,8 @@ int ReadJpegStreamHeaders(JpegDecoder& decoder, const uint8_t* data, size_t size
 // picture of width pixels (rows of RowStride(width, 24) bytes) whose lowest row in memory
 // starts at regionBottom. The frame must be width pixels wide and at most rows high; it fills
 // the region's top rows. Answers kJpegDecoded, or kJpegRefused (nothing written) for headers
-// that are refused or a frame of another size. Writes no picture headers.
+// that are refused or a frame of another size. Writes no picture headers. Three components are
+// taken as decoder.components says.
 int DecodeJpegIntoRows(JpegDecoder& decoder, BufferSlots& slots, const uint8_t* data, size_t size,
                        uint8_t* regionBottom, int32_t width, int32_t rows);
 

@@ -1,7 +1,8 @@
 // JPEG strips: each strip is a JPEG stream of the strip's rows, usually without the tables,
 // which the file keeps once in its JPEGTables stream. The table stream (without its EOI) and
 // the strip's stream (without its SOI) are put one after the other in the staging block and
-// decoded by the JPEG decoder straight into the strip's rows.
+// decoded by the JPEG decoder straight into the strip's rows, its components taken as the
+// photometric tag says: red, green and blue, or YCbCr.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -55,6 +56,8 @@ void DecodeTiffJpegStrips(BufferSlots& slots, const ByteReader& file, const Tiff
   const ByteReader tables = TiffJpegTables(file, plan.jpegTables);
   const int32_t rowsPerStrip = StripRows(plan);
   JpegDecoder decoder{};
+  // The photometric tag, not the stream's markers, says what the components are.
+  decoder.components = plan.photometric == kTiffRgb ? JpegComponents::Rgb : JpegComponents::YCbCr;
   int32_t done = 0;  // rows from the top that the strips so far were given
   for (uint32_t i = 0; i < plan.stripCount && done < plan.height; ++i) {
     const std::optional<ByteReader> strip = LocateTiffStrip(file, plan, i);

@@ -32,12 +32,11 @@ bool ReadExtraSamples(const ByteReader& file, const TiffTags& tags, TiffSamples&
 }
 
 // JPEG strips are decoded by the JPEG decoder into 24-bit rows: three components taken as
-// YCbCr, or one grey one. Components stored as red, green and blue would need the colour
-// conversion left out, which that decoder does not offer.
+// YCbCr or as red, green and blue (as the photometric tag says), or one grey one.
 int DescribeJpeg(uint32_t photometric, TiffSamples& s) {
-  const bool ycbcr = photometric == kTiffYCbCr && s.perPixel == 3;
+  const bool colour = (photometric == kTiffYCbCr || photometric == kTiffRgb) && s.perPixel == 3;
   const bool grey = photometric == kTiffBlackIsZero && s.perPixel == 1;
-  if (s.bits != 8 || (!ycbcr && !grey)) return kTiffJpegOutsideSubset;
+  if (s.bits != 8 || (!colour && !grey)) return kTiffJpegOutsideSubset;
   s.outputBits = 24;
   return kTiffDecoded;
 }

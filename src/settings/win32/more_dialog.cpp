@@ -1,5 +1,8 @@
 #include "settings/win32/more_dialog.h"
 
+#include <string>
+
+#include "platform/win32/wide_text.h"
 #include "resource_ids.h"
 
 namespace lumio {
@@ -21,7 +24,38 @@ constexpr MoreControl kMoreControls[] = {
     {IDC_MORE_EXIF, ControlKind::CheckBox, [](Settings& s) -> int& { return s.exif; }},
     {IDC_MORE_SMOOTH, ControlKind::CheckBox, [](Settings& s) -> int& { return s.smooth; }},
     {IDC_MORE_MONITORS, ControlKind::NumberEdit, [](Settings& s) -> int& { return s.monitors; }},
+    {IDC_MORE_ORDER, ControlKind::CheckBox, [](Settings& s) -> int& { return s.order; }},
+    {IDC_MORE_KEYS, ControlKind::CheckBox, [](Settings& s) -> int& { return s.keys; }},
+    {IDC_MORE_SKIPFAILED, ControlKind::CheckBox,
+     [](Settings& s) -> int& { return s.skipfailed; }},
 };
+
+// The text fields of the dialog and the texts they show, cut to the setting's buffer.
+struct MoreText {
+  int control;
+  std::string& (*setting)(Settings&);
+};
+
+constexpr MoreText kMoreTexts[] = {
+    {IDC_MORE_EXCLUDE, [](Settings& s) -> std::string& { return s.exclude; }},
+};
+
+void ShowTexts(HWND dialog, Settings& s) {
+  for (const MoreText& t : kMoreTexts) {
+    SetDlgItemTextW(dialog, t.control, WideFromUtf8(t.setting(s)).c_str());
+    SendDlgItemMessageW(dialog, t.control, EM_LIMITTEXT, kPathBufferSize - 1, 0);
+  }
+}
+
+void ReadTexts(HWND dialog, Settings& s) {
+  for (const MoreText& t : kMoreTexts) {
+    wchar_t text[kPathBufferSize] = {};
+    GetDlgItemTextW(dialog, t.control, text, static_cast<int>(kPathBufferSize));
+    std::string value = Utf8FromWide(text);
+    if (value.size() >= kPathBufferSize) value.resize(kPathBufferSize - 1);
+    t.setting(s) = std::move(value);
+  }
+}
 
 void ShowControls(HWND dialog, Settings& s) {
   for (const MoreControl& c : kMoreControls) {
@@ -53,7 +87,10 @@ void ReadControls(HWND dialog, Settings& s) {
 INT_PTR CALLBACK MoreDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    if (lParam != 0) ShowControls(dialog, *reinterpret_cast<Settings*>(lParam));
+    if (lParam != 0) {
+      ShowControls(dialog, *reinterpret_cast<Settings*>(lParam));
+      ShowTexts(dialog, *reinterpret_cast<Settings*>(lParam));
+    }
     return TRUE;
   }
   auto* settings = reinterpret_cast<Settings*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -61,6 +98,7 @@ INT_PTR CALLBACK MoreDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   switch (LOWORD(wParam)) {
     case IDOK:
       ReadControls(dialog, *settings);
+      ReadTexts(dialog, *settings);
       EndDialog(dialog, 1);
       return TRUE;
     case IDCANCEL:

@@ -2,6 +2,7 @@
 #include "shell/slide_show.h"
 #include "shell/win32/monitor_layout.h"
 #include "shell/win32/saver_direct_draw.h"
+#include "shell/win32/steering_keys.h"
 #include "shell/win32/saver_windows.h"
 
 namespace lumio {
@@ -61,10 +62,16 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       PostCloseIfRequested(*module, window);
       break;
     case WM_KEYDOWN:
-    case WM_KEYUP:
-      SendSaverCommand(*module, CommandOfKey(static_cast<uint32_t>(wParam)));
+    case WM_KEYUP: {
+      const SteeringKey key = SteeringKeyOfVirtualKey(wParam);
+      const bool steering = module->context.settings.keys == 1;
+      // A steering key acts when it goes down; its release is no input of its own.
+      if (message == WM_KEYDOWN || !steering || key == SteeringKey::Other) {
+        SendSaverCommand(*module, CommandOfKey(key, steering));
+      }
       PostCloseIfRequested(*module, window);
       break;
+    }
     case WM_MOUSEMOVE:
       OnMouseMove(*module);
       PostCloseIfRequested(*module, window);

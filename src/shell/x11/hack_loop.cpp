@@ -9,6 +9,7 @@
 
 #include "shell/slide_show.h"
 #include "shell/pointer_anchor.h"
+#include "shell/x11/steering_keys.h"
 #include "shell/x11/stop_signals.h"
 #include "shell/x11/tick_schedule.h"
 
@@ -60,8 +61,10 @@ std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, Show
         break;
       case Kind::KeyOrButton:
         if (input.endsOnInput) {
-          shows.Command(event.key != 0 ? CommandOfKey(static_cast<uint32_t>(event.key))
-                                       : CommandOfButton());
+          shows.Command(event.key != 0
+                            ? CommandOfKey(SteeringKeyOfKeysym(static_cast<uint32_t>(event.key)),
+                                           ctx.settings.keys == 1)
+                            : CommandOfButton());
         }
         break;
       case Kind::PointerMoved:
@@ -113,8 +116,10 @@ class Trace {
 }  // namespace
 
 HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& window,
-                X11Display& display, int stopFd, bool trace) {
+                X11Display& display, int stopFd, bool trace,
+                const std::function<void()>& nothingToShow) {
   Shows shows{ctx, monitors};
+  bool toldNothingToShow = false;
   Platform& platform = ctx.platform;
   Input input{window.OwnsWindow(), window.OwnsWindow() && ctx.settings.mouse == 0, {}};
   int x = 0, y = 0;
@@ -134,6 +139,10 @@ HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& wind
       SlideShowTick(ctx);
       if (monitors) {
         for (const auto& other : monitors->others) SlideShowTick(*other);
+      }
+      if (!toldNothingToShow && IsShowingIdleIcon(ctx) && !ctx.engine.shown) {
+        toldNothingToShow = true;
+        nothingToShow();
       }
       now = platform.TickCount();
       timings.AfterTick(ctx, now);

@@ -2,6 +2,8 @@
 // connection and the stop signals between ticks.
 #pragma once
 
+#include <functional>
+
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window.h"
 #include "shell/monitor_shows.h"
@@ -19,8 +21,10 @@ enum class HackEnd {
 // With monitors (a full-screen window over several monitors) the outputs keep their monitors'
 // sizes and the other shows run beside ctx; without, ctx's one output follows the window's
 // size. stopFd is the descriptor of CatchStopSignals. With trace, one line per picture shown
-// goes to standard error.
+// goes to standard error. nothingToShow is called once when the show reaches the idle icon
+// without having shown a picture.
 HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& window,
-                X11Display& display, int stopFd, bool trace);
+                X11Display& display, int stopFd, bool trace,
+                const std::function<void()>& nothingToShow);
 
 }  // namespace lumio

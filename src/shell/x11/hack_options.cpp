@@ -45,7 +45,7 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
     const std::string& arg = args[i];
     const bool takesValue = arg == "-window-id" || arg == "--window-id" || arg == "--path" ||
                             arg == "--path2" || arg == "--path3" || arg == "--interval" ||
-                            arg == "--stretch" || arg == "--monitors";
+                            arg == "--stretch";
     if (takesValue && i + 1 == args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -77,13 +77,6 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.paths[slot] = args[++i];
-    } else if (arg == "--monitors") {
-      const auto value = ParseInt(args[++i]);
-      if (!value || *value < 0 || *value > 3) {
-        error = "--monitors wants 0, 1, 2 or 3, not " + args[i];
-        return std::nullopt;
-      }
-      options.monitors = *value;
     } else if (arg == "--interval" || arg == "--stretch") {
       const auto value = ParseInt(args[++i]);
       if (!value || *value < 0) {
@@ -103,6 +96,9 @@ std::optional<HackOptions> ParseHackOptions(const std::vector<std::string>& args
       options.repeat = true;
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (const TakenOption taken = TakeSettingOption(args, i, options.settings, error);
+               taken != TakenOption::NotASetting) {
+      if (taken == TakenOption::Refused) return std::nullopt;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -146,12 +142,12 @@ void ApplyHackOptions(const HackOptions& options, Settings& settings) {
   }
   if (options.interval) settings.interval = *options.interval;
   if (options.stretch) settings.stretch = *options.stretch;
-  if (options.monitors) settings.monitors = *options.monitors;
   if (options.shrink) settings.shrink = 1;
   if (options.full) settings.full = 1;
   if (options.names) settings.name = 1;
   if (options.trim) settings.trim = 1;
   if (options.repeat) settings.repeat = 1;
+  ApplySettingOverrides(options.settings, settings);
   ClampSettings(settings);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/x11/x11_window.h"
+#include "settings/setting_options.h"
 #include "settings/settings.h"
 #include "shell/slide_show.h"
 
@@ -21,16 +22,16 @@ struct HackOptions {
   std::array<std::string, 3> paths;
   std::optional<int> interval;    // --interval S
   std::optional<int> stretch;     // --stretch N
-  std::optional<int> monitors;    // --monitors N
   bool shrink = false, full = false, names = false, trim = false, repeat = false;
-  bool trace = false;  // --trace: timings of every picture on standard error
+  SettingOverrides settings;  // --png N, --exif N, ... (settings/setting_options.h)
+  bool trace = false;  // --trace: timings of every picture and the files passed over
   bool help = false;
 };
 
 inline constexpr char kHackUsage[] =
     "usage: lumio-x11 [-root | -window-id ID | --fullscreen] [--path DIR]... [--interval S]\n"
     "                 [--stretch N] [--shrink] [--full] [--names] [--trim] [--repeat]\n"
-    "                 [--monitors N]\n"
+    "                 [--trace] [setting options below]\n"
     "  -root, --root         draw on the root window (XScreenSaver's window when\n"
     "                        $XSCREENSAVER_WINDOW names one)\n"
     "  -window-id ID         draw into window ID (decimal or 0x hexadecimal)\n"
@@ -46,12 +47,11 @@ inline constexpr char kHackUsage[] =
     "  --names               show the file name of each picture\n"
     "  --trim                trim uniform borders\n"
     "  --repeat              start again after the last picture\n"
-    "  --monitors N          with --fullscreen on several monitors: 0 the show on the primary\n"
-    "                        one, the others black; 1 a show on each; 2 the same picture on\n"
-    "                        each; 3 one show across them all\n"
     "  --trace               write, for every picture shown, the time from the tick that\n"
-    "                        prepared it to the screen on standard error\n"
-    "These options override Lumio.ini ($XDG_CONFIG_HOME/lumio or ~/.config/lumio) for this run.\n";
+    "                        prepared it to the screen, and every file it cannot show with\n"
+    "                        the reason, on standard error\n"
+    "These options, and the settings' own below, override Lumio.ini ($XDG_CONFIG_HOME/lumio\n"
+    "or ~/.config/lumio) for this run:\n";
 
 // The options of args (without the program name); screensaverWindow is the value of
 // $XSCREENSAVER_WINDOW, or null. Nothing, with the reason in error, for a bad command line.

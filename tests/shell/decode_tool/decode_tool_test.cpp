@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/test_platform.h"
 
@@ -30,11 +32,20 @@ RunResult RunTool(const std::string& arguments) {
   return result;
 }
 
-std::string LastWord(const std::string& text) {
-  const size_t end = text.find_last_not_of(" \n");
-  if (end == std::string::npos) return "";
-  const size_t start = text.find_last_of(" \n", end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+// The code of the "refused: CODE (REASON)" line, or "" when there is none.
+std::string RefusalCode(const std::string& text) {
+  const size_t at = text.rfind("refused: ");
+  if (at == std::string::npos) return "";
+  const size_t start = at + 9;
+  return text.substr(start, text.find_first_not_of("0123456789", start) - start);
+}
+
+// The reason in brackets after the code.
+std::string RefusalReasonOf(const std::string& text) {
+  const size_t open = text.find(" (", text.rfind("refused: "));
+  const size_t close = text.rfind(")\n");
+  if (open == std::string::npos || close == std::string::npos || close < open) return "";
+  return text.substr(open + 2, close - open - 2);
 }
 
 // The pixels of a picture file as ImageMagick reads them: rows from the top, red, green, blue.
@@ -51,17 +62,28 @@ TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
   const std::string corruptJpeg = folder.Write("corrupt.jpg", std::string(200, '\0'));
   const std::string shortBmp = folder.Write("short.bmp", "BM" + std::string(18, '\0'));
   const std::string notTiff = folder.Write("not.tif", "XX*\0 not a tiff");
+  const std::string notGif = folder.Write("not.gif", "GIF7 not a gif, long enough to be read");
+  // A 1 x 1 screen with an image 2 pixels wide: the walk accepts it, its decoding refuses it
+  // with the code the walk would give a file without "GIF8".
+  const std::string wideGif = folder.Write(
+      "wide.gif", std::string("GIF89a\1\0\1\0\0\0\0,\0\0\0\0\2\0\1\0\0\2\2\x4c\1\0;", 29));
   const std::string gif = kFixtures + "/shell/three_images.gif";
   const std::string out = (folder.Path() / "out.bmp").string();
   struct Case {
     std::string arguments;
     int status;
-    std::string lastWord;  // checked when not empty
+    std::string code;    // checked when not empty
+    std::string reason;  // checked when not empty
   };
   const Case cases[] = {
-      {corruptJpeg + " -o " + out, 1, "11"},
-      {shortBmp + " -o " + out, 1, "2"},
-      {notTiff + " -o " + out, 1, "12"},
+      {corruptJpeg + " -o " + out, 1, "11",
+       "no JPEG start of image at an even offset up to 128"},
+      {shortBmp + " -o " + out, 1, "2", "no BMP file header where one may stand"},
+      {notTiff + " -o " + out, 1, "12", "not a TIFF file: no \"II\" or \"MM\" at its start"},
+      {notGif + " -o " + out, 1, "11", "not a GIF file: no \"GIF8\" at its start"},
+      {wideGif + " -o " + out, 1, "11", "GIF image wider than its screen"},
+      {kFixtures + "/quicktime/ffmpeg_mp4v.mov -o " + out, 1, "18",
+       "QuickTime codec mp4v (MPEG-4 Visual) is not read"},
       {gif + " -o " + out + " --frame 3", 0, ""},
       {gif + " -o " + out + " --frame 4", 2, ""},
       {folder.Native() + "/missing.jpg -o " + out, 2, ""},
@@ -74,8 +96,9 @@ TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
   for (const Case& c : cases) {
     const RunResult r = RunTool(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
-    if (!c.lastWord.empty()) {
-      EXPECT_EQ(LastWord(r.output), c.lastWord) << c.arguments;
+    if (!c.code.empty()) {
+      EXPECT_EQ(RefusalCode(r.output), c.code) << c.arguments;
+      EXPECT_EQ(RefusalReasonOf(r.output), c.reason) << c.arguments;
     }
   }
 }
@@ -190,7 +213,64 @@ TEST(DecodeToolTest, FrameNOfAMovieBuildsOnTheFramesBeforeIt) {
       << motionJpeg.output;
   const RunResult beyond = RunTool(kFixtures + "/avi/dib4.avi --frame 5 -o " + out);
   EXPECT_EQ(beyond.status, 2) << beyond.output;
-  EXPECT_EQ(RunTool(kFixtures + "/quicktime/ffmpeg_mp4v.mov -o " + out).output, "refused: 18\n");
+}
+
+// The picture as stored, turned as Exif orientation n says it belongs, by ImageMagick.
+std::string TurnedRgb(const std::string& stored, int orientation) {
+  static const char* const kTurns[] = {"", "", "-flop", "-rotate 180", "-flip", "-transpose",
+                                       "-rotate 90", "-transverse", "-rotate 270"};
+  TempFolder folder;
+  const std::string turned = (folder.Path() / "turned.ppm").string();
+  const std::string command =
+      "/usr/bin/convert '" + stored + "' " + kTurns[orientation] + " " + turned;
+  if (std::system(command.c_str()) != 0) return "";
+  return RgbOf(turned);
+}
+
+// exiftool's eight orientations of one JPEG picture and TIFF tag 274 turn the picture upright
+// under exif 1 (the stored picture turned by ImageMagick) and leave it as stored under exif 0;
+// an orientation outside 1 to 8 and a cut Exif block leave it as stored. The JPEG picture as
+// stored is the decoder's own, checked against djpeg's within the decoder's rounding (its
+// 4:2:0 output is not djpeg's to the last bit).
+TEST(DecodeToolTest, OrientationTagsTurnThePictureUprightUnlessExifIsOff) {
+  TempFolder folder;
+  const std::string exif = kFixtures + "/exif/";
+  const std::string stored = (folder.Path() / "stored.bmp").string();
+  const std::string djpeg = (folder.Path() / "djpeg.ppm").string();
+  ASSERT_EQ(RunTool(exif + "orientation_1.jpg --exif 0 -o " + stored).status, 0);
+  ASSERT_EQ(std::system(("djpeg -nosmooth -dct int -outfile " + djpeg + " " + exif +
+                         "orientation_1.jpg").c_str()),
+            0);
+  const std::string ours = RgbOf(stored), theirs = RgbOf(djpeg);
+  ASSERT_EQ(ours.size(), theirs.size());
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ASSERT_LE(std::abs(uint8_t(ours[i]) - uint8_t(theirs[i])), 2) << "byte " << i;
+  }
+  struct Case {
+    std::string file;
+    std::string storedPixels;  // the picture as the file stores it
+    int orientation;           // what exif 1 must show
+  };
+  std::vector<Case> cases;
+  for (int n = 1; n <= 8; ++n) {
+    cases.push_back({exif + "orientation_" + std::to_string(n) + ".jpg", stored, n});
+  }
+  cases.push_back({exif + "orientation_6_intel.jpg", stored, 6});
+  cases.push_back({exif + "orientation_9.jpg", stored, 1});
+  cases.push_back({exif + "orientation_cut.jpg", stored, 1});
+  const std::string tiff = kFixtures + "/tiff/";
+  cases.push_back({tiff + "orientation_6_tiffset.tif", tiff + "orientation_6_tiffset.ppm", 6});
+  cases.push_back(
+      {tiff + "orientation_8_be_exiftool.tif", tiff + "orientation_8_be_exiftool.ppm", 8});
+  const std::string out = (folder.Path() / "out.bmp").string();
+  for (const Case& c : cases) {
+    const std::string asStored = RgbOf(c.storedPixels);
+    ASSERT_FALSE(asStored.empty()) << c.storedPixels;
+    ASSERT_EQ(RunTool(c.file + " -o " + out).status, 0) << c.file;
+    EXPECT_EQ(RgbOf(out), TurnedRgb(c.storedPixels, c.orientation)) << c.file;
+    ASSERT_EQ(RunTool(c.file + " -o " + out + " --exif 0").status, 0) << c.file;
+    EXPECT_EQ(RgbOf(out), asStored) << c.file << " under exif 0";
+  }
 }
 
 }  // namespace

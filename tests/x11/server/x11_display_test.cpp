@@ -145,6 +145,43 @@ TEST_F(X11DisplayTest, SendsOnlyTheChangedRectangle) {
   EXPECT_EQ(FlushAndWait(display).right, 0);  // nothing changed since
 }
 
+// A picture reaching past the window's edges is sent only inside the window: taller than the
+// window (as a 300 x 900 picture on a 640 x 480 screen), past the right edge, above and left
+// of the origin, and wholly below the window.
+TEST_F(X11DisplayTest, TheChangedRectangleStaysInsideTheWindow) {
+  struct Case {
+    int x, y, width, height;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {60, 10, 30, 3 * kHeight, {60, 10, 90, kHeight}},
+      {60, -20, 30, 3 * kHeight, {60, 0, 90, kHeight}},
+      {kWidth - 10, 40, 50, 20, {kWidth - 10, 40, kWidth, 60}},
+      {-5, -8, 20, 20, {0, 0, 15, 12}},
+      {10, kHeight, 20, 20, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    X11Display display(target_->Native(), kWidth, kHeight);
+    ASSERT_TRUE(display.Ready()) << display.Problem();
+    FlushAndWait(display);
+    PaintWhite();
+    const auto picture = PatternImage(c.width, c.height);
+    display.DrawPicture(c.x, c.y, picture.data());
+    const Rect sent = FlushAndWait(display);
+    EXPECT_EQ(sent.left, c.expected.left);
+    EXPECT_EQ(sent.top, c.expected.top);
+    EXPECT_EQ(sent.right, c.expected.right);
+    EXPECT_EQ(sent.bottom, c.expected.bottom);
+    if (c.expected.right == 0) continue;
+    // The last row and column inside the window show the picture's pixels there.
+    const int right = c.expected.right - 1;
+    const int bottom = c.expected.bottom - 1;
+    EXPECT_TRUE(Close(WindowPixel(right, bottom), ColourAt(right - c.x, bottom - c.y),
+                      Tolerance()));
+  }
+}
+
 TEST_F(X11DisplayTest, ExposedPartsAreSentAgainFromTheFramebuffer) {
   X11Display display(target_->Native(), kWidth, kHeight);
   const auto picture = PatternImage(30, 30);
