@@ -36,8 +36,12 @@ language_run() {
   wait_gone "About Lumio" 5
   click_dialog Lumio 264 140
   check "$label: the second dialog opens titled \"$4\"" wait_window "$4" 10
-  sleep 1.5
-  shot "language-$label-more"
+  sleep 1
+  # Captured from its own window: the root window's capture shows this dialog black.
+  last_shot=$shots/language-$label-more.png
+  xwd -id "$(xwininfo -root -tree | grep -F "\"$4\": (" | awk '{print $1}' | head -n 1)" \
+    -display "$DISPLAY" 2>/dev/null | $convert xwd:- png:"$last_shot"
+  check "$label: the second dialog shows its controls" area_has_content "$last_shot" 0 0 100 100
   xdotool key Escape
   check "$label: Escape closes the second dialog" wait_gone "$4" 5
   click_dialog Lumio 242 160
