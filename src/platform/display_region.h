@@ -29,6 +29,12 @@ class DisplayRegion : public Display {
     Clipped clip(*this);
     screen_.DrawPicture(x + area_.left, y + area_.top, workingImage);
   }
+  void DrawPictureArea(int x, int y, const uint8_t* workingImage, const Rect& area) override {
+    Clipped clip(*this);
+    screen_.DrawPictureArea(x + area_.left, y + area_.top, workingImage,
+                            {area.left + area_.left, area.top + area_.top,
+                             area.right + area_.left, area.bottom + area_.top});
+  }
   void DrawIcon(int x, int y) override {
     Clipped clip(*this);
     screen_.DrawIcon(x + area_.left, y + area_.top);

@@ -10,6 +10,11 @@
 #define IDS_NO_HELP_MEMORY 1008  // "Insufficient memory for help application."
 #define IDS_HELP_FILE 1009       // "Lumio.hlp"
 
+// Messages of the dialogs, in each language of the dialogs. String tables are kept in blocks of
+// sixteen ids, and a language's block hides the whole block of another language: these ids stay
+// clear of the blocks of the English-only strings above.
+#define IDS_SAVE_FAILED 2100  // followed by the settings file's path
+
 // Dialogs.
 #define IDD_ABOUT 100
 #define IDD_PICK_FOLDER 101

@@ -12,6 +12,10 @@ start_environment() {
   pics=$work/pics
   mkdir -p "$shots" "$pics"
   export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # The dialogs come in the user's interface language, which Wine takes from LANG: the cases
+  # run in English unless a launch says otherwise.
+  export LANG=C.UTF-8
+  unset LC_ALL LC_MESSAGES
   if ! start_xvfb "${E2E_DISPLAY:-$(free_display)}" 24; then
     rm -rf "$work"
     echo "0 passed, 1 failed"
@@ -168,13 +172,17 @@ window_geometry() {
     sed -E 's/.* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\3 \4 \1 \2/'
 }
 
+# The folder picker's title in each language of the dialogs.
+picker_title_en="Select a folder"
+picker_title_ja="ﾌｫﾙﾀﾞｰの選択"
+
 # Size in dialog units of each dialog template, to turn dialog units into pixels whatever font
 # the dialog got.
 template_size() {
   case $1 in
     Lumio) echo 286 171 ;;
     "About Lumio") echo 190 66 ;;
-    "Lumio: More settings") echo 200 172 ;;
+    "Lumio: More settings" | "Lumio: その他の設定") echo 200 236 ;;
     *) echo 255 235 ;;  # the folder picker
   esac
 }

@@ -89,10 +89,10 @@ void PickSearchPath(HWND dialog, ConfigDialogTarget& target, std::string& path, 
 
 // A save the system refused (a folder that cannot be written) would otherwise lose the
 // settings without a word.
-void ReportFailedSave(HWND dialog, Platform& platform) {
-  const std::string text =
-      "The settings could not be saved to\n" + platform.ProfileSavePath(kSettingsFile) + ".";
-  MessageBoxW(dialog, WideFromUtf8(text).c_str(), WideFromUtf8(kSettingsDialogTitle).c_str(),
+void ReportFailedSave(HWND dialog, ConfigDialogTarget& target) {
+  const std::wstring text = ResourceText(target.instance, IDS_SAVE_FAILED) + L"\n" +
+                            WideFromUtf8(target.platform.ProfileSavePath(kSettingsFile));
+  MessageBoxW(dialog, text.c_str(), WideFromUtf8(kSettingsDialogTitle).c_str(),
               MB_OK | MB_ICONWARNING);
 }
 
@@ -128,12 +128,13 @@ void ReadDialog(HWND dialog, ConfigDialogTarget& target) {
     s.typeSwitches[box.typeSwitch] = ReadCheck(dialog, box.control);
   }
   ClampSettings(s);
-  if (!SaveSettings(target.platform, s)) ReportFailedSave(dialog, target.platform);
+  if (!SaveSettings(target.platform, s)) ReportFailedSave(dialog, target);
 }
 
 INT_PTR RunConfigureDialog(ConfigDialogTarget& target, HWND owner) {
   // Unicode dialogs show the templates' texts ("①", the Japanese labels) and paths in any
-  // script whatever the ANSI code page.
+  // script whatever the ANSI code page. The system picks the template of the user's interface
+  // language: Japanese, or English for every other language.
   return DialogBoxParamW(target.instance, MAKEINTRESOURCEW(IDD_CONFIGURE), owner,
                          ScreenSaverConfigureDialog, reinterpret_cast<LPARAM>(&target));
 }

@@ -14,4 +14,7 @@ void SetDialogText(HWND dialog, int control, std::string_view text);
 // The control's text, at most capacity - 1 characters.
 std::string DialogText(HWND dialog, int control, size_t capacity);
 
+// String resource id in the user's interface language (English when there is none in it).
+std::wstring ResourceText(HINSTANCE instance, int id);
+
 }  // namespace lumio

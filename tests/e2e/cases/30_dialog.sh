@@ -7,7 +7,7 @@ dialog_about=(271 160)
 stretch_edit=(24 90)
 interval_edit=(137 106)
 pick_path1=(15 22)
-picker_title="ﾌｫﾙﾀﾞｰの選択"
+picker_title=$picker_title_en
 
 write_ini "path1=$pics_win" "stretch=1" "interval=3" "count1=5"
 

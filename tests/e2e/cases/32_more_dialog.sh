@@ -5,7 +5,7 @@ more_title="Lumio: More settings"
 main_ok=(212 160)
 more_button=(264 140)
 more_smooth=(15 42)
-more_ok=(128 160)
+more_ok=(128 226)
 
 write_ini "path1=$pics_win"
 

@@ -152,23 +152,23 @@ fi
 uni_pick="Ǎ写真 Ωmega"
 mkdir -p "$WINEPREFIX/drive_c/$uni_pick"
 
-# uni_picker <label> <LANG> <code page charset>
+# uni_picker <label> <LANG> <code page charset> <the picker's title in that language>
 uni_picker() {
   write_ini "path1=$pics_win" "count1=3"
   LANG=$2 LC_ALL=$2 launch /c
   wait_window Lumio 15
   sleep 0.5
   click_dialog Lumio 15 22
-  wait_window "ﾌｫﾙﾀﾞｰの選択" 10
+  wait_window "$4" 10
   sleep 1
-  click_dialog "ﾌｫﾙﾀﾞｰの選択" 40 21
+  click_dialog "$4" 40 21
   xdotool key Right
   sleep 0.5
   xdotool key Down
   sleep 0.8
   shot "unicode-picker-$1"
-  click_dialog "ﾌｫﾙﾀﾞｰの選択" 167 225
-  wait_gone "ﾌｫﾙﾀﾞｰの選択" 5
+  click_dialog "$4" 167 225
+  wait_gone "$4" 5
   sleep 0.5
   shot "unicode-dialog-$1"
   click_dialog Lumio 212 160
@@ -179,5 +179,7 @@ uni_picker() {
   check "$1 picker: it is kept in the marked form" grep -qF 'path1=utf8:C:\%C7%8D' "$ini"
 }
 
-uni_picker western C.UTF-8 CP1252
-if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then uni_picker japanese ja_JP.UTF-8 CP932; fi
+uni_picker western C.UTF-8 CP1252 "$picker_title_en"
+if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+  uni_picker japanese ja_JP.UTF-8 CP932 "$picker_title_ja"
+fi
