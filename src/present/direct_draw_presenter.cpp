@@ -169,4 +169,10 @@ void DirectDrawPresenter::Restart(OutputArea& area) {
   session_.dirty.Reset(area.previous);
 }
 
+void DirectDrawPresenter::ShowMark(OutputArea& area, std::string_view text) {
+  if (session_.caption == nullptr) return;
+  // Written on the screen, not the back surface: the next copy to the screen covers it.
+  session_.dirty.Add(DrawCornerMark(*session_.caption, area.height, text));
+}
+
 }  // namespace lumio

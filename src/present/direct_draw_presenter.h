@@ -66,6 +66,7 @@ class DirectDrawPresenter : public Presenter {
   void Step(OutputArea& area) override;
   // The next copy covers the whole area.
   void Restart(OutputArea& area) override;
+  void ShowMark(OutputArea& area, std::string_view text) override;
   bool InTransition() const override { return fade_.Running(); }
   uint32_t MsUntilNextStep() const override { return fade_.MsUntilNextStep(log_.TickCount()); }
 

@@ -118,4 +118,9 @@ uint32_t DisplayPresenter::MsUntilNextStep() const {
   return motions_[shownMotion_].MsUntilNextStep(clock_->TickCount());
 }
 
+void DisplayPresenter::ShowMark(OutputArea& area, std::string_view text) {
+  // It becomes part of the area drawn last, so the next picture's erasing covers it.
+  area.previous = Union(area.previous, DrawCornerMark(display_, area.height, text));
+}
+
 }  // namespace lumio

@@ -36,6 +36,7 @@ class DisplayPresenter : public Presenter {
                std::string_view text) override;
   void Step(OutputArea& area) override;
   void Restart(OutputArea& area) override;
+  void ShowMark(OutputArea& area, std::string_view text) override;
   bool InTransition() const override { return fade_.Running(); }
   bool Animating() const override { return motions_[shownMotion_].Running(); }
   uint32_t MsUntilNextStep() const override;

@@ -39,4 +39,12 @@ void DrawCaption(TextSurface& surface, const PicturePlacement& placement, int sc
                     std::min(screenHeight, placement.y + placement.height) - size.height, text);
 }
 
+Rect DrawCornerMark(TextSurface& surface, int screenHeight, std::string_view text) {
+  constexpr int kInset = 8;
+  const TextSize size = surface.MeasureText(text);
+  const int top = screenHeight - size.height - kInset;
+  surface.WriteText(kInset, top, text);
+  return Rect{kInset, top, kInset + size.width, top + size.height};
+}
+
 }  // namespace lumio

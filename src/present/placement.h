@@ -40,4 +40,8 @@ UncoveredBands FindUncoveredBands(const Rect& old, const Rect& visible);
 void DrawCaption(TextSurface& surface, const PicturePlacement& placement, int screenHeight,
                  std::string_view text);
 
+// Writes a short mark (the show's "Paused") 8 pixels in from the display's lower left corner,
+// over whatever is there, and answers the rectangle it covers.
+Rect DrawCornerMark(TextSurface& surface, int screenHeight, std::string_view text);
+
 }  // namespace lumio

@@ -51,6 +51,9 @@ class Presenter {
   virtual uint32_t MsUntilNextStep() const { return 0; }
   // The whole area is to be drawn afresh (a show starts, the area changed size).
   virtual void Restart(OutputArea& /*area*/) {}
+  // Writes a short text in the lower left corner over what is on screen (the show's "Paused");
+  // the next picture's presentation erases it.
+  virtual void ShowMark(OutputArea& /*area*/, std::string_view /*text*/) {}
 };
 
 }  // namespace lumio

@@ -39,7 +39,11 @@ void AddAcceptedFile(SaverContext& ctx) {
   if (entry >= kMostEntriesInAFolder) return;
   if (folder >= pass.folders.size()) pass.folders.resize(folder + 1);
   if (pass.folders[folder].empty()) pass.folders[folder] = walk.folderPaths[walk.level];
-  pass.entries.push_back(PassEntry{folder, entry, static_cast<uint32_t>(walk.format)});
+  PassEntry added{};
+  added.folder = folder;
+  added.entry = entry & 0xFFFFFFu;  // below kMostEntriesInAFolder
+  added.format = static_cast<uint32_t>(walk.format) & 0xFFu;
+  pass.entries.push_back(added);
 }
 
 // Walks on while the tick's budget lasts; true once the whole tree is in the list.

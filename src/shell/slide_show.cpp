@@ -285,18 +285,10 @@ bool ShowIsRunning(const EngineState& engine) {
   return engine.state == EngineStep::NextPicture || engine.state == EngineStep::WaitAndShow;
 }
 
-// "Paused" in the lower left corner. The next picture's erasing covers it: it becomes part of
-// the area drawn last.
+// "Paused" in the lower left corner, erased by the next picture's presentation.
 void DrawPauseMark(SaverContext& ctx) {
-  static constexpr char kPausedText[] = "Paused";
-  static constexpr int kMarkInset = 8;
   Output& output = ctx.outputs.front();
-  if (!output.display) return;
-  const TextSize size = output.display->MeasureText(kPausedText);
-  const int top = output.area.height - size.height - kMarkInset;
-  output.display->WriteText(kMarkInset, top, kPausedText);
-  output.area.previous = Union(output.area.previous,
-                               Rect{kMarkInset, top, kMarkInset + size.width, top + size.height});
+  if (output.presenter) output.presenter->ShowMark(output.area, "Paused");
 }
 
 void AnimateIcon(SaverContext& ctx) {

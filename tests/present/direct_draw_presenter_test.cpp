@@ -239,7 +239,9 @@ TEST_F(PresenterTest, AFadeStepMixesIntoTheBackSurfaceInEachDepth) {
       EXPECT_EQ((std::vector<int>{in[0], in[1], in[2]}), (std::vector<int>{blue, green, red}))
           << depth;
       EXPECT_EQ(bar[0] | bar[1] | bar[2], 0) << depth;
-      if (depth == 32) EXPECT_EQ(in[3], 0xEE);
+      if (depth == 32) {
+        EXPECT_EQ(in[3], 0xEE);
+      }
     }
     // Outside the fade's area nothing is written.
     EXPECT_EQ(surfaces_.back[static_cast<size_t>(17 * surfaces_.Pitch() + 20 * bytes)], 0xEE);

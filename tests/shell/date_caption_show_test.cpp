@@ -39,7 +39,7 @@ std::string SetModified(const std::string& path, std::chrono::sys_seconds when) 
                                    file_clock::from_sys(when));
   const std::time_t t = system_clock::to_time_t(when);
   const std::tm* local = std::localtime(&t);
-  char text[24];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", local->tm_year + 1900,
                 local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min);
   return text;

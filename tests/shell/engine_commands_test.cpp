@@ -133,7 +133,7 @@ TEST(SteeringTest, BackAndForwardThroughTheHistoryAndOnWithTheShow) {
     EXPECT_EQ(Steer(h, 1, c.steps), c.shown) << c.steps;
     h.Destroy();
     // Only the live show's pictures count: going back does not move the position.
-    const long live = std::count(c.steps, c.steps + std::strlen(c.steps), 'w') +
+    const auto live = std::count(c.steps, c.steps + std::strlen(c.steps), 'w') +
                       std::count(c.steps, c.steps + std::strlen(c.steps), '>') + 1 -
                       std::count(c.steps, c.steps + std::strlen(c.steps), '<');
     EXPECT_EQ(h.ReadKey("count1"), live) << c.steps;

@@ -1,6 +1,6 @@
 # Keys that steer the full-screen show ("keys" 1), drawn by GDI and by DirectDraw: Right the
-# next picture at once, Left the one before, P pauses (GDI writes "Paused" in the lower left
-# corner) and resumes, a mouse move still ends it.
+# next picture at once, Left the one before, P pauses ("Paused" in the lower left corner) and
+# resumes, a mouse move still ends it.
 
 # next_picture_after <shot> <picture>: screenshots for up to 3 s until a picture of
 # make_pictures other than <picture> is centred on screen; its name in $seen.
@@ -40,10 +40,8 @@ steer_show() {  # steer_show <label> <ini lines...>
   xdotool key p
   sleep 0.5
   shot "$label-paused"
-  if [ "$label" = gdi ]; then
-    check "$label: P writes \"Paused\" in the lower left corner" \
-      caption_at "$last_shot" 10 $((screen_h - 22)) 30 10
-  fi
+  check "$label: P writes \"Paused\" in the lower left corner" \
+    caption_at "$last_shot" 10 $((screen_h - 22)) 30 10
   sleep 5  # longer than the interval
   shot "$label-still-paused"
   check "$label: paused, the picture stays beyond its interval" \
