@@ -137,7 +137,24 @@ def director(folder):
     open(os.path.join(folder, "empty_members.dir"), "wb").write(rifx(sections, keys))
 
 
+# A TIFF found by the show fuzzer: BitsPerSample counts 4,294,967,295 samples whose values all
+# read as the first one, so comparing them one by one took seconds before the count was bounded.
+HUGE_SAMPLE_COUNT_TIFF = bytes.fromhex(
+    "49492a007a000000828282828283828282828283352828282828272735282828283528a0a0c8"
+    "a0a0a335a0a0a0a0a0a3828282828283828282828283352828282828273528282828282735a0"
+    "a0a0a0a0a335a0a0a0a0a0a38282828282838282828282832528282828282735282828282827"
+    "35a0a0a0a0a0a300090000010300010000003600000001010300010000001100000002010300"
+    "01ffffffff000000030103000100000002000000060103000100000001000000110104000100"
+    "00000800000016010300010000001100000017010400010000007121f40c24f30d5000000062"
+    "001e3fc02348b72851ae0000001c0103000100008ff800000000000000")
+
+
+def tiff(folder):
+    open(os.path.join(folder, "huge_sample_count.tif"), "wb").write(HUGE_SAMPLE_COUNT_TIFF)
+
+
 out = sys.argv[1]
-for name, make in [("quicktime", quicktime), ("avi", avi), ("director", director)]:
+for name, make in [("quicktime", quicktime), ("avi", avi), ("director", director),
+                   ("tiff", tiff)]:
     os.makedirs(os.path.join(out, name), exist_ok=True)
     make(os.path.join(out, name))

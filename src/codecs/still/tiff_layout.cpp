@@ -9,6 +9,9 @@ constexpr uint32_t kNoPredictor = 1;
 constexpr uint32_t kHorizontalDifferencing = 2;
 constexpr uint32_t kAssociatedAlpha = 1;
 constexpr uint32_t kUnassociatedAlpha = 2;
+// More samples a pixel than any layout shown has (colour, alpha and a few extra ones): a
+// BitsPerSample count beyond it is refused before its values are compared one by one.
+constexpr uint32_t kMostSamplesPerPixel = 16;
 
 uint32_t FirstOr(const ByteReader& file, const TiffField& field, uint32_t fallback) {
   return field.Present() ? TiffElement(file, field, 0).value_or(fallback) : fallback;
@@ -47,6 +50,7 @@ int DescribeTiffSamples(const ByteReader& file, const TiffTags& tags, uint32_t p
                         uint32_t compression, TiffSamples& s) {
   s = TiffSamples{};
   s.perPixel = tags.bitsPerSample.Present() ? tags.bitsPerSample.count : 1;
+  if (s.perPixel == 0 || s.perPixel > kMostSamplesPerPixel) return kTiffOutsideSubset;
   s.bits = FirstOr(file, tags.bitsPerSample, 1);
   s.bigEndian = file.Order() == ByteOrder::Big;
   if (tags.samplesPerPixel.Present() && FirstOr(file, tags.samplesPerPixel, 0) != s.perPixel) {
