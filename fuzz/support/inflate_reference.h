@@ -23,19 +23,29 @@ struct InflatePiece {
   size_t size;
 };
 
+// The output space of each inflater, made once: clearing kFuzzRequestCap bytes for every input
+// would cost more than most inputs' inflating. Only the bytes an inflater wrote are compared.
+inline uint8_t* OutputSpace(int which) {
+  static std::vector<uint8_t> spaces[2] = {std::vector<uint8_t>(kFuzzRequestCap),
+                                           std::vector<uint8_t>(kFuzzRequestCap)};
+  return spaces[which].data();
+}
+
 struct ZlibOutput {
-  std::vector<uint8_t> bytes;
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
   bool ended = false;
 };
 
 inline ZlibOutput InflateByZlib(const std::vector<InflatePiece>& pieces, InflateFormat format) {
   ZlibOutput out;
-  out.bytes.resize(kFuzzRequestCap);
+  uint8_t* space = OutputSpace(0);
+  out.bytes = space;
   z_stream z{};
   if (inflateInit2(&z, format == InflateFormat::kZlib ? 15 : -15) != Z_OK) std::abort();
   inflateValidate(&z, 0);  // as the inflater, which does not read the check value
-  z.next_out = out.bytes.data();
-  z.avail_out = static_cast<uInt>(out.bytes.size());
+  z.next_out = space;
+  z.avail_out = static_cast<uInt>(kFuzzRequestCap);
   int result = Z_OK;
   for (const InflatePiece& piece : pieces) {
     z.next_in = const_cast<Bytef*>(piece.data);
@@ -46,7 +56,7 @@ inline ZlibOutput InflateByZlib(const std::vector<InflatePiece>& pieces, Inflate
     if (result != Z_OK && result != Z_BUF_ERROR) break;
   }
   out.ended = result == Z_STREAM_END;
-  out.bytes.resize(z.total_out);
+  out.size = z.total_out;
   inflateEnd(&z);
   return out;
 }
@@ -72,20 +82,20 @@ inline void CompareInflateWithZlib(const std::vector<InflatePiece>& pieces, Infl
   PieceFeed feed{&pieces};
   auto window = std::make_unique<InflateWindow>();
   auto inflater = std::make_unique<Inflater>(format, &NextFuzzPiece, &feed, window.get());
-  std::vector<uint8_t> ours(kFuzzRequestCap);
+  uint8_t* ours = OutputSpace(1);
   size_t written = 0;
-  while (written < ours.size()) {
-    const size_t n = std::min(batch, ours.size() - written);
-    const size_t got = inflater->Fill(ours.data() + written, n);
+  while (written < kFuzzRequestCap) {
+    const size_t n = std::min(batch, kFuzzRequestCap - written);
+    const size_t got = inflater->Fill(ours + written, n);
     written += got;
     if (got < n) break;
   }
-  const size_t common = std::min(written, reference.bytes.size());
-  if (std::memcmp(ours.data(), reference.bytes.data(), common) != 0) std::abort();
+  const size_t common = std::min(written, reference.size);
+  if (std::memcmp(ours, reference.bytes, common) != 0) std::abort();
   // A stream zlib decodes to its end is one the inflater decodes to its end too (unless the cap
   // stopped both first).
-  if (reference.ended && written < ours.size() &&
-      (written != reference.bytes.size() || !inflater->Ended())) {
+  if (reference.ended && written < kFuzzRequestCap &&
+      (written != reference.size || !inflater->Ended())) {
     std::abort();
   }
 }
