@@ -281,8 +281,11 @@ bool BrowseHistory(SaverContext& ctx) {
   return true;
 }
 
+// Whether a picture of the show is on screen to step back from: also while the last picture of
+// a pass is held before the idle icon.
 bool ShowIsRunning(const EngineState& engine) {
-  return engine.state == EngineStep::NextPicture || engine.state == EngineStep::WaitAndShow;
+  return engine.state == EngineStep::NextPicture || engine.state == EngineStep::WaitAndShow ||
+         engine.holdingLastPicture;
 }
 
 // "Paused" in the lower left corner, erased by the next picture's presentation.

@@ -78,9 +78,9 @@ std::string Label(const WalkEntry& entry) {
 }
 
 // A steered show over p1.bmp, p2.gif (three images) and p3.bmp, every 3 s. Each step is 'w'
-// (wait for the next picture), '>' (Next), '<' (Previous) or '!' (Previous, which the engine
-// refuses: nothing changes); answers the picture on screen after each step, the first one
-// before them.
+// (wait for the next picture), '>' (Next), '<' (Previous), '!' (Previous, which the engine
+// refuses: nothing changes) or '.' (half a second passes); answers the picture on screen after
+// each step but '.', the first one before them.
 std::vector<std::string> Steer(SaverHarness& h, int keys, const std::string& steps) {
   h.pictures.Write("p1.bmp", SolidBmp(4, 4, 255));
   h.pictures.Write("p2.gif", ReadFileBytes(std::string(LUMIO_FIXTURES) +
@@ -102,6 +102,13 @@ std::vector<std::string> Steer(SaverHarness& h, int keys, const std::string& ste
   for (const char step : steps) {
     if (step == '!') {
       EXPECT_FALSE(OnSaverCommand(ctx, EngineCommand::Previous));
+      continue;
+    }
+    if (step == '.') {
+      for (int tick = 0; tick < 10; ++tick) {
+        SlideShowTick(ctx);
+        h.clock.Advance(50);
+      }
       continue;
     }
     if (step != 'w') {
@@ -127,6 +134,9 @@ TEST(SteeringTest, BackAndForwardThroughTheHistoryAndOnWithTheShow) {
       {"w<wwww", {"p1", "p2:1", "p1", "p2:1", "p2:2", "p2:3", "p3"}},
       // Next shows the prepared picture at once.
       {">>", {"p1", "p2:1", "p2:2"}},
+      // The pass's last picture is held before the idle icon: Left still goes back, and the
+      // show steps forward to it again by itself.
+      {"wwww.<w", {"p1", "p2:1", "p2:2", "p2:3", "p3", "p2:3", "p3"}},
   };
   for (const Case& c : cases) {
     SaverHarness h;
