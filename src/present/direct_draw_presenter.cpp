@@ -120,7 +120,31 @@ int PresentFadeStep(DirectDrawSession& session, Platform& log, const CrossFade& 
   return 1;
 }
 
+int PresentMotionFrame(DirectDrawSession& session, Platform& log, const uint8_t* frame,
+                       const PicturePlacement& placement, int screenHeight, bool showName,
+                       std::string_view lastFileText) {
+  PresentationSurfaces& surfaces = *session.surfaces;
+  SurfaceMemory memory;
+  if (const uint32_t e = surfaces.LockBack(memory)) return Failed(log, "Lock", e);
+  ConvertPicture(frame, placement.x, placement.y, memory, session.depth, session.format);
+  if (const uint32_t e = surfaces.UnlockBack()) return Failed(log, "Unlock", e);
+  if (const uint32_t e = surfaces.WaitForVerticalBlank()) {
+    return Failed(log, "WaitForVerticalBlank", e);
+  }
+  if (const uint32_t e = surfaces.CopyToScreen(placement.visible)) return Failed(log, "BltFast", e);
+  if (showName && session.caption != nullptr) {
+    DrawCaption(*session.caption, placement, screenHeight, lastFileText);
+  }
+  return 1;
+}
+
 bool DirectDrawPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
+  if (area.motionMs > 0) {
+    // The back surface holds the moving picture's frames until this one's time comes.
+    const uint8_t* first = motion_.Prepare(picture, area.width, area.height);
+    if (area.fadeMs > 0) fade_.ComposeNext(first, area.backdrop, area.width, area.height);
+    return true;
+  }
   if (area.fadeMs > 0) fade_.ComposeNext(picture, area.backdrop, area.width, area.height);
   return PrepareBackSurface(session_, log_, picture, area.width, area.height, area.previous,
                             area.backdrop) == 1;
@@ -129,17 +153,28 @@ bool DirectDrawPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
 bool DirectDrawPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,
                                   std::string_view text) {
   if (std::exchange(failed_, false)) return false;
+  // With pan and zoom the first frame stands for the picture.
+  const uint8_t* shown = motion_.Present(picture);
+  if (area.motionMs > 0 && PrepareBackSurface(session_, log_, shown, area.width, area.height,
+                                              area.previous, area.backdrop) != 1) {
+    return false;
+  }
+  pending_ = Pending{shown, showName, std::string(text)};
   if (area.fadeMs > 0 && fade_.CanFade()) {
     // The dirty area is the old picture's and the new one's: where the fade mixes.
-    pending_ = Pending{picture, showName, std::string(text)};
     fade_.Start(log_.TickCount(), area.fadeMs,
                 Clip(Union(session_.dirty.Area(), area.previous), area.width, area.height));
     return true;
   }
-  const bool shown = PresentDirectDraw(session_, log_, picture, area.width, area.height,
-                                       area.previous, showName, text) == 1;
+  const bool presented = PresentDirectDraw(session_, log_, shown, area.width, area.height,
+                                           area.previous, showName, text) == 1;
   if (area.fadeMs > 0) fade_.KeepNext();
-  return shown;
+  StartMotion(area, area.motionMs);
+  return presented;
+}
+
+void DirectDrawPresenter::StartMotion(const OutputArea& area, int durationMs) {
+  if (area.motionMs > 0) motion_.Shown().Start(log_.TickCount(), durationMs);
 }
 
 void DirectDrawPresenter::FinishFade(OutputArea& area) {
@@ -149,10 +184,29 @@ void DirectDrawPresenter::FinishFade(OutputArea& area) {
             PresentDirectDraw(session_, log_, pending_.picture, area.width, area.height,
                               area.previous, pending_.showName, pending_.text) != 1;
   fade_.KeepNext();
+  // The interval runs from the fade's start: the motion takes what is left of it.
+  if (!failed_) StartMotion(area, area.motionMs - area.fadeMs);
+}
+
+void DirectDrawPresenter::DrawMotionFrame(OutputArea& area) {
+  PanZoomMotion& motion = motion_.Shown();
+  const uint8_t* frame = motion.FrameAt(log_.TickCount());
+  if (!frame) return;
+  const PicturePlacement& at = motion.FramePlacement();
+  if (PresentMotionFrame(session_, log_, frame, at, area.height, pending_.showName,
+                         pending_.text) != 1) {
+    failed_ = true;
+    motion.Stop();
+    return;
+  }
+  if (area.fadeMs > 0) fade_.UpdateShown(frame, at.visible, at.x, at.y);
 }
 
 void DirectDrawPresenter::Step(OutputArea& area) {
-  if (!fade_.Running()) return;
+  if (!fade_.Running()) {
+    if (Animating()) DrawMotionFrame(area);
+    return;
+  }
   const CrossFade::Due due = fade_.Advance(log_.TickCount());
   if (due.kind == CrossFade::Due::End) {
     FinishFade(area);
@@ -163,13 +217,20 @@ void DirectDrawPresenter::Step(OutputArea& area) {
   }
 }
 
+uint32_t DirectDrawPresenter::MsUntilNextStep() const {
+  if (fade_.Running()) return fade_.MsUntilNextStep(log_.TickCount());
+  return motion_.Shown().MsUntilNextStep(log_.TickCount());
+}
+
 void DirectDrawPresenter::Restart(OutputArea& area) {
   if (fade_.Running()) FinishFade(area);
   fade_.Forget();
+  motion_.Shown().Stop();
   session_.dirty.Reset(area.previous);
 }
 
 void DirectDrawPresenter::ShowMark(OutputArea& area, std::string_view text) {
+  motion_.Shown().Stop();  // a paused picture stays still, and its frames do not cover the mark
   if (session_.caption == nullptr) return;
   // Written on the screen, not the back surface: the next copy to the screen covers it.
   session_.dirty.Add(DrawCornerMark(*session_.caption, area.height, text));

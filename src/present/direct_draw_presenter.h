@@ -13,6 +13,8 @@
 #include "present/cross_fade.h"
 #include "present/direct_draw_device.h"
 #include "present/format16.h"
+#include "present/pan_zoom_motion.h"
+#include "present/placement.h"
 #include "present/presenter.h"
 
 namespace lumio {
@@ -52,11 +54,20 @@ int PresentDirectDraw(DirectDrawSession& session, Platform& log, const uint8_t* 
 // 1 on success, 0 after a logged failure.
 int PresentFadeStep(DirectDrawSession& session, Platform& log, const CrossFade& fade, int weight);
 
+// Converts a pan-and-zoom frame (a working image) into the back surface at its placement and
+// copies that rectangle to the screen after the vertical blank begins, then, when showName is
+// set, writes lastFileText over its lower left corner. 1 on success, 0 after a logged failure.
+int PresentMotionFrame(DirectDrawSession& session, Platform& log, const uint8_t* frame,
+                       const PicturePlacement& placement, int screenHeight, bool showName,
+                       std::string_view lastFileText);
+
 // The presenter of a DirectDraw session: the picture converted into the back surface when it is
 // prepared, the changed rectangle copied to the screen when its time comes. With the area's
 // fadeMs above 0 the new picture blends over the old one there, step by step, the back surface
-// holding each mix before its copy; the last step is the converted picture itself. The log's
-// tick count is the fade's clock.
+// holding each mix before its copy; the last step is the converted picture itself. With its
+// motionMs above 0 the picture pans and zooms, each frame converted and copied; the back surface
+// then holds the moving picture, so the next one is converted when its time comes. The log's
+// tick count is the clock of both.
 class DirectDrawPresenter : public Presenter {
  public:
   DirectDrawPresenter(DirectDrawSession& session, Platform& log) : session_(session), log_(log) {}
@@ -68,15 +79,20 @@ class DirectDrawPresenter : public Presenter {
   void Restart(OutputArea& area) override;
   void ShowMark(OutputArea& area, std::string_view text) override;
   bool InTransition() const override { return fade_.Running(); }
-  uint32_t MsUntilNextStep() const override { return fade_.MsUntilNextStep(log_.TickCount()); }
+  bool Animating() const override { return motion_.Shown().Running(); }
+  uint32_t MsUntilNextStep() const override;
 
  private:
   // The presentation the running fade ends with; a failure is kept for the next Present.
   void FinishFade(OutputArea& area);
+  // The picture (or its first pan-and-zoom frame) is on screen now: its motion starts.
+  void StartMotion(const OutputArea& area, int durationMs);
+  void DrawMotionFrame(OutputArea& area);
 
   DirectDrawSession& session_;
   Platform& log_;
   CrossFade fade_;
+  PanZoomTurns motion_;
   struct Pending {
     const uint8_t* picture = nullptr;
     bool showName = false;

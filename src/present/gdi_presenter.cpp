@@ -30,24 +30,15 @@ void PresentGdi(Display& display, const uint8_t* picture, int screenWidth, int s
 }
 
 bool DisplayPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
-  preparedFor_ = picture;
-  preparedFrame_ = picture;
-  if (Moves(area)) {
-    PanZoomMotion& next = motions_[shownMotion_ ^ 1];
-    if (const uint8_t* first = next.Plan(picture, area.width, area.height, ++seed_ * 2654435761u)) {
-      preparedFrame_ = first;
-    }
-  }
-  if (Fades(area)) fade_.ComposeNext(preparedFrame_, area.backdrop, area.width, area.height);
+  const uint8_t* shown = Moves(area) ? motion_.Prepare(picture, area.width, area.height) : picture;
+  if (Fades(area)) fade_.ComposeNext(shown, area.backdrop, area.width, area.height);
   return true;
 }
 
 bool DisplayPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,
                                std::string_view text) {
   // With pan and zoom the first frame stands for the picture.
-  const bool planned = preparedFor_ == picture && preparedFrame_ != picture;
-  const uint8_t* shown = preparedFor_ == picture ? preparedFrame_ : picture;
-  motions_[shownMotion_].Stop();
+  const uint8_t* shown = motion_.Present(picture);
   pending_ = Pending{shown, showName, std::string(text)};
   if (Fades(area) && fade_.CanFade()) {
     // The fade covers the old picture's area and the new one's (all of the screen with a
@@ -58,21 +49,17 @@ bool DisplayPresenter::Present(const uint8_t* picture, OutputArea& area, bool sh
     const Rect next = area.backdrop ? Rect{0, 0, area.width, area.height} : placement.visible;
     fade_.Start(clock_->TickCount(), area.fadeMs,
                 Clip(Union(area.previous, next), area.width, area.height));
-    if (planned) shownMotion_ ^= 1;
     return true;
   }
   PresentGdi(display_, shown, area.width, area.height, area.previous, showName, text,
              area.backdrop);
   if (Fades(area)) fade_.KeepNext();
-  if (planned) {
-    shownMotion_ ^= 1;
-    StartMotion(area, area.motionMs);
-  }
+  StartMotion(area, area.motionMs);
   return true;  // the drawing calls' results are not examined
 }
 
 void DisplayPresenter::StartMotion(const OutputArea& area, int durationMs) {
-  if (Moves(area)) motions_[shownMotion_].Start(clock_->TickCount(), durationMs);
+  if (Moves(area)) motion_.Shown().Start(clock_->TickCount(), durationMs);
 }
 
 void DisplayPresenter::FinishFade(OutputArea& area) {
@@ -84,7 +71,7 @@ void DisplayPresenter::FinishFade(OutputArea& area) {
 }
 
 void DisplayPresenter::DrawMotionFrame(const OutputArea& area) {
-  PanZoomMotion& motion = motions_[shownMotion_];
+  PanZoomMotion& motion = motion_.Shown();
   const uint8_t* frame = motion.FrameAt(clock_->TickCount());
   if (!frame) return;
   const PicturePlacement& at = motion.FramePlacement();
@@ -110,15 +97,16 @@ void DisplayPresenter::Step(OutputArea& area) {
 void DisplayPresenter::Restart(OutputArea& area) {
   if (fade_.Running()) FinishFade(area);
   fade_.Forget();
-  motions_[shownMotion_].Stop();
+  motion_.Shown().Stop();
 }
 
 uint32_t DisplayPresenter::MsUntilNextStep() const {
   if (fade_.Running()) return fade_.MsUntilNextStep(clock_->TickCount());
-  return motions_[shownMotion_].MsUntilNextStep(clock_->TickCount());
+  return motion_.Shown().MsUntilNextStep(clock_->TickCount());
 }
 
 void DisplayPresenter::ShowMark(OutputArea& area, std::string_view text) {
+  motion_.Shown().Stop();  // a paused picture stays still, and its frames do not cover the mark
   // It becomes part of the area drawn last, so the next picture's erasing covers it.
   area.previous = Union(area.previous, DrawCornerMark(display_, area.height, text));
 }

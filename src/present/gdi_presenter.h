@@ -38,7 +38,7 @@ class DisplayPresenter : public Presenter {
   void Restart(OutputArea& area) override;
   void ShowMark(OutputArea& area, std::string_view text) override;
   bool InTransition() const override { return fade_.Running(); }
-  bool Animating() const override { return motions_[shownMotion_].Running(); }
+  bool Animating() const override { return motion_.Shown().Running(); }
   uint32_t MsUntilNextStep() const override;
 
  private:
@@ -53,12 +53,7 @@ class DisplayPresenter : public Presenter {
   Display& display_;
   Platform* clock_;
   CrossFade fade_;
-  // The motion on screen and the one of the prepared picture, taking turns.
-  PanZoomMotion motions_[2];
-  int shownMotion_ = 0;
-  const uint8_t* preparedFor_ = nullptr;  // the picture Prepare planned a motion for
-  const uint8_t* preparedFrame_ = nullptr;  // its first frame, shown in its place
-  uint32_t seed_ = 0;
+  PanZoomTurns motion_;
   struct Pending {
     const uint8_t* picture = nullptr;
     bool showName = false;

@@ -1,6 +1,7 @@
 #include "present/pan_zoom_motion.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/picture.h"
 
@@ -23,7 +24,9 @@ const uint8_t* PanZoomMotion::Plan(const uint8_t* picture, int screenWidth, int 
   framePlacement_ = PlacePicture(v.right - v.left, v.bottom - v.top, screenWidth, screenHeight);
   plan_ = PlanPanZoom(in.Width(), in.Height(), v.right - v.left, v.bottom - v.top, seed);
   step_ = 0;
-  return Render(0);
+  const uint8_t* first = Render(0);
+  if (!first) picture_ = nullptr;  // nothing to move
+  return first;
 }
 
 void PanZoomMotion::Start(uint32_t now, int durationMs) {
@@ -64,6 +67,23 @@ const uint8_t* PanZoomMotion::FrameAt(uint32_t now) {
 uint32_t PanZoomMotion::MsUntilNextStep(uint32_t now) const {
   if (!running_) return 0;
   return kMotionStepMs - (now - start_) % kMotionStepMs;
+}
+
+const uint8_t* PanZoomTurns::Prepare(const uint8_t* picture, int screenWidth, int screenHeight) {
+  preparedFor_ = picture;
+  preparedFrame_ =
+      motions_[shown_ ^ 1].Plan(picture, screenWidth, screenHeight, ++seed_ * 2654435761u);
+  return preparedFrame_ ? preparedFrame_ : picture;
+}
+
+const uint8_t* PanZoomTurns::Present(const uint8_t* picture) {
+  motions_[shown_].Stop();
+  if (picture != std::exchange(preparedFor_, nullptr) || preparedFrame_ == nullptr) {
+    motions_[shown_].Forget();  // the picture on screen now stays still
+    return picture;
+  }
+  shown_ ^= 1;
+  return preparedFrame_;
 }
 
 }  // namespace lumio

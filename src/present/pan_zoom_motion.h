@@ -22,6 +22,11 @@ class PanZoomMotion {
   // The motion runs from now for durationMs (the first frame until then when it is 0 or less).
   void Start(uint32_t now, int durationMs);
   void Stop() { running_ = false; }
+  // Nothing to move: Start does nothing until the next Plan.
+  void Forget() {
+    running_ = false;
+    picture_ = nullptr;
+  }
   bool Running() const { return running_; }
   // The frame due at now when its step differs from the one made last, else null.
   const uint8_t* FrameAt(uint32_t now);
@@ -42,6 +47,29 @@ class PanZoomMotion {
   int durationMs_ = 0;
   int64_t step_ = -1;
   bool running_ = false;
+};
+
+// The motions of a presenter's output: the one of the picture on screen and the one planned for
+// the prepared picture, taking turns at its presentation. Each presenter draws the frames its
+// own way.
+class PanZoomTurns {
+ public:
+  // Plans the prepared picture's motion; answers what stands for the picture on screen: its
+  // first frame, or the picture itself when no frame could be had.
+  const uint8_t* Prepare(const uint8_t* picture, int screenWidth, int screenHeight);
+  // The picture's time has come: the motion on screen stops, the one planned for picture (if
+  // Prepare planned it) takes its place. Answers what stands for picture on screen.
+  const uint8_t* Present(const uint8_t* picture);
+  // The motion of the picture on screen (still when none was planned).
+  PanZoomMotion& Shown() { return motions_[shown_]; }
+  const PanZoomMotion& Shown() const { return motions_[shown_]; }
+
+ private:
+  PanZoomMotion motions_[2];
+  int shown_ = 0;
+  const uint8_t* preparedFor_ = nullptr;    // the picture Prepare planned a motion for
+  const uint8_t* preparedFrame_ = nullptr;  // its first frame, null when none was had
+  uint32_t seed_ = 0;
 };
 
 }  // namespace lumio

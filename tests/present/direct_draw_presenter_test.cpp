@@ -275,5 +275,57 @@ TEST_F(PresenterTest, TheSecondPictureFadesInAndEndsAsTheConvertedPicture) {
   ExpectScreenShows({27, 9, 37, 39}, green);
 }
 
+// With pan and zoom the back surface holds the moving picture: each 25 ms a frame is converted
+// and only the picture's rectangle copied; the next picture, prepared meanwhile, leaves the back
+// surface alone and is converted when its time comes, erasing the first. A pause stops the
+// motion, so the mark stays; a failing copy ends the motion and the next presentation.
+TEST_F(PresenterTest, AMovingPictureOwnsTheBackSurfaceUntilTheNextOnesTime) {
+  ManualClockPlatform clock(*platform_);
+  DirectDrawPresenter presenter(session_, clock);
+  OutputArea area{kScreenWidth, kScreenHeight, previous_};
+  area.motionMs = 1000;
+  TestPicture ramp(40, 30);  // at (12, 9)
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) ramp.Set(x, y, Bgr{uint8_t(x * 6), uint8_t(y * 8), 90});
+  }
+  const Rect place{12, 9, 52, 39};
+  ASSERT_TRUE(presenter.Prepare(ramp.Data(), area));
+  EXPECT_TRUE(surfaces_.calls.empty());  // converted at its time, not before
+  ASSERT_TRUE(presenter.Present(ramp.Data(), area, false, ""));
+  EXPECT_TRUE(presenter.Animating());
+  EXPECT_FALSE(presenter.InTransition());
+
+  const Bgr red{0, 0, 255};
+  const auto next = Solid(10, 10, red);
+  ASSERT_TRUE(presenter.Prepare(next.Data(), area));
+  const std::vector<uint8_t> before = surfaces_.screen;
+  surfaces_.copies.clear();
+  for (uint32_t ms = 25; ms <= 100; ms += 25) {
+    clock.SetTick(ms);
+    presenter.Step(area);
+  }
+  EXPECT_EQ(surfaces_.copies, std::vector<Rect>(4, place));
+  EXPECT_NE(surfaces_.screen, before);
+  EXPECT_NE(surfaces_.ScreenPixel(27, 19), Packed(red));  // still the ramp, moved
+
+  presenter.ShowMark(area, "Paused");
+  EXPECT_FALSE(presenter.Animating());
+  const std::vector<uint8_t> paused = surfaces_.screen;
+  clock.SetTick(125);
+  presenter.Step(area);
+  EXPECT_EQ(surfaces_.screen, paused);
+
+  ASSERT_TRUE(presenter.Present(next.Data(), area, false, ""));
+  ExpectScreenShows({27, 19, 37, 29}, red);
+
+  surfaces_.failing = "CopyToScreen";
+  clock.SetTick(150);
+  presenter.Step(area);
+  EXPECT_FALSE(presenter.Animating());
+  EXPECT_EQ(Logged("BltFast"), "88760091");
+  surfaces_.failing.clear();
+  EXPECT_FALSE(presenter.Present(next.Data(), area, false, ""));
+}
+
 }  // namespace
 }  // namespace lumio::test

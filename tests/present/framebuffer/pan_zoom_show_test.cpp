@@ -1,7 +1,7 @@
 // The Display presenter's pan and zoom: from the presentation on, a frame every 25 ms, each the
 // plan's view of the picture resampled into the picture's place, made from the presenter's own
 // copy (the next picture is decoded into the same memory meanwhile), never a transition that
-// holds back the next picture.
+// holds back the next picture. DirectDraw's presenter puts the same screens up, step by step.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +10,9 @@
 
 #include "base/picture.h"
 #include "platform/framebuffer/framebuffer_display.h"
+#include "present/direct_draw_presenter.h"
 #include "present/gdi_presenter.h"
+#include "../fake_direct_draw.h"
 #include "support/test_platform.h"
 
 namespace lumio::test {
@@ -83,6 +85,77 @@ TEST(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
   clock.SetTick(1300);
   presenter.Step(area);
   EXPECT_EQ(display.PresentedFrames(), drawn);  // the end view stays
+}
+
+// Both presenters over one clock, with pan and zoom alone, with a fade, and with a fade over
+// a backdrop: at every step the DirectDraw screen is the Display's, pixel for pixel, through the
+// first picture's motion, the next picture prepared meanwhile, the fade and the next motion.
+TEST(PanZoomShow, DirectDrawShowsTheDisplaysScreenAtEveryStep) {
+  struct Case {
+    int fadeMs;
+    bool backdrop;
+  };
+  for (const Case c : {Case{0, false}, Case{200, false}, Case{200, true}}) {
+    SCOPED_TRACE(testing::Message() << "fade " << c.fadeMs << (c.backdrop ? " backdrop" : ""));
+    TempFolder folder;
+    const auto system = MakeSystemPlatform(folder.Native());
+    ManualClockPlatform clock(*system);
+    FramebufferDisplay display(kWidth, kHeight);
+    DisplayPresenter gdi(display, &clock);
+    FakeDirectDraw surfaces;
+    surfaces.MakeSurfaces(kWidth, kHeight);
+    DirectDrawSession session;
+    session.surfaces = &surfaces;
+    session.depth = 32;
+    session.dirty.Reset(Rect{0, 0, kWidth, kHeight});
+    DirectDrawPresenter directDraw(session, clock);
+
+    const auto backdrop = Detailed(kWidth, kHeight, 50);
+    OutputArea area{kWidth, kHeight, Rect{0, 0, kWidth, kHeight}};
+    area.backdrop = c.backdrop ? backdrop.data() : nullptr;
+    area.fadeMs = c.fadeMs;
+    area.motionMs = 1000;
+    OutputArea gdiArea = area, directDrawArea = area;
+    const auto wide = Detailed(150, 70, 0), tall = Detailed(61, 149, 7);
+
+    int mismatches = 0;
+    std::set<std::vector<uint8_t>> screens;
+    const auto compare = [&](uint32_t ms) {
+      std::vector<uint8_t> screen;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const Rgb p = display.Pixel(x, y);
+          const uint32_t packed = uint32_t{p.b} | uint32_t{p.g} << 8 | uint32_t{p.r} << 16;
+          if (surfaces.ScreenPixel(x, y) != packed && mismatches++ < 3) {
+            ADD_FAILURE() << "at " << ms << " ms, pixel (" << x << ", " << y << ")";
+          }
+          screen.insert(screen.end(), {p.r, p.g, p.b});
+        }
+      }
+      screens.insert(screen);
+    };
+    const auto both = [&](const auto& call) {
+      call(static_cast<Presenter&>(gdi), gdiArea);
+      call(static_cast<Presenter&>(directDraw), directDrawArea);
+    };
+    both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Prepare(wide.data(), a)); });
+    both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Present(wide.data(), a, false, "")); });
+    compare(0);
+    for (uint32_t ms = 25; ms <= 2000; ms += 25) {
+      clock.SetTick(ms);
+      if (ms == 500) both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Prepare(tall.data(), a)); });
+      if (ms == 900) {
+        both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Present(tall.data(), a, false, "")); });
+      } else {
+        both([&](Presenter& p, OutputArea& a) { p.Step(a); });
+      }
+      compare(ms);
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Both pictures moved, and the fade showed its steps.
+    EXPECT_GE(screens.size(), c.fadeMs > 0 ? 70u : 65u);
+    EXPECT_FALSE(directDraw.Animating());
+  }
 }
 
 }  // namespace
