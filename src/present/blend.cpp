@@ -4,6 +4,7 @@
 
 #include "base/cpu_features.h"
 #include "present/blend_route.h"
+#include "present/pack16.h"
 
 namespace lumio {
 namespace {
@@ -19,15 +20,6 @@ BytesKernel ChooseKernel() {
 #else
   return BlendBytesPlain;
 #endif
-}
-
-using PackKernel = void (*)(const uint8_t*, uint8_t*, int, const Format16&);
-
-PackKernel ChoosePack() {
-#if defined(LUMIO_X86_SIMD)
-  if (ActiveCpuLevel() >= CpuLevel::Ssse3) return PackTo16Ssse3;
-#endif
-  return PackTo16Plain;
 }
 
 }  // namespace
@@ -63,7 +55,7 @@ void BlendFramesTo16(FrameRows old, FrameRows next, OutputRows out, const Format
                      const BlendArea& area, int weight) {
   if (area.Empty()) return;
   const BytesKernel kernel = ChooseKernel();
-  const PackKernel pack = ChoosePack();
+  const Pack16Kernel pack = ChoosePack16();
   weight = std::clamp(weight, 0, kFadeWeightMax);
   // A run of a row is mixed into this buffer by the vector kernel, then packed.
   constexpr int kRunPixels = 512;

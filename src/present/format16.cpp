@@ -14,11 +14,6 @@ ColourField AnalyseField(uint32_t mask) {
 
 }  // namespace
 
-bool Format16::IsRgb555() const {
-  return red.position == 10 && green.position == 5 && blue.position == 0 && red.shift == 3 &&
-         green.shift == 3 && blue.shift == 3;
-}
-
 Format16 AnalyseFormat16(const PixelMasks& masks) {
   return {AnalyseField(masks.red), AnalyseField(masks.green), AnalyseField(masks.blue)};
 }

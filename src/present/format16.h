@@ -14,8 +14,6 @@ struct ColourField {
 
 struct Format16 {
   ColourField red, green, blue;
-  // 5-5-5 with red at bit 10, green at 5 and blue at 0: the conversion's fast path.
-  bool IsRgb555() const;
 };
 
 // The fields of the three masks. A field's width is the run of set bits from its lowest one,

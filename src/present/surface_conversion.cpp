@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/picture.h"
+#include "present/pack16.h"
 
 namespace lumio {
 namespace {
@@ -11,25 +12,6 @@ namespace {
 // One visible run: count pixels of blue, green, red from source to destination.
 using RowConverter = void (*)(const uint8_t* source, uint8_t* destination, int count,
                               const Format16& format);
-
-void StorePixel16(uint8_t* destination, uint32_t value) {
-  const auto pixel = static_cast<uint16_t>(value);
-  std::memcpy(destination, &pixel, sizeof pixel);
-}
-
-void RowRgb555(const uint8_t* s, uint8_t* d, int count, const Format16&) {
-  for (int i = 0; i < count; ++i, s += 3, d += 2) {
-    StorePixel16(d, (uint32_t{s[2]} >> 3) << 10 | (uint32_t{s[1]} >> 3) << 5 | s[0] >> 3);
-  }
-}
-
-void RowShifted16(const uint8_t* s, uint8_t* d, int count, const Format16& f) {
-  for (int i = 0; i < count; ++i, s += 3, d += 2) {
-    StorePixel16(d, (uint32_t{s[2]} >> f.red.shift) << f.red.position |
-                        (uint32_t{s[1]} >> f.green.shift) << f.green.position |
-                        (uint32_t{s[0]} >> f.blue.shift) << f.blue.position);
-  }
-}
 
 void Row24(const uint8_t* s, uint8_t* d, int count, const Format16&) {
   std::memcpy(d, s, static_cast<size_t>(count) * 3);
@@ -44,10 +26,10 @@ struct DepthConversion {
   int bytesPerPixel = 0;
 };
 
-DepthConversion ConversionFor(int depth, const Format16& format) {
+DepthConversion ConversionFor(int depth) {
   switch (depth) {
     case 16:
-      return {format.IsRgb555() ? RowRgb555 : RowShifted16, 2};
+      return {ChoosePack16(), 2};
     case 24:
       return {Row24, 3};
     case 32:
@@ -61,7 +43,7 @@ DepthConversion ConversionFor(int depth, const Format16& format) {
 
 void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemory& surface,
                     int depth, const Format16& format) {
-  const DepthConversion conversion = ConversionFor(depth, format);
+  const DepthConversion conversion = ConversionFor(depth);
   if (conversion.row == nullptr) return;
   const PictureView header(workingImage);
   const int width = header.Width();

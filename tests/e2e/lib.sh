@@ -324,3 +324,48 @@ fade_show() {
   wait_gone Lumio 5
   settle
 }
+
+# motion_show <label> <ini lines...>: a show of two copies of a 320 x 240 picture with detail (a
+# checkerboard with a red disc) and "motion" 1 over a 4 s interval, 12 screenshots 0.25 s
+# apart from the first picture's display on; $moved counts those whose picture area differs from the one before, $filled those
+# whose picture area has no black pixel at its four corners (the view never shows past the
+# picture's edges) while the screen outside it stays black. Ended by a key press.
+motion_show() {
+  local label=$1 previous="" area x y s
+  shift
+  mkdir -p "$work/motion"
+  $convert -size 320x240 pattern:checkerboard -fill red -draw 'circle 160,120 160,40' \
+    BMP3:"$work/motion/1board.bmp"
+  cp "$work/motion/1board.bmp" "$work/motion/2board.bmp"
+  write_ini "path1=Z:${work//\//\\}\\motion" "interval=4" "motion=1" "repeat=1" "$@"
+  xdotool mousemove $((screen_w / 2)) $((screen_h / 2))
+  launch /s
+  wait_window Lumio 15
+  x=$(((screen_w - 320) / 2))
+  y=$(((screen_h - 240) / 2))
+  for _ in $(seq 50); do
+    shot "$label-wait"
+    is_colour "$last_shot" $((x + 160)) $((y + 120)) 255 0 0 && break
+    sleep 0.2
+  done
+  moved=0
+  filled=0
+  for i in $(seq -w 12); do
+    shot "$label-$i"
+    s=$last_shot
+    area=$($convert "$s" -crop "320x240+$x+$y" +repage -format '%#' info:)
+    if [ -n "$previous" ] && [ "$area" != "$previous" ]; then moved=$((moved + 1)); fi
+    previous=$area
+    if ! is_colour "$s" "$x" "$y" 0 0 0 && ! is_colour "$s" $((x + 319)) "$y" 0 0 0 &&
+      ! is_colour "$s" "$x" $((y + 239)) 0 0 0 && ! is_colour "$s" $((x + 319)) $((y + 239)) 0 0 0 &&
+      is_colour "$s" $((x - 1)) $((y + 120)) 0 0 0 && is_colour "$s" $((x + 320)) $((y + 120)) 0 0 0 &&
+      is_colour "$s" $((x + 160)) $((y - 1)) 0 0 0 && is_colour "$s" $((x + 160)) $((y + 240)) 0 0 0; then
+      filled=$((filled + 1))
+    fi
+    sleep 0.25
+  done
+  echo "      $label: the picture moved in $moved of 11 steps; $filled of 12 screenshots filled its place alone"
+  xdotool key space
+  wait_gone Lumio 5
+  settle
+}

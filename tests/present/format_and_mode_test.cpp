@@ -15,7 +15,6 @@ struct FormatCase {
   PixelMasks masks;
   int positions[3];  // red, green, blue
   int widths[3];
-  bool rgb555;
 };
 
 class Format16Test : public ::testing::TestWithParam<FormatCase> {};
@@ -29,19 +28,18 @@ TEST_P(Format16Test, PositionsAndWidthsOfTheThreeFields) {
   EXPECT_EQ(f.red.Width(), c.widths[0]);
   EXPECT_EQ(f.green.Width(), c.widths[1]);
   EXPECT_EQ(f.blue.Width(), c.widths[2]);
-  EXPECT_EQ(f.IsRgb555(), c.rgb555);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, Format16Test,
     ::testing::Values(
-        FormatCase{"Rgb565", {0xF800, 0x07E0, 0x001F}, {11, 5, 0}, {5, 6, 5}, false},
-        FormatCase{"Rgb555", {0x7C00, 0x03E0, 0x001F}, {10, 5, 0}, {5, 5, 5}, true},
-        FormatCase{"Bgr555", {0x001F, 0x03E0, 0x7C00}, {0, 5, 10}, {5, 5, 5}, false},
+        FormatCase{"Rgb565", {0xF800, 0x07E0, 0x001F}, {11, 5, 0}, {5, 6, 5}},
+        FormatCase{"Rgb555", {0x7C00, 0x03E0, 0x001F}, {10, 5, 0}, {5, 5, 5}},
+        FormatCase{"Bgr555", {0x001F, 0x03E0, 0x7C00}, {0, 5, 10}, {5, 5, 5}},
         // Narrow fields take only as many high bits as they hold.
-        FormatCase{"Rgb444", {0x0F00, 0x00F0, 0x000F}, {8, 4, 0}, {4, 4, 4}, false},
+        FormatCase{"Rgb444", {0x0F00, 0x00F0, 0x000F}, {8, 4, 0}, {4, 4, 4}},
         // A missing field receives nothing; a field wider than a colour takes it unshifted.
-        FormatCase{"NoBlueWideRed", {0xFFC0, 0x0030, 0}, {6, 4, 0}, {8, 2, 0}, false}),
+        FormatCase{"NoBlueWideRed", {0xFFC0, 0x0030, 0}, {6, 4, 0}, {8, 2, 0}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ModeCase {

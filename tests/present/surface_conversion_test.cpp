@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "working_image.h"
 
 namespace lumio::test {
@@ -60,13 +61,21 @@ struct Pixel16Case {
 
 class Pixel16Test : public ::testing::TestWithParam<Pixel16Case> {};
 
+// A row of 19 pixels: two groups of eight for the vector route and a tail for the plain loop,
+// at every CPU level.
 TEST_P(Pixel16Test, EachFieldGetsTheHighBitsOfItsColour) {
   const Pixel16Case& c = GetParam();
-  TestPicture picture(1, 1);
-  picture.Set(0, 0, c.colour);
-  TestSurface surface(1, 1, 2);
-  ConvertPicture(picture.Data(), 0, 0, surface.Memory(), 16, c.format);
-  EXPECT_EQ(surface.Pixel16(0, 0), c.expected);
+  constexpr int kWidth = 19;
+  TestPicture picture(kWidth, 1);
+  for (int x = 0; x < kWidth; ++x) picture.Set(x, 0, c.colour);
+  for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
+    const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+    TestSurface surface(kWidth, 1, 2);
+    ConvertPicture(picture.Data(), 0, 0, surface.Memory(), 16, c.format);
+    for (int x = 0; x < kWidth; ++x) {
+      ASSERT_EQ(surface.Pixel16(x, 0), c.expected) << "level " << level << ", pixel " << x;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Pixel16Case{"Rgb555Eights", kRgb555, {8, 8, 8}, 0x0421},
         Pixel16Case{"Rgb555White", kRgb555, {255, 255, 255}, 0x7FFF},
         Pixel16Case{"Rgb555Mixed", kRgb555, {0x10, 0x20, 0x80}, (0x10 << 10) | (4 << 5) | 2},
-        // Red and blue exchanged: the general form, not the 5-5-5 fast path.
+        // Red and blue exchanged.
         Pixel16Case{"Bgr555", kBgr555, {0x80, 0x20, 0x10}, (0x10 << 10) | (4 << 5) | 2},
         Pixel16Case{"Bgr565", kBgr565, {8, 4, 0}, 0x0820}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });

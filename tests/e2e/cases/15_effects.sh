@@ -1,5 +1,6 @@
 # The show's effects through GDI on the 24-bit screen: a cross-fade ("fade") seen in several
-# screenshots as a blend of the two pictures, and the blurred backdrop ("backdrop") in the bars.
+# screenshots as a blend of the two pictures, pan and zoom ("motion") moving the picture inside
+# its place, and the blurred backdrop ("backdrop") in the bars.
 
 # fade=1500: a red and a blue picture of one size, so the screen's centre goes from red to blue
 # through their mixes.
@@ -7,6 +8,10 @@ fade_show fade
 check "fade=1500: several screenshots within a fade show a blend of the two pictures" [ "$blends" -ge 3 ]
 check "fade=1500: outside the pictures the screen stays black" \
   is_colour "$shots/fade-blend-1.png" 5 5 0 0 0
+
+motion_show motion
+check "motion=1: the picture moves between screenshots" [ "$moved" -ge 6 ]
+check "motion=1: it fills its place and nothing outside it" [ "$filled" -eq 12 ]
 
 # backdrop=1: a picture with detail and bars around it; the bars show a darkened, blurred
 # copy, the picture is drawn as it is.

@@ -59,6 +59,10 @@ direct_draw_caption() {
 direct_draw_caption ddraw-24
 fade_show ddraw-24-fade "ddraw=1"
 check "ddraw 24 bits, fade=1500: several screenshots within a fade show a blend" [ "$blends" -ge 3 ]
+motion_show ddraw-24-motion "ddraw=1"
+check "ddraw 24 bits, motion=1: the picture moves between screenshots" [ "$moved" -ge 6 ]
+check "ddraw 24 bits, motion=1: it fills its place and nothing outside it" [ "$filled" -eq 12 ]
+check "ddraw 24 bits, motion: no presenter step failed" no_failed_step
 
 # The library disabled for the module: the reason is logged and GDI draws the show.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;ddraw=d"
@@ -80,6 +84,10 @@ direct_draw_caption ddraw-16
 fade_show ddraw-16-fade "ddraw=1"
 check "ddraw 16 bits, fade=1500: several screenshots within a fade show a blend" [ "$blends" -ge 3 ]
 check "ddraw 16 bits, fade: no presenter step failed" no_failed_step
+motion_show ddraw-16-motion "ddraw=1"
+check "ddraw 16 bits, motion=1: the picture moves between screenshots" [ "$moved" -ge 6 ]
+check "ddraw 16 bits, motion=1: it fills its place and nothing outside it" [ "$filled" -eq 12 ]
+check "ddraw 16 bits, motion: no presenter step failed" no_failed_step
 
 # An 8-bit desktop: the set-up lists the modes and switches to the largest 16-bit one (listed
 # after the 32-bit mode of the same size); at the end the mode goes back to 8 bits, so that the

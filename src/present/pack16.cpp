@@ -1,0 +1,14 @@
+#include "present/pack16.h"
+
+#include "base/cpu_features.h"
+
+namespace lumio {
+
+Pack16Kernel ChoosePack16() {
+#if defined(LUMIO_X86_SIMD)
+  if (ActiveCpuLevel() >= CpuLevel::Ssse3) return PackTo16Ssse3;
+#endif
+  return PackTo16Plain;
+}
+
+}  // namespace lumio
