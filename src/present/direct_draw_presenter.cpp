@@ -1,7 +1,6 @@
 #include "present/direct_draw_presenter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "base/picture.h"
@@ -107,8 +106,7 @@ int PresentFadeStep(DirectDrawSession& session, Platform& log, const CrossFade& 
         const int count = std::min(512, whole.width - done);
         BlendBytes(shown.top + y * shown.stride + done * 3, next.top + y * next.stride + done * 3,
                    mixed, static_cast<size_t>(count) * 3, weight);
-        uint8_t* target = out.top + y * out.stride + ptrdiff_t{done} * 4;
-        for (int i = 0; i < count; ++i) std::memcpy(target + 4 * i, mixed + 3 * i, 3);
+        PutBgrInto32(mixed, out.top + y * out.stride + ptrdiff_t{done} * 4, count);
       }
     }
   }

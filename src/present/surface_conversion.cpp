@@ -17,9 +17,7 @@ void Row24(const uint8_t* s, uint8_t* d, int count, const Format16&) {
   std::memcpy(d, s, static_cast<size_t>(count) * 3);
 }
 
-void Row32(const uint8_t* s, uint8_t* d, int count, const Format16&) {
-  for (int i = 0; i < count; ++i, s += 3, d += 4) std::memcpy(d, s, 3);
-}
+void Row32(const uint8_t* s, uint8_t* d, int count, const Format16&) { PutBgrInto32(s, d, count); }
 
 struct DepthConversion {
   RowConverter row = nullptr;
@@ -62,6 +60,10 @@ void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemo
         surface.bits + (y + row) * surface.pitch + (x + firstColumn) * conversion.bytesPerPixel;
     conversion.row(source, destination, count, format);
   }
+}
+
+void PutBgrInto32(const uint8_t* bgr, uint8_t* out, int count) {
+  for (int i = 0; i < count; ++i, bgr += 3, out += 4) std::memcpy(out, bgr, 3);
 }
 
 }  // namespace lumio
