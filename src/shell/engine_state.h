@@ -45,6 +45,7 @@ struct EngineState {
   int maximum = 0;     // largest position of the run; saved as "max"
   bool shown = false;  // a picture has been displayed in this run
   WalkEntry onScreen;  // the picture displayed last
+  int presentations = 0;  // pictures put on screen in this run, those looked back at too
   // The show ended with a picture on screen: the idle animation starts once that picture has
   // had its interval, so the last picture is not replaced after a single tick.
   bool holdingLastPicture = false;

@@ -84,6 +84,7 @@ std::string CaptionText(SaverContext& ctx) {
 
 void PresentPicture(SaverContext& ctx) {
   if (!ctx.dispatch.pictureToShow) return;
+  ++ctx.engine.presentations;
   const bool showName = ctx.settings.name != 0;
   const std::string caption = CaptionText(ctx);
   for (Output& output : ctx.outputs) {

@@ -264,6 +264,28 @@ done
 check "--fade: several screenshots within a fade mix red and blue ($mixes of 40)" [ "$mixes" -ge 3 ]
 end_hack
 
+# --- --motion: the picture pans and zooms inside its place, once a picture ---------------------
+mkdir -p "$work/motion"
+$convert -size 320x240 pattern:checkerboard -fill red -draw 'circle 160,120 160,40' \
+  "$work/motion/board.png"
+start_hack "$work/motion.log" -root --path "$work/motion" --interval 5 --motion
+check "--motion presents the picture" wait_for "$work/motion.log" "picture 1:" 10
+moved=0
+previous=
+for i in $(seq -w 10); do
+  shot "motion$i"
+  area=$($convert "$work/motion$i.png" -crop 320x240+160+120 +repage -format '%#' info:)
+  [ -n "$previous" ] && [ "$area" != "$previous" ] && moved=$((moved + 1))
+  previous=$area
+  sleep 0.2
+done
+check "--motion: the picture moves between screenshots ($moved of 9)" [ "$moved" -ge 5 ]
+check "--motion: outside its place the screen stays black" \
+  bash -c "[ \"\$($convert '$work/motion10.png' -crop 1x240+159+120 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)\" = 0 ]"
+check "--motion: one trace line for the picture, not one a step" \
+  bash -c "[ \$(grep -c 'picture [0-9]*:' '$work/motion.log') -eq 1 ]"
+end_hack
+
 # --- the install target puts the hack and its settings file where XScreenSaver looks --------
 DESTDIR=$work/stage cmake --install "$build" >/dev/null
 check "install: /usr/libexec/xscreensaver/lumio-x11" [ -x "$work/stage/usr/libexec/xscreensaver/lumio-x11" ]

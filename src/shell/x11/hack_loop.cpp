@@ -82,8 +82,9 @@ std::optional<HackEnd> HandleEvents(const std::vector<WindowEvent>& events, Show
   return std::nullopt;
 }
 
-// One line per picture shown: how long the tick that prepared it took, and how long it was
-// from the start of that tick until the picture had been sent to the server.
+// One line per picture shown (not per step of its fade or motion): how long the tick that
+// prepared it took, and how long it was from the start of that tick until the picture (or the
+// first step of its fade) had been sent to the server.
 class Trace {
  public:
   explicit Trace(bool on) : on_(on) {}
@@ -99,11 +100,11 @@ class Trace {
       prepareMs_ = now - tickStart_;
     }
   }
-  void AfterFlush(const SaverContext& ctx, const X11Display& display, uint32_t now) {
-    if (!on_ || display.Frame().PresentedFrames() == frames_) return;
-    frames_ = display.Frame().PresentedFrames();
+  void AfterFlush(const SaverContext& ctx, uint32_t now) {
+    if (!on_ || ctx.engine.presentations == pictures_) return;
+    pictures_ = ctx.engine.presentations;
     std::fprintf(stderr, "lumio-x11: picture %d: prepared in %u ms, on screen %u ms after the "
-                 "tick that prepared it: %s\n", frames_, prepareMs_, now - prepareStart_,
+                 "tick that prepared it: %s\n", pictures_, prepareMs_, now - prepareStart_,
                  ctx.settings.last.c_str());
   }
 
@@ -111,7 +112,7 @@ class Trace {
   bool on_;
   bool wasWaiting_ = false;
   uint32_t tickStart_ = 0, prepareStart_ = 0, prepareMs_ = 0;
-  int frames_ = 0;
+  int pictures_ = 0;
 };
 
 }  // namespace
@@ -152,7 +153,7 @@ HackEnd RunHack(SaverContext& ctx, const MonitorShows* monitors, X11Window& wind
       due = NextTickDue(due, now);
     }
     display.Flush();
-    timings.AfterFlush(ctx, display, platform.TickCount());
+    timings.AfterFlush(ctx, platform.TickCount());
 
     pollfd fds[2] = {{window.ConnectionFd(), POLLIN, 0}, {stopFd, POLLIN, 0}};
     // Events that Xlib read while flushing are already queued: look at them without sleeping.
