@@ -1,13 +1,16 @@
 // A Photo CD image pack made of the input: byte 0 is the attribute byte (with the rotation),
 // bytes 2 to 9 replace the two marks when byte 1 is odd, and the rest is the Base image data,
 // repeated until the Base image is full so that every row pair, the conversion and each
-// rotation see fuzzed samples.
+// rotation see fuzzed samples; the decode at each narrower CPU level must give the same bytes.
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "base/cpu_features.h"
+#include "base/picture.h"
 #include "base/slots.h"
 #include "codecs/still/photo_cd.h"
 
@@ -41,10 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lumio::kPhotoCdRecognised) {
     return 0;
   }
-  // Every decode asks for the same picture size, so the slot is kept between runs as the show
-  // keeps it between pictures: a run then costs the decode, not fresh pages.
-  static lumio::BufferSlots slots;
-  lumio::DecodePhotoCdBase(slots, out, lumio::kPhotoCdBaseSize, probe.rotation, probe.width,
-                           probe.height);
+  // Every decode asks for the same picture size, so the slots are kept between runs as the show
+  // keeps them between pictures: a run then costs the decodes, not fresh pages.
+  static lumio::BufferSlots slots, narrowerSlots;
+  const uint8_t* picture = lumio::DecodePhotoCdBase(slots, out, lumio::kPhotoCdBaseSize,
+                                                    probe.rotation, probe.width, probe.height);
+  if (!picture) return 0;
+  // Each narrower CPU level's route makes the same bytes.
+  const uint32_t pictureBytes = lumio::PictureView(picture).TotalSize();
+  for (int level = static_cast<int>(lumio::DetectedCpuFeatures().level) - 1; level >= 0; --level) {
+    const lumio::ScopedCpuLevel cap(static_cast<lumio::CpuLevel>(level));
+    const uint8_t* narrower = lumio::DecodePhotoCdBase(
+        narrowerSlots, out, lumio::kPhotoCdBaseSize, probe.rotation, probe.width, probe.height);
+    if (!narrower || std::memcmp(narrower, picture, pictureBytes) != 0) std::abort();
+  }
   return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "base/cpu_features.h"
 #include "present/blend_route.h"
-#include "present/pack16.h"
+#include "present/surface_pixels.h"
 
 namespace lumio {
 namespace {

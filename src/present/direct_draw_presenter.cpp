@@ -8,6 +8,7 @@
 #include "present/diagnostics_log.h"
 #include "present/placement.h"
 #include "present/surface_conversion.h"
+#include "present/surface_pixels.h"
 
 namespace lumio {
 namespace {
@@ -100,13 +101,14 @@ int PresentFadeStep(DirectDrawSession& session, Platform& log, const CrossFade& 
     BlendFrames(shown, next, out, 3, whole, weight);
   } else if (session.depth == 32) {
     // Mixed three bytes a pixel, then put into the first three of four.
+    const Put32Kernel put = ChoosePut32();
     uint8_t mixed[3 * 512];
     for (int y = 0; y < whole.height; ++y) {
       for (int done = 0; done < whole.width; done += 512) {
         const int count = std::min(512, whole.width - done);
         BlendBytes(shown.top + y * shown.stride + done * 3, next.top + y * next.stride + done * 3,
                    mixed, static_cast<size_t>(count) * 3, weight);
-        PutBgrInto32(mixed, out.top + y * out.stride + ptrdiff_t{done} * 4, count);
+        put(mixed, out.top + y * out.stride + ptrdiff_t{done} * 4, count);
       }
     }
   }

@@ -4,45 +4,16 @@
 #include <cstring>
 
 #include "base/picture.h"
-#include "present/pack16.h"
+#include "present/surface_pixels.h"
 
 namespace lumio {
 namespace {
 
-// One visible run: count pixels of blue, green, red from source to destination.
-using RowConverter = void (*)(const uint8_t* source, uint8_t* destination, int count,
-                              const Format16& format);
-
-void Row24(const uint8_t* s, uint8_t* d, int count, const Format16&) {
-  std::memcpy(d, s, static_cast<size_t>(count) * 3);
-}
-
-void Row32(const uint8_t* s, uint8_t* d, int count, const Format16&) { PutBgrInto32(s, d, count); }
-
-struct DepthConversion {
-  RowConverter row = nullptr;
-  int bytesPerPixel = 0;
-};
-
-DepthConversion ConversionFor(int depth) {
-  switch (depth) {
-    case 16:
-      return {ChoosePack16(), 2};
-    case 24:
-      return {Row24, 3};
-    case 32:
-      return {Row32, 4};
-    default:
-      return {};
-  }
-}
-
-}  // namespace
-
-void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemory& surface,
-                    int depth, const Format16& format) {
-  const DepthConversion conversion = ConversionFor(depth);
-  if (conversion.row == nullptr) return;
+// Calls putRow(source, destination, count) for every row of workingImage that lands on the
+// surface with its top-left corner at (x, y), with the visible run of count pixels.
+template <typename PutRow>
+void ForEachVisibleRow(const uint8_t* workingImage, int x, int y, const SurfaceMemory& surface,
+                       int bytesPerPixel, PutRow putRow) {
   const PictureView header(workingImage);
   const int width = header.Width();
   const int height = header.Height();
@@ -57,13 +28,33 @@ void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemo
   for (int64_t row = firstRow; row < endRow; ++row) {
     const uint8_t* source = header.RowFromTop(static_cast<int32_t>(row)) + firstColumn * 3;
     uint8_t* destination =
-        surface.bits + (y + row) * surface.pitch + (x + firstColumn) * conversion.bytesPerPixel;
-    conversion.row(source, destination, count, format);
+        surface.bits + (y + row) * surface.pitch + (x + firstColumn) * bytesPerPixel;
+    putRow(source, destination, count);
   }
 }
 
-void PutBgrInto32(const uint8_t* bgr, uint8_t* out, int count) {
-  for (int i = 0; i < count; ++i, bgr += 3, out += 4) std::memcpy(out, bgr, 3);
+}  // namespace
+
+void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemory& surface,
+                    int depth, const Format16& format) {
+  switch (depth) {
+    case 16: {
+      const Pack16Kernel pack = ChoosePack16();
+      ForEachVisibleRow(workingImage, x, y, surface, 2,
+                        [&](const uint8_t* s, uint8_t* d, int count) { pack(s, d, count, format); });
+      break;
+    }
+    case 24:
+      ForEachVisibleRow(workingImage, x, y, surface, 3, [](const uint8_t* s, uint8_t* d, int count) {
+        std::memcpy(d, s, static_cast<size_t>(count) * 3);
+      });
+      break;
+    case 32:
+      ForEachVisibleRow(workingImage, x, y, surface, 4, ChoosePut32());
+      break;
+    default:
+      break;  // other depths write nothing
+  }
 }
 
 }  // namespace lumio

@@ -17,7 +17,4 @@ namespace lumio {
 void ConvertPicture(const uint8_t* workingImage, int x, int y, const SurfaceMemory& surface,
                     int depth, const Format16& format);
 
-// count blue-green-red pixels into the first three bytes of four (the fourth left as it was).
-void PutBgrInto32(const uint8_t* bgr, uint8_t* out, int count);
-
 }  // namespace lumio

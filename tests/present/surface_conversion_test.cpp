@@ -94,14 +94,31 @@ INSTANTIATE_TEST_SUITE_P(
         Pixel16Case{"Bgr565", kBgr565, {8, 4, 0}, 0x0820}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Rows of 1 to 13 pixels, so the vector route's groups of four and its tail both run, at every
+// CPU level; the padding after each row stays as it was too.
 TEST(ConvertPictureTest, ThirtyTwoBitsCopiesBlueGreenRedAndLeavesTheFourthByte) {
-  TestPicture picture(2, 1);
-  picture.Set(0, 0, {1, 2, 3});
-  picture.Set(1, 0, {4, 5, 6});
-  TestSurface surface(2, 1, 4);
-  ConvertPicture(picture.Data(), 0, 0, surface.Memory(), 32, {});
-  const uint8_t expected[] = {1, 2, 3, kUntouched, 4, 5, 6, kUntouched};
-  EXPECT_EQ(std::memcmp(surface.At(0, 0), expected, sizeof expected), 0);
+  for (int width = 1; width <= 13; ++width) {
+    TestPicture picture(width, 2);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < width; ++x) {
+        picture.Set(x, y, {uint8_t(3 * x + 1), uint8_t(3 * x + 2 + y), uint8_t(3 * x + 3)});
+      }
+    }
+    for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
+      const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+      TestSurface surface(width, 2, 4);
+      ConvertPicture(picture.Data(), 0, 0, surface.Memory(), 32, {});
+      std::vector<uint8_t> expected;
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < width; ++x) {
+          expected.insert(expected.end(), {uint8_t(3 * x + 1), uint8_t(3 * x + 2 + y),
+                                           uint8_t(3 * x + 3), kUntouched});
+        }
+        expected.insert(expected.end(), 6, kUntouched);  // the row's padding
+      }
+      ASSERT_EQ(surface.Bytes(), expected) << "width " << width << ", level " << level;
+    }
+  }
 }
 
 TEST(ConvertPictureTest, TwentyFourBitsCopiesTheBytesAsTheyAre) {

@@ -1,6 +1,7 @@
 // The 16-bit packing gathers each channel of eight pixels into 16-bit lanes by two byte shuffles
-// and shifts it into its field.
-#include "present/pack16.h"
+// and shifts it into its field. The 32-bit one spreads four pixels' twelve bytes over sixteen by
+// one shuffle and keeps each fourth byte of the surface by a mask.
+#include "present/surface_pixels.h"
 
 #if defined(LUMIO_X86_SIMD)
 
@@ -38,6 +39,21 @@ LUMIO_TARGET_SSSE3 void PackTo16Ssse3(const uint8_t* bgr, uint8_t* out, int coun
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), pixels);
   }
   PackTo16Plain(bgr + 3 * i, out + 2 * i, count - i, format);
+}
+
+LUMIO_TARGET_SSSE3 void PutInto32Ssse3(const uint8_t* bgr, uint8_t* out, int count) {
+  const char z = static_cast<char>(0x80);
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, z, 3, 4, 5, z, 6, 7, 8, z, 9, 10, 11, z);
+  const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  // Sixteen bytes are read for twelve: the loop stops while two more pixels follow.
+  for (; i + 6 <= count; i += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgr + 3 * i));
+    __m128i* target = reinterpret_cast<__m128i*>(out + 4 * i);
+    const __m128i kept = _mm_and_si128(_mm_loadu_si128(target), fourth);
+    _mm_storeu_si128(target, _mm_or_si128(kept, _mm_shuffle_epi8(pixels, spread)));
+  }
+  PutInto32Plain(bgr + 3 * i, out + 4 * i, count - i);
 }
 
 }  // namespace lumio
