@@ -87,6 +87,32 @@ TEST(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
   EXPECT_EQ(display.PresentedFrames(), drawn);  // the end view stays
 }
 
+// A pause stops the motion: the picture stays as it is, and no frame covers the mark written
+// over its lower left corner.
+TEST(PanZoomShow, APauseStopsTheMotionUnderItsMark) {
+  TempFolder folder;
+  const auto system = MakeSystemPlatform(folder.Native());
+  ManualClockPlatform clock(*system);
+  FramebufferDisplay display(kWidth, kHeight);
+  DisplayPresenter presenter(display, &clock);
+  OutputArea area{kWidth, kHeight, Rect{0, 0, kWidth, kHeight}};
+  area.motionMs = 1000;
+  const auto picture = Detailed(kWidth, kHeight, 0);  // the whole screen, mark and all
+  ASSERT_TRUE(presenter.Prepare(picture.data(), area));
+  ASSERT_TRUE(presenter.Present(picture.data(), area, false, ""));
+  clock.SetTick(50);
+  presenter.Step(area);
+  presenter.ShowMark(area, "Paused");
+  EXPECT_FALSE(presenter.Animating());
+  const Rect screen{0, 0, kWidth, kHeight};
+  const std::vector<uint8_t> paused = PixelsOf(display, screen);
+  for (uint32_t ms = 75; ms <= 300; ms += 25) {
+    clock.SetTick(ms);
+    presenter.Step(area);
+  }
+  EXPECT_EQ(PixelsOf(display, screen), paused);
+}
+
 // Both presenters over one clock, with pan and zoom alone, with a fade, and with a fade over
 // a backdrop: at every step the DirectDraw screen is the Display's, pixel for pixel, through the
 // first picture's motion, the next picture prepared meanwhile, the fade and the next motion.
