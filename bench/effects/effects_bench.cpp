@@ -12,17 +12,13 @@
 #include "pipeline/backdrop.h"
 #include "pipeline/pan_zoom.h"
 #include "present/blend.h"
+#include "screen_copy.h"
 
 namespace lumio {
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-
-void CountMegapixels(benchmark::State& state) {
-  state.counters["MP/s"] = benchmark::Counter(double(kWidth) * kHeight / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
-}
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 
 // bytesPerPixel 2 is the 16-bit route: 24-bit frames in, 5-6-5 out.
 void Blend(benchmark::State& state, int bytesPerPixel, CpuLevel level) {
@@ -47,18 +43,7 @@ void Blend(benchmark::State& state, int bytesPerPixel, CpuLevel level) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  CountMegapixels(state);
-}
-
-void Copy(benchmark::State& state, int bytesPerPixel) {
-  const size_t bytes = size_t{kWidth} * kHeight * bytesPerPixel;
-  std::vector<uint8_t> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  CountMegapixels(state);
+  CountScreenMegapixels(state);
 }
 
 void Backdrop(benchmark::State& state) {
@@ -68,7 +53,7 @@ void Backdrop(benchmark::State& state) {
     benchmark::DoNotOptimize(MakeBackdrop(slots, photo.data(), kWidth, kHeight));
     benchmark::ClobberMemory();
   }
-  CountMegapixels(state);
+  CountScreenMegapixels(state);
 }
 
 // One frame in the middle of the interval, moved on every iteration so no two frames match.
@@ -89,7 +74,7 @@ void PanZoomFrame(benchmark::State& state, int sourceWidth, int sourceHeight, Cp
     benchmark::DoNotOptimize(frame.data());
     benchmark::ClobberMemory();
   }
-  CountMegapixels(state);
+  CountScreenMegapixels(state);
 }
 
 BENCHMARK_CAPTURE(PanZoomFrame, Prepared_Plain, 2020, 1136, CpuLevel::Sse2)

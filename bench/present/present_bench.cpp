@@ -9,17 +9,13 @@
 #include "base/picture.h"
 #include "noise_picture.h"
 #include "present/surface_conversion.h"
+#include "screen_copy.h"
 
 namespace lumio {
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-
-void CountMegapixels(benchmark::State& state) {
-  state.counters["MP/s"] = benchmark::Counter(double(kWidth) * kHeight / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
-}
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 
 void Convert(benchmark::State& state, int depth, PixelMasks masks) {
   const std::vector<uint8_t> picture = NoisePicture(kWidth, kHeight);
@@ -32,18 +28,7 @@ void Convert(benchmark::State& state, int depth, PixelMasks masks) {
     benchmark::DoNotOptimize(surface.data());
     benchmark::ClobberMemory();
   }
-  CountMegapixels(state);
-}
-
-void Copy(benchmark::State& state, int bytesPerPixel) {
-  const size_t bytes = size_t{kWidth} * kHeight * bytesPerPixel;
-  std::vector<uint8_t> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  CountMegapixels(state);
+  CountScreenMegapixels(state);
 }
 
 BENCHMARK_CAPTURE(Convert, Rgb565, 16, PixelMasks{0xF800, 0x07E0, 0x001F})
