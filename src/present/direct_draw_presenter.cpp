@@ -1,7 +1,6 @@
 #include "present/direct_draw_presenter.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "base/picture.h"
 #include "present/blend.h"
@@ -138,99 +137,43 @@ int PresentMotionFrame(DirectDrawSession& session, Platform& log, const uint8_t*
   return 1;
 }
 
-bool DirectDrawPresenter::Prepare(const uint8_t* picture, OutputArea& area) {
-  if (area.motionMs > 0) {
-    // The back surface holds the moving picture's frames until this one's time comes.
-    const uint8_t* first = motion_.Prepare(picture, area.width, area.height);
-    if (area.fadeMs > 0) fade_.ComposeNext(first, area.backdrop, area.width, area.height);
-    return true;
-  }
-  if (area.fadeMs > 0) fade_.ComposeNext(picture, area.backdrop, area.width, area.height);
+bool DirectDrawPresenter::Convert(const uint8_t* picture, OutputArea& area) {
   return PrepareBackSurface(session_, log_, picture, area.width, area.height, area.previous,
                             area.backdrop) == 1;
 }
 
-bool DirectDrawPresenter::Present(const uint8_t* picture, OutputArea& area, bool showName,
-                                  std::string_view text) {
-  if (std::exchange(failed_, false)) return false;
-  // With pan and zoom the first frame stands for the picture.
-  const uint8_t* shown = motion_.Present(picture);
-  if (area.motionMs > 0 && PrepareBackSurface(session_, log_, shown, area.width, area.height,
-                                              area.previous, area.backdrop) != 1) {
-    return false;
-  }
-  pending_ = Pending{shown, showName, std::string(text)};
-  if (area.fadeMs > 0 && fade_.CanFade()) {
-    // The dirty area is the old picture's and the new one's: where the fade mixes.
-    fade_.Start(log_.TickCount(), area.fadeMs,
-                Clip(Union(session_.dirty.Area(), area.previous), area.width, area.height));
-    return true;
-  }
-  const bool presented = PresentDirectDraw(session_, log_, shown, area.width, area.height,
-                                           area.previous, showName, text) == 1;
-  if (area.fadeMs > 0) fade_.KeepNext();
-  StartMotion(area, area.motionMs);
-  return presented;
+Rect DirectDrawPresenter::FadeArea(const uint8_t* /*shown*/, const OutputArea& area) const {
+  // The dirty area holds the old picture's, previous the new one's since its conversion.
+  return Union(session_.dirty.Area(), area.previous);
 }
 
-void DirectDrawPresenter::StartMotion(const OutputArea& area, int durationMs) {
-  if (area.motionMs > 0) motion_.Shown().Start(log_.TickCount(), durationMs);
+bool DirectDrawPresenter::DrawPicture(const Shown& shown, OutputArea& area) {
+  return PresentDirectDraw(session_, log_, shown.picture, area.width, area.height, area.previous,
+                           shown.showName, shown.text) == 1;
 }
 
-void DirectDrawPresenter::FinishFade(OutputArea& area) {
-  fade_.Stop();
+EffectsPresenter::FadeStep DirectDrawPresenter::DrawFadeStep(int weight) {
+  return PresentFadeStep(session_, log_, Fade(), weight) == 1 ? FadeStep::Drawn
+                                                              : FadeStep::Failed;
+}
+
+bool DirectDrawPresenter::EndFade(const Shown& shown, OutputArea& area) {
   // The mix at the full weight is the converted picture: the back surface is whole again.
-  failed_ = PresentFadeStep(session_, log_, fade_, kFadeWeightMax) != 1 ||
-            PresentDirectDraw(session_, log_, pending_.picture, area.width, area.height,
-                              area.previous, pending_.showName, pending_.text) != 1;
-  fade_.KeepNext();
-  // The interval runs from the fade's start: the motion takes what is left of it.
-  if (!failed_) StartMotion(area, area.motionMs - area.fadeMs);
+  return PresentFadeStep(session_, log_, Fade(), kFadeWeightMax) == 1 && DrawPicture(shown, area);
 }
 
-void DirectDrawPresenter::DrawMotionFrame(OutputArea& area) {
-  PanZoomMotion& motion = motion_.Shown();
-  const uint8_t* frame = motion.FrameAt(log_.TickCount());
-  if (!frame) return;
-  const PicturePlacement& at = motion.FramePlacement();
-  if (PresentMotionFrame(session_, log_, frame, at, area.height, pending_.showName,
-                         pending_.text) != 1) {
-    failed_ = true;
-    motion.Stop();
-    return;
-  }
-  if (area.fadeMs > 0) fade_.UpdateShown(frame, at.visible, at.x, at.y);
-}
-
-void DirectDrawPresenter::Step(OutputArea& area) {
-  if (!fade_.Running()) {
-    if (Animating()) DrawMotionFrame(area);
-    return;
-  }
-  const CrossFade::Due due = fade_.Advance(log_.TickCount());
-  if (due.kind == CrossFade::Due::End) {
-    FinishFade(area);
-  } else if (due.kind == CrossFade::Due::Draw &&
-             PresentFadeStep(session_, log_, fade_, due.weight) != 1) {
-    failed_ = true;
-    fade_.Forget();
-  }
-}
-
-uint32_t DirectDrawPresenter::MsUntilNextStep() const {
-  if (fade_.Running()) return fade_.MsUntilNextStep(log_.TickCount());
-  return motion_.Shown().MsUntilNextStep(log_.TickCount());
+bool DirectDrawPresenter::DrawFrame(const uint8_t* frame, const PicturePlacement& at,
+                                    const Shown& shown, OutputArea& area) {
+  return PresentMotionFrame(session_, log_, frame, at, area.height, shown.showName,
+                            shown.text) == 1;
 }
 
 void DirectDrawPresenter::Restart(OutputArea& area) {
-  if (fade_.Running()) FinishFade(area);
-  fade_.Forget();
-  motion_.Shown().Stop();
+  EffectsPresenter::Restart(area);
   session_.dirty.Reset(area.previous);
 }
 
-void DirectDrawPresenter::ShowMark(OutputArea& area, std::string_view text) {
-  motion_.Shown().Stop();  // a paused picture stays still, and its frames do not cover the mark
+void DirectDrawPresenter::DrawMark(OutputArea& area, std::string_view text) {
   if (session_.caption == nullptr) return;
   // Written on the screen, not the back surface: the next copy to the screen covers it.
   session_.dirty.Add(DrawCornerMark(*session_.caption, area.height, text));

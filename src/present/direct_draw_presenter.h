@@ -5,17 +5,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "present/cross_fade.h"
 #include "present/direct_draw_device.h"
+#include "present/effects_presenter.h"
 #include "present/format16.h"
-#include "present/pan_zoom_motion.h"
 #include "present/placement.h"
-#include "present/presenter.h"
 
 namespace lumio {
 
@@ -62,43 +60,30 @@ int PresentMotionFrame(DirectDrawSession& session, Platform& log, const uint8_t*
                        std::string_view lastFileText);
 
 // The presenter of a DirectDraw session: the picture converted into the back surface when it is
-// prepared, the changed rectangle copied to the screen when its time comes. With the area's
-// fadeMs above 0 the new picture blends over the old one there, step by step, the back surface
-// holding each mix before its copy; the last step is the converted picture itself. With its
-// motionMs above 0 the picture pans and zooms, each frame converted and copied; the back surface
-// then holds the moving picture, so the next one is converted when its time comes. The log's
-// tick count is the clock of both.
-class DirectDrawPresenter : public Presenter {
+// prepared, the changed rectangle copied to the screen when its time comes. A fade's steps are
+// mixed into the back surface before each copy, the last step being the converted picture
+// itself; a motion's frames are converted and copied one by one, the back surface then holding
+// the moving picture, so the next one is converted when its time comes. The log's tick count is
+// the clock of both.
+class DirectDrawPresenter : public EffectsPresenter {
  public:
-  DirectDrawPresenter(DirectDrawSession& session, Platform& log) : session_(session), log_(log) {}
-  bool Prepare(const uint8_t* picture, OutputArea& area) override;
-  bool Present(const uint8_t* picture, OutputArea& area, bool showName,
-               std::string_view text) override;
-  void Step(OutputArea& area) override;
+  DirectDrawPresenter(DirectDrawSession& session, Platform& log)
+      : EffectsPresenter(&log), session_(session), log_(log) {}
   // The next copy covers the whole area.
   void Restart(OutputArea& area) override;
-  void ShowMark(OutputArea& area, std::string_view text) override;
-  bool InTransition() const override { return fade_.Running(); }
-  bool Animating() const override { return motion_.Shown().Running(); }
-  uint32_t MsUntilNextStep() const override;
 
  private:
-  // The presentation the running fade ends with; a failure is kept for the next Present.
-  void FinishFade(OutputArea& area);
-  // The picture (or its first pan-and-zoom frame) is on screen now: its motion starts.
-  void StartMotion(const OutputArea& area, int durationMs);
-  void DrawMotionFrame(OutputArea& area);
+  bool Convert(const uint8_t* picture, OutputArea& area) override;
+  Rect FadeArea(const uint8_t* shown, const OutputArea& area) const override;
+  bool DrawPicture(const Shown& shown, OutputArea& area) override;
+  FadeStep DrawFadeStep(int weight) override;
+  bool EndFade(const Shown& shown, OutputArea& area) override;
+  bool DrawFrame(const uint8_t* frame, const PicturePlacement& at, const Shown& shown,
+                 OutputArea& area) override;
+  void DrawMark(OutputArea& area, std::string_view text) override;
 
   DirectDrawSession& session_;
   Platform& log_;
-  CrossFade fade_;
-  PanZoomTurns motion_;
-  struct Pending {
-    const uint8_t* picture = nullptr;
-    bool showName = false;
-    std::string text;
-  } pending_;
-  bool failed_ = false;  // a fade step failed: the next Present answers false
 };
 
 }  // namespace lumio
