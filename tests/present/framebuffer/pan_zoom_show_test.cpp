@@ -49,14 +49,20 @@ std::vector<uint8_t> PixelsOf(const FramebufferDisplay& display, const Rect& rec
   return pixels;
 }
 
-TEST(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
+// A Display presenter on the framebuffer, its pictures moving for a second.
+class PanZoomShow : public ::testing::Test {
+ protected:
+  PanZoomShow() { area.motionMs = 1000; }
+
   TempFolder folder;
-  const auto system = MakeSystemPlatform(folder.Native());
-  ManualClockPlatform clock(*system);
-  FramebufferDisplay display(kWidth, kHeight);
-  DisplayPresenter presenter(display, &clock);
+  std::unique_ptr<Platform> system = MakeSystemPlatform(folder.Native());
+  ManualClockPlatform clock{*system};
+  FramebufferDisplay display{kWidth, kHeight};
+  DisplayPresenter presenter{display, &clock};
   OutputArea area{kWidth, kHeight, Rect{0, 0, kWidth, kHeight}};
-  area.motionMs = 1000;
+};
+
+TEST_F(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
   auto picture = Detailed(120, 90, 0);  // at (40, 30)
   const Rect place{40, 30, 160, 120};
   clock.SetTick(100);
@@ -89,14 +95,7 @@ TEST(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
 
 // A pause stops the motion: the picture stays as it is, and no frame covers the mark written
 // over its lower left corner.
-TEST(PanZoomShow, APauseStopsTheMotionUnderItsMark) {
-  TempFolder folder;
-  const auto system = MakeSystemPlatform(folder.Native());
-  ManualClockPlatform clock(*system);
-  FramebufferDisplay display(kWidth, kHeight);
-  DisplayPresenter presenter(display, &clock);
-  OutputArea area{kWidth, kHeight, Rect{0, 0, kWidth, kHeight}};
-  area.motionMs = 1000;
+TEST_F(PanZoomShow, APauseStopsTheMotionUnderItsMark) {
   const auto picture = Detailed(kWidth, kHeight, 0);  // the whole screen, mark and all
   ASSERT_TRUE(presenter.Prepare(picture.data(), area));
   ASSERT_TRUE(presenter.Present(picture.data(), area, false, ""));
@@ -116,7 +115,7 @@ TEST(PanZoomShow, APauseStopsTheMotionUnderItsMark) {
 // Both presenters over one clock, with pan and zoom alone, with a fade, and with a fade over
 // a backdrop: at every step the DirectDraw screen is the Display's, pixel for pixel, through the
 // first picture's motion, the next picture prepared meanwhile, the fade and the next motion.
-TEST(PanZoomShow, DirectDrawShowsTheDisplaysScreenAtEveryStep) {
+TEST(PanZoomShowBoth, DirectDrawShowsTheDisplaysScreenAtEveryStep) {
   struct Case {
     int fadeMs;
     bool backdrop;
