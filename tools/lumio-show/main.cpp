@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -111,10 +112,15 @@ int RunShow(const ShowOptions& options) {
                  RefusalMessage(refusal).c_str());
   };
   MonitorShows shows = CreateMonitorShows(ctx, display, width, height, monitors, settings);
+  // Once the last picture has had its interval (its fade and motion drawn), not as soon as
+  // the pass has ended.
+  const auto idle = [](const SaverContext& show) {
+    return IsShowingIdleIcon(show) && !show.engine.holdingLastPicture;
+  };
   const auto showingIdleIcon = [&] {
-    bool idle = IsShowingIdleIcon(ctx);
-    for (const auto& other : shows.others) idle = idle && IsShowingIdleIcon(*other);
-    return idle;
+    bool all = idle(ctx);
+    for (const auto& other : shows.others) all = all && idle(*other);
+    return all;
   };
 
   const auto wallStart = std::chrono::steady_clock::now();
@@ -122,16 +128,38 @@ int RunShow(const ShowOptions& options) {
   int drawn = 0;       // pictures drawn on them
   long ticksWithoutFrame = 0;
   uint32_t firstFrameMs = 0;  // simulated time from the start to the first presented frame
+  // The steps of a fade or of pan and zoom come between the ticks, each when it is due, as
+  // the front ends' faster timers bring them.
+  const auto msUntilStep = [&]() -> std::optional<uint32_t> {
+    std::optional<uint32_t> wait;
+    const auto consider = [&](const SaverContext& show) {
+      if (FastStepsWanted(show)) wait = std::min(wait.value_or(UINT32_MAX), MsUntilTransitionStep(show));
+    };
+    consider(ctx);
+    for (const auto& other : shows.others) consider(*other);
+    return wait;
+  };
+  uint32_t sinceTick = kTickPeriodMs;  // the first tick is due at once
   while (frames < options.frames && !showingIdleIcon()) {
-    SlideShowTick(ctx);
-    for (const auto& other : shows.others) SlideShowTick(*other);
-    platform.Advance(kTickPeriodMs);
+    const std::optional<uint32_t> step = msUntilStep();
+    const uint32_t untilTick = kTickPeriodMs - sinceTick;
+    if (step && *step < untilTick) {
+      platform.Advance(*step);
+      sinceTick += *step;
+      StepTransitions(ctx);
+      for (const auto& other : shows.others) StepTransitions(*other);
+    } else {
+      platform.Advance(untilTick);
+      sinceTick = 0;
+      SlideShowTick(ctx);
+      for (const auto& other : shows.others) SlideShowTick(*other);
+    }
     if (display.PresentedFrames() == drawn) {
       if (++ticksWithoutFrame > kMaxTicksWithoutFrame) break;
       continue;
     }
     ticksWithoutFrame = 0;
-    if (frames == 0) firstFrameMs = platform.TickCount() - kTickPeriodMs - kStartTick;
+    if (frames == 0) firstFrameMs = platform.TickCount() - kStartTick;
     drawn = display.PresentedFrames();
     ++frames;
     const std::string path = FramePath(options.outDir, frames);

@@ -52,4 +52,21 @@ grep -q "cannot show $work/mixed/broken.tif: refused: 12 (not a TIFF file" "$wor
 }
 "$show" --png 0 --out "$work/no-png" "$work/mixed" >"$work/no-png.txt" 2>/dev/null
 if grep -q "green.png" "$work/no-png.txt"; then echo "--png 0 showed the PNG" >&2; exit 1; fi
+# A fade and pan and zoom step between the ticks, 40 times a second, as the front ends' timers
+# bring them, and the last picture has its whole interval: with "interval" 1, a fade of 500 ms
+# is the first picture and 20 steps; pan and zoom is a frame every 25 ms from each picture's
+# presentation (the first picture's fortieth comes with the second picture, in one screen).
+mkdir -p "$work/effects"
+/usr/bin/convert -size 64x48 xc:'#ff0000' "$work/effects/1red.png"
+/usr/bin/convert -size 64x48 gradient:'#0000ff-#ffff00' "$work/effects/2ramp.png"
+printf '[Screen Saver.Lumio]\ninterval=1\n' >"$work/effects.ini"
+for case in "fade:21:--fade 500" "motion:81:--motion"; do
+  label=${case%%:*}
+  rest=${case#*:}
+  expected=${rest%%:*}
+  "$show" --ini "$work/effects.ini" --size 160x120 --out "$work/$label" ${rest#*:} "$work/effects" \
+    >/dev/null
+  count=$(ls "$work/$label" | wc -l)
+  [ "$count" -eq "$expected" ] || { echo "$label: $count frames, not $expected" >&2; exit 1; }
+done
 echo "ok: $frames frames from $pictures files"
