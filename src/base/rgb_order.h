@@ -49,4 +49,8 @@ LUMIO_TARGET_SSSE3 inline void CopyRgbAsBgrSsse3(const uint8_t* source, uint8_t*
 }
 #endif
 
+// The route the CPU allows (SSSE3 or the plain loop), chosen once by the caller for a picture.
+using CopyRgbAsBgrKernel = void (*)(const uint8_t* source, uint8_t* target, size_t count);
+CopyRgbAsBgrKernel ChooseCopyRgbAsBgr();
+
 }  // namespace lumio

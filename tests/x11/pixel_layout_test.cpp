@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "base/cpu_features.h"
+
 namespace lumio::test {
 namespace {
 
@@ -41,6 +43,39 @@ TEST(PixelLayout, PacksEveryTrueColourFormatItAccepts) {
     std::vector<uint8_t> out(c.bytes.size(), 0xEE);
     PixelPacker(c.layout).PackRow(rgb, 2, out.data());
     EXPECT_EQ(out, c.bytes) << c.name;
+  }
+}
+
+// Rows of 1 to 13 pixels, so the shuffle's groups of four and the table loop's tail both run,
+// at every CPU level: each pixel is the one Pixel gives, and nothing past the row is written.
+TEST(PixelLayout, EveryRouteGivesThePixelsOfTheTables) {
+  const PixelLayout layouts[] = {{32, false, 0xFF0000, 0xFF00, 0xFF},
+                                 {32, false, 0xFF, 0xFF00, 0xFF0000},
+                                 {32, false, 0xFF00, 0xFF0000, 0xFF000000},
+                                 {32, true, 0xFF0000, 0xFF00, 0xFF},
+                                 {32, false, 0x3FF00000, 0xFFC00, 0x3FF}};
+  std::vector<uint8_t> rgb(3 * 13);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37 + 11);
+  for (const PixelLayout& layout : layouts) {
+    for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
+      const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+      const PixelPacker packer(layout);
+      for (size_t count = 1; count <= 13; ++count) {
+        std::vector<uint8_t> out(4 * count + 4, 0xEE);
+        packer.PackRow(rgb.data(), count, out.data());
+        for (size_t i = 0; i < count; ++i) {
+          const uint32_t pixel = packer.Pixel(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+          const uint8_t* at = &out[4 * i];
+          const uint32_t got =
+              layout.mostSignificantFirst
+                  ? uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3]
+                  : uint32_t{at[3]} << 24 | uint32_t{at[2]} << 16 | uint32_t{at[1]} << 8 | at[0];
+          ASSERT_EQ(got, pixel) << std::hex << layout.redMask << " level " << level << " count "
+                                << count << " pixel " << i;
+        }
+        ASSERT_EQ(out[4 * count], 0xEE) << "written past the row";
+      }
+    }
   }
 }
 

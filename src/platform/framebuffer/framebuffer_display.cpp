@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/picture.h"
+#include "base/rgb_order.h"
 #include "platform/framebuffer/png_file.h"
 
 namespace lumio {
@@ -99,15 +100,13 @@ void FramebufferDisplay::CopyPicture(int x, int y, const uint8_t* workingImage,
 
   const uint64_t stride = RowStride(static_cast<uint64_t>(width), 24);
   const uint8_t* pixels = workingImage + picture.PixelOffset();
+  // The working image's blue-green-red rows become this surface's red-green-blue ones.
+  const auto swap = ChooseCopyRgbAsBgr();
   for (int64_t row = top; row < bottom; ++row) {
     const uint64_t sourceRow = static_cast<uint64_t>(height - 1 - (row - y));
     const uint8_t* source = pixels + sourceRow * stride + static_cast<uint64_t>(left - x) * 3;
-    uint8_t* target = At(static_cast<int>(left), static_cast<int>(row));
-    for (int64_t column = left; column < right; ++column, source += 3, target += 3) {
-      target[0] = source[2];
-      target[1] = source[1];
-      target[2] = source[0];
-    }
+    swap(source, At(static_cast<int>(left), static_cast<int>(row)),
+         static_cast<size_t>(right - left));
   }
 }
 

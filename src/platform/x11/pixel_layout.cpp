@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/cpu_features.h"
+
 namespace lumio {
 namespace {
 
@@ -42,6 +44,23 @@ PixelPacker::PixelPacker(const PixelLayout& layout) : layout_(layout) {
   FillChannel(layout.blueMask, blue_);
   const uint64_t all = (uint64_t{1} << layout.bitsPerPixel) - 1;
   spare_ = static_cast<uint32_t>(all) & ~(layout.redMask | layout.greenMask | layout.blueMask);
+  const bool native = layout.mostSignificantFirst == (std::endian::native == std::endian::big);
+  const auto wholeByte = [](uint32_t mask) {
+    return std::popcount(mask) == 8 && std::countr_zero(mask) % 8 == 0;
+  };
+  byteChannels_ = layout.bitsPerPixel == 32 && native && std::endian::native == std::endian::little &&
+                  wholeByte(layout.redMask) && wholeByte(layout.greenMask) &&
+                  wholeByte(layout.blueMask);
+  if (byteChannels_) {
+    shuffle_.fill(0x80);
+    const uint32_t masks[3] = {layout.redMask, layout.greenMask, layout.blueMask};
+    for (int pixel = 0; pixel < 4; ++pixel) {
+      for (int channel = 0; channel < 3; ++channel) {
+        const int byte = std::countr_zero(masks[channel]) / 8;
+        shuffle_[static_cast<size_t>(4 * pixel + byte)] = static_cast<uint8_t>(3 * pixel + channel);
+      }
+    }
+  }
 }
 
 void PixelPacker::PackRow(const uint8_t* rgb, size_t count, uint8_t* out) const {
@@ -49,6 +68,14 @@ void PixelPacker::PackRow(const uint8_t* rgb, size_t count, uint8_t* out) const 
   // The common case of every current server: 32-bit pixels in this machine's byte order.
   const bool native = layout_.mostSignificantFirst == (std::endian::native == std::endian::big);
   if (bytes == 4 && native) {
+#if defined(LUMIO_X86_SIMD)
+    if (byteChannels_ && ActiveCpuLevel() >= CpuLevel::Ssse3) {
+      const size_t done = PackByteChannelsLeadSsse3(rgb, count, out, shuffle_.data(), spare_);
+      rgb += 3 * done;
+      out += 4 * done;
+      count -= done;
+    }
+#endif
     for (size_t i = 0; i < count; ++i, rgb += 3, out += 4) {
       const uint32_t pixel = Pixel(rgb[0], rgb[1], rgb[2]);
       std::memcpy(out, &pixel, 4);

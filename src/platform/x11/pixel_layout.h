@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/simd_target.h"
+
 namespace lumio {
 
 struct PixelLayout {
@@ -39,6 +41,18 @@ class PixelPacker {
   PixelLayout layout_;
   std::array<uint32_t, 256> red_{}, green_{}, blue_{};
   uint32_t spare_ = 0;  // the bits of the pixel outside the three masks
+  // 32-bit pixels in this machine's byte order whose channels are whole bytes (every current
+  // server's): a byte shuffle of four pixels, each output byte's source byte in shuffle_ (or
+  // 0x80: the spare bits).
+  bool byteChannels_ = false;
+  std::array<uint8_t, 16> shuffle_{};
 };
+
+#if defined(LUMIO_X86_SIMD)
+// Packs the leading pixels of a run four at a time by shuffle (see PixelPacker) with spare set
+// in every pixel, reading only inside the run's 3 * count bytes; answers how many it packed.
+size_t PackByteChannelsLeadSsse3(const uint8_t* rgb, size_t count, uint8_t* out,
+                                 const uint8_t* shuffle, uint32_t spare);
+#endif
 
 }  // namespace lumio

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cpu_features.h"
 #include "base/picture.h"
 #include "pipeline/backdrop.h"
 #include "present/placement.h"
@@ -84,23 +85,29 @@ TEST(FramebufferDisplay, StartsBlackAndFillsOnlyInsideItself) {
   EXPECT_EQ(display.Pixel(6, 1), (Rgb{50, 60, 70}));
 }
 
+// 13 pixels wide: rows of 39 bytes padded to 40, turned five pixels a step by the vector route
+// and the rest by the plain loop, at every CPU level.
 TEST(FramebufferDisplay, DrawsBottomUpRowsTopDownAndClipsEverySide) {
-  // 5 pixels wide: rows of 15 bytes padded to 16.
-  const auto picture = PatternImage(5, 4);
+  constexpr int kWidth = 13, kHeight = 4, kScreenWidth = 15, kScreenHeight = 5;
+  const auto picture = PatternImage(kWidth, kHeight);
   struct Placement {
     int x, y;
   };
-  for (const Placement at : {Placement{0, 0}, Placement{-2, -1}, Placement{4, 3},
-                             Placement{-3, 2}, Placement{5, -2}}) {
-    FramebufferDisplay display(7, 5);
-    display.DrawPicture(at.x, at.y, picture.data());
-    for (int y = 0; y < 5; ++y) {
-      for (int x = 0; x < 7; ++x) {
-        const int px = x - at.x;
-        const int py = y - at.y;
-        const bool inside = px >= 0 && px < 5 && py >= 0 && py < 4;
-        EXPECT_EQ(display.Pixel(x, y), inside ? ColourAt(px, py) : kBlack)
-            << "picture at " << at.x << "," << at.y << " pixel " << x << "," << y;
+  for (int level = 0; level <= static_cast<int>(kTopCpuLevel); ++level) {
+    const ScopedCpuLevel cap(static_cast<CpuLevel>(level));
+    for (const Placement at : {Placement{0, 0}, Placement{-2, -1}, Placement{10, 3},
+                               Placement{-3, 2}, Placement{13, -2}, Placement{1, 0}}) {
+      FramebufferDisplay display(kScreenWidth, kScreenHeight);
+      display.DrawPicture(at.x, at.y, picture.data());
+      for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+          const int px = x - at.x;
+          const int py = y - at.y;
+          const bool inside = px >= 0 && px < kWidth && py >= 0 && py < kHeight;
+          ASSERT_EQ(display.Pixel(x, y), inside ? ColourAt(px, py) : kBlack)
+              << "level " << level << ", picture at " << at.x << "," << at.y << " pixel " << x
+              << "," << y;
+        }
       }
     }
   }
