@@ -17,27 +17,42 @@
 namespace lumio {
 namespace {
 
-// A table entry: bits 0-3 the bits to consume (bits 4 and 5 stay clear, so the entry itself
-// can be the shift count), one flag bit for the kind, bits 9-14 the extra bits (of a
-// subtable: its index bits), 16-31 the value (literal, base, or a subtable's first entry). An
-// entry without a kind flag is invalid.
+// A table entry: bits 0-7 the bits to consume, the code's own and its extra bits together (of
+// a subtable pointer: the primary bits), so one shift takes both; bits 8-11 the code's own bits,
+// above which its extra bits lie (of a subtable pointer: the subtable's index bits); bits 12-15
+// the kind; bits 16-31 the value (literal, base, or a subtable's first entry). An entry without
+// a kind is invalid.
 enum Kind : uint32_t {
   kInvalid = 0,
-  kLiteral = 1u << 6,
-  kLength = 1u << 7,
-  kDistance = 1u << 7,  // in the distance table
-  kEnd = 1u << 8,
-  kSubtable = 1u << 15,
+  kLiteral = 1u << 12,
+  kLength = 1u << 13,
+  kDistance = 1u << 13,  // in the distance table
+  kSubtable = 1u << 14,
+  kEnd = 1u << 15,
 };
-constexpr uint32_t kKinds = kLiteral | kLength | kEnd | kSubtable;
+constexpr uint32_t kKinds = kLiteral | kLength | kSubtable | kEnd;
 
+// An entry before its code's bits are known: the kind, the count of extra bits, the value.
 constexpr uint32_t MakeEntry(uint32_t kind, uint32_t extra, uint32_t value) {
-  return kind | extra << 9 | value << 16;
+  return kind | extra | value << 16;
 }
-uint32_t BitsOf(uint32_t entry) { return entry & 63; }
+// The entry of a code of codeBits bits (in its table: past the primary bits for a subtable's).
+constexpr uint32_t WithCodeBits(uint32_t entry, uint32_t codeBits) {
+  return (entry + codeBits) | codeBits << 8;
+}
+uint32_t BitsOf(uint32_t entry) { return entry & 0xFF; }
 bool Is(uint32_t entry, Kind kind) { return (entry & kind) != 0; }
-uint32_t ExtraOf(uint32_t entry) { return (entry >> 9) & 63; }
+uint32_t CodeBitsOf(uint32_t entry) { return (entry >> 8) & 15; }
 uint32_t ValueOf(uint32_t entry) { return entry >> 16; }
+// The value with its extra bits, from the bits as they were before the entry was consumed.
+uint32_t ValueWithExtra(uint32_t entry, uint64_t before) {
+  const auto taken = static_cast<uint32_t>(before) & ((1u << BitsOf(entry)) - 1);
+  return ValueOf(entry) + (taken >> CodeBitsOf(entry));
+}
+// The entry a subtable pointer leads to, from the bits after the primary ones.
+uint32_t SubtableEntry(const uint32_t* table, uint32_t pointer, uint64_t bits) {
+  return table[ValueOf(pointer) + (static_cast<uint32_t>(bits) & ((1u << CodeBitsOf(pointer)) - 1))];
+}
 
 constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -115,18 +130,18 @@ bool BuildTable(const uint8_t* lengths, uint32_t symbols, uint32_t primaryBits, 
     if (length == 0) continue;
     const uint32_t reversed = Reverse(next[length]++, length);
     if (length <= primaryBits) {
-      const uint32_t entry = entryFor(s) | length;
+      const uint32_t entry = WithCodeBits(entryFor(s), length);
       for (uint32_t i = reversed; i < primary; i += 1u << length) table[i] = entry;
       continue;
     }
     uint32_t& head = table[reversed & (primary - 1)];
     if (!Is(head, kSubtable)) {
-      head = MakeEntry(kSubtable, subBits, used) | primaryBits;
+      head = MakeEntry(kSubtable, primaryBits, used) | subBits << 8;
       std::fill(table + used, table + used + (1u << subBits), 0u);
       used += 1u << subBits;
     }
     const uint32_t rest = length - primaryBits;
-    const uint32_t entry = entryFor(s) | rest;
+    const uint32_t entry = WithCodeBits(entryFor(s), rest);
     for (uint32_t i = reversed >> primaryBits; i < (1u << subBits); i += 1u << rest) {
       table[ValueOf(head) + i] = entry;
     }
@@ -285,11 +300,52 @@ bool Inflater::DynamicTables() {
          BuildTable(lengths + litLenCount, distanceCount, kDistanceBits, distance_, DistanceEntry);
 }
 
-// The symbols of a block up to its end code or until the output is full. Everything the loop
-// reads is held in locals: the byte stores into the output could alias the members, which would
-// force them to be reloaded after every byte. While the input piece holds a whole load and the
-// output room for any symbol, steps skip the checks for either end (no byte past the input can
-// be in the buffer then); the other steps make them.
+namespace {
+
+// A match whose bytes all lie in the output before out, copied in whole words front to back;
+// up to 7 bytes past its end are written over. Answers the match's end.
+uint8_t* CopyNear(uint8_t* out, size_t distance, size_t length) {
+  const uint8_t* from = out - distance;
+  uint8_t* const target = out + length;
+  if (distance >= 8) {
+    // Each word reads bytes already written; what lies past the match is written over by what
+    // follows (or lies in the room left).
+    do {
+      uint64_t word;
+      std::memcpy(&word, from, 8);
+      std::memcpy(out, &word, 8);
+      out += 8;
+      from += 8;
+    } while (out < target);
+  } else if (distance == 1) {
+    const uint64_t word = *from * uint64_t{0x0101010101010101};
+    do {
+      std::memcpy(out, &word, 8);
+      out += 8;
+    } while (out < target);
+  } else {
+    // A distance below 8 repeats a pattern of that many bytes, so each byte also equals the
+    // one a whole number of patterns (period, at least 8) before it: the first period bytes
+    // one by one, the rest as whole words from there.
+    const size_t period = distance * ((7 + distance) / distance);
+    const size_t head = length < period ? length : period;
+    for (size_t i = 0; i < head; ++i) out[i] = from[i];
+    for (size_t i = head; i < length; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, out + i - period, 8);
+      std::memcpy(out + i, &word, 8);
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+// The symbols of a block up to its end code or until the output is full. Everything the loops
+// read is held in locals: the byte stores into the output could alias the members, which would
+// force them to be reloaded after every byte. While the input piece holds kFastInput bytes and
+// the output room for kFastRoom, the fast loop runs without checks for either end (no byte past
+// the input can be in the buffer then); the careful steps make them, one symbol or match each.
 bool Inflater::Codes() {
   uint8_t* out = out_;
   if (pendingLength_ != 0) {  // a match the last Fill had no room for
@@ -306,16 +362,113 @@ bool Inflater::Codes() {
   const uint32_t* const litLen = litLen_;
   const uint32_t* const distances = distance_;
   uint32_t overrun = overrun_;
-  // Room for a longest match and the word stores past its end.
-  constexpr ptrdiff_t kFastRoom = 258 + 8;
+  constexpr uint32_t kLitLenMask = (1u << kLitLenBits) - 1;
+  constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+  // A turn of the fast loop starts with at least this many input bytes (less the 7 at most its
+  // first refill took): it refills twice more, each load reading 8 bytes and taking up to 7.
+  constexpr ptrdiff_t kFastInput = 32;
+  // and room for two literals and a longest match with the word stores past its end.
+  constexpr ptrdiff_t kFastRoom = 2 + 258 + 8;
+  // At least 56 bits in the buffer, from one 8-byte load.
+  const auto refill = [&] {
+    bits |= LoadLe64(in) << left;
+    in += (63 - left) >> 3;
+    left |= 56;
+  };
+  const auto consume = [&](uint32_t entry) {
+    bits >>= BitsOf(entry);
+    left -= BitsOf(entry);
+  };
+  const auto endBlock = [&] { stage_ = last_ ? Stage::kEnded : Stage::kBlock; };
+  // A match through CopyFar, which takes a pointer's address: out itself then stays in a
+  // register.
+  const auto copyFar = [&](size_t length, size_t distance) {
+    uint8_t* at = out;
+    const bool fine = CopyFar(at, length, distance);
+    out = at;
+    return fine;
+  };
   enum class Step { kOn, kStop, kDamaged };
-  const auto step = [&](auto checkEnds) {
-    constexpr bool kChecked = decltype(checkEnds)::value;
-    if (kChecked && (out == outEnd || pendingLength_ != 0)) return Step::kStop;
-    if (!kChecked || end - in >= 8) [[likely]] {
-      bits |= LoadLe64(in) << left;
-      in += (63 - left) >> 3;
-      left |= 56;
+
+  // Every turn starts with at least 56 bits in the buffer and the entry of its first code looked
+  // up. A turn decodes up to three literals, or up to two and then a match; the next entry is
+  // looked up before the refill and the match copy, which can then overlap with it.
+  const auto fast = [&]() -> Step {
+    refill();
+    uint32_t entry = litLen[bits & kLitLenMask];
+    do {
+      uint64_t before = bits;
+      consume(entry);
+      if (Is(entry, kLiteral)) {
+        // Three primary codes take at most 33 of the 56 bits: enough for the lookups after.
+        uint32_t literal = ValueOf(entry);
+        entry = litLen[bits & kLitLenMask];
+        before = bits;
+        consume(entry);
+        *out++ = static_cast<uint8_t>(literal);
+        if (Is(entry, kLiteral)) {
+          literal = ValueOf(entry);
+          entry = litLen[bits & kLitLenMask];
+          before = bits;
+          consume(entry);
+          *out++ = static_cast<uint8_t>(literal);
+          if (Is(entry, kLiteral)) {
+            literal = ValueOf(entry);
+            entry = litLen[bits & kLitLenMask];
+            refill();
+            *out++ = static_cast<uint8_t>(literal);
+            continue;
+          }
+        }
+      }
+      // Two primary literals and a long code through a subtable leave at least 14 bits.
+      if (!Is(entry, kLength)) [[unlikely]] {
+        if (Is(entry, kSubtable)) {
+          entry = SubtableEntry(litLen, entry, bits);
+          before = bits;
+          consume(entry);
+          if (Is(entry, kLiteral)) {
+            const uint32_t literal = ValueOf(entry);
+            entry = litLen[bits & kLitLenMask];
+            refill();
+            *out++ = static_cast<uint8_t>(literal);
+            continue;
+          }
+        }
+        if (!Is(entry, kLength)) {
+          if (!Is(entry, kEnd)) return Step::kDamaged;
+          endBlock();
+          return Step::kStop;
+        }
+      }
+      const uint32_t length = ValueWithExtra(entry, before);
+      refill();
+      entry = distances[bits & kDistanceMask];
+      if (Is(entry, kSubtable)) [[unlikely]] {
+        consume(entry);
+        entry = SubtableEntry(distances, entry, bits);
+      }
+      if (!Is(entry, kDistance)) [[unlikely]] return Step::kDamaged;
+      before = bits;
+      consume(entry);
+      const size_t distance = ValueWithExtra(entry, before);
+      // A distance takes at most 28 bits: the next lookup has its bits before the refill.
+      entry = litLen[bits & kLitLenMask];
+      refill();
+      if (distance > static_cast<size_t>(out - start)) [[unlikely]] {
+        if (!copyFar(length, distance)) return Step::kDamaged;
+      } else {
+        out = CopyNear(out, distance, length);
+      }
+    } while (end - in >= kFastInput && outEnd - out >= kFastRoom);
+    return Step::kOn;
+  };
+
+  // One symbol, or up to three literals, with every check.
+  const auto careful = [&]() -> Step {
+    if (out == outEnd || pendingLength_ != 0) return Step::kStop;
+    if (end - in >= 8) {
+      refill();
     } else {
       bits_ = bits, left_ = left, in_ = in;
       Refill();
@@ -323,89 +476,54 @@ bool Inflater::Codes() {
       if (Overran()) return Step::kDamaged;
     }
     // Near the end, the bits just used may have been zeros past it.
-    const auto overran = [&] { return kChecked && overrun != 0 && left < 8 * overrun; };
-    uint32_t entry = litLen[bits & ((1u << kLitLenBits) - 1)];
+    const auto overran = [&] { return overrun != 0 && left < 8 * overrun; };
+    uint32_t entry = litLen[bits & kLitLenMask];
     if (Is(entry, kSubtable)) {
-      bits >>= kLitLenBits;
-      left -= kLitLenBits;
-      entry = litLen[ValueOf(entry) + (bits & ((1u << ExtraOf(entry)) - 1))];
+      consume(entry);
+      entry = SubtableEntry(litLen, entry, bits);
     }
-    bits >>= BitsOf(entry);
-    left -= BitsOf(entry);
+    uint64_t before = bits;
+    consume(entry);
     if (overran()) return Step::kDamaged;
     if (Is(entry, kLiteral)) {
       *out++ = static_cast<uint8_t>(ValueOf(entry));
       // At least 41 bits are left: up to two more literals of primary codes without a
       // refill; anything else is decoded again after one.
       for (int more = 0; more < 2; ++more) {
-        const uint32_t next = litLen[bits & ((1u << kLitLenBits) - 1)];
-        if (!Is(next, kLiteral) || (kChecked && (out == outEnd || overrun != 0))) break;
-        bits >>= BitsOf(next);
-        left -= BitsOf(next);
+        const uint32_t next = litLen[bits & kLitLenMask];
+        if (!Is(next, kLiteral) || out == outEnd || overrun != 0) break;
+        consume(next);
         *out++ = static_cast<uint8_t>(ValueOf(next));
       }
       return Step::kOn;
     }
     if (!Is(entry, kLength)) {
       if (!Is(entry, kEnd)) return Step::kDamaged;
-      stage_ = last_ ? Stage::kEnded : Stage::kBlock;
+      endBlock();
       return Step::kStop;
     }
-    const uint32_t length = ValueOf(entry) + static_cast<uint32_t>(bits & ((1u << ExtraOf(entry)) - 1));
-    bits >>= ExtraOf(entry);
-    left -= ExtraOf(entry);
-    entry = distances[bits & ((1u << kDistanceBits) - 1)];
+    const uint32_t length = ValueWithExtra(entry, before);
+    entry = distances[bits & kDistanceMask];
     if (Is(entry, kSubtable)) {
-      bits >>= kDistanceBits;
-      left -= kDistanceBits;
-      entry = distances[ValueOf(entry) + (bits & ((1u << ExtraOf(entry)) - 1))];
+      consume(entry);
+      entry = SubtableEntry(distances, entry, bits);
     }
-    bits >>= BitsOf(entry);
-    left -= BitsOf(entry);
     if (!Is(entry, kDistance)) return Step::kDamaged;
-    const size_t distance = ValueOf(entry) + static_cast<uint32_t>(bits & ((1u << ExtraOf(entry)) - 1));
-    bits >>= ExtraOf(entry);
-    left -= ExtraOf(entry);
+    before = bits;
+    consume(entry);
+    const size_t distance = ValueWithExtra(entry, before);
     if (overran()) return Step::kDamaged;
-    if (distance > static_cast<size_t>(out - start) ||
-        (kChecked && static_cast<size_t>(outEnd - out) < length + 8)) [[unlikely]] {
-      return CopyFar(out, length, distance) ? Step::kOn : Step::kDamaged;
+    if (distance > static_cast<size_t>(out - start) || static_cast<size_t>(outEnd - out) < length + 8) {
+      return copyFar(length, distance) ? Step::kOn : Step::kDamaged;
     }
-    const uint8_t* from = out - distance;
-    if (distance >= 8) {
-      // Whole words, front to back: each reads bytes already written, and the up to 7 bytes
-      // past the match are written over by what follows (or lie in the room left).
-      uint8_t* const target = out + length;
-      do {
-        uint64_t word;
-        std::memcpy(&word, from, 8);
-        std::memcpy(out, &word, 8);
-        out += 8;
-        from += 8;
-      } while (out < target);
-      out = target;
-    } else {
-      // A distance below 8 repeats a pattern of that many bytes, so each byte also equals the
-      // one a whole number of patterns (period, at least 8) before it: the first period bytes
-      // one by one, the rest as whole words from there.
-      const size_t period = distance * ((7 + distance) / distance);
-      const size_t head = length < period ? length : period;
-      for (size_t i = 0; i < head; ++i) out[i] = from[i];
-      for (size_t i = head; i < length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, out + i - period, 8);
-        std::memcpy(out + i, &word, 8);
-      }
-      out += length;
-    }
+    out = CopyNear(out, distance, length);
     return Step::kOn;
   };
+
   Step result = Step::kOn;
   while (result == Step::kOn) {
-    while (end - in >= 8 && outEnd - out >= kFastRoom && result == Step::kOn) {
-      result = step(std::false_type{});
-    }
-    if (result == Step::kOn) result = step(std::true_type{});
+    if (end - in >= kFastInput && outEnd - out >= kFastRoom) result = fast();
+    if (result == Step::kOn) result = careful();
   }
   bits_ = bits;
   left_ = left;
