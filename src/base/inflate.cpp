@@ -103,7 +103,10 @@ uint32_t Reverse(uint32_t code, uint32_t bits) {
 }
 
 // Fills the table of the canonical code whose lengths are given; false when the lengths
-// over-subscribe the code. Bit patterns an incomplete code leaves out stay invalid entries.
+// over-subscribe the code. The codes are laid out in canonical order (by length, then symbol),
+// in which the codes sharing a primary bit pattern follow one another: each such run gets its
+// subtable when it starts. A complete code writes every entry once; of an incomplete one, the
+// bit patterns it leaves out stay invalid entries.
 bool BuildTable(const uint8_t* lengths, uint32_t symbols, uint32_t primaryBits, uint32_t* table,
                 uint32_t (*entryFor)(uint32_t)) {
   uint32_t count[kMaxCodeBits + 1] = {};
@@ -111,39 +114,47 @@ bool BuildTable(const uint8_t* lengths, uint32_t symbols, uint32_t primaryBits, 
   count[0] = 0;
   int32_t left = 1;
   uint32_t longest = 0;
+  uint32_t firstOf[kMaxCodeBits + 2] = {};  // where each length's symbols start in sorted
   for (uint32_t length = 1; length <= kMaxCodeBits; ++length) {
     left = left * 2 - static_cast<int32_t>(count[length]);
     if (left < 0) return false;
     if (count[length] != 0) longest = length;
+    firstOf[length + 1] = firstOf[length] + count[length];
   }
-  uint32_t next[kMaxCodeBits + 1] = {};
-  for (uint32_t length = 1, code = 0; length <= kMaxCodeBits; ++length) {
-    code = (code + count[length - 1]) << 1;
-    next[length] = code;
+  uint16_t sorted[kLitLenSymbols];
+  for (uint32_t s = 0; s < symbols; ++s) {
+    if (lengths[s] != 0) sorted[firstOf[lengths[s]]++] = static_cast<uint16_t>(s);
   }
+  const uint32_t coded = firstOf[kMaxCodeBits];  // firstOf[length] is now where length ends
   const uint32_t primary = 1u << primaryBits;
   const uint32_t subBits = longest > primaryBits ? longest - primaryBits : 0;
-  std::fill(table, table + primary, 0u);
+  const bool complete = left == 0;
+  if (!complete) std::fill(table, table + primary, 0u);
   uint32_t used = primary;
-  for (uint32_t s = 0; s < symbols; ++s) {
-    const uint32_t length = lengths[s];
-    if (length == 0) continue;
-    const uint32_t reversed = Reverse(next[length]++, length);
+  uint32_t subtablePattern = primary;  // none yet
+  uint32_t subtable = 0;
+  uint32_t code = 0, length = 0;
+  for (uint32_t i = 0; i < coded; ++i, ++code) {
+    const uint32_t s = sorted[i];
+    code <<= lengths[s] - length;
+    length = lengths[s];
+    const uint32_t reversed = Reverse(code, length);
     if (length <= primaryBits) {
       const uint32_t entry = WithCodeBits(entryFor(s), length);
-      for (uint32_t i = reversed; i < primary; i += 1u << length) table[i] = entry;
+      for (uint32_t at = reversed; at < primary; at += 1u << length) table[at] = entry;
       continue;
     }
-    uint32_t& head = table[reversed & (primary - 1)];
-    if (!Is(head, kSubtable)) {
-      head = MakeEntry(kSubtable, primaryBits, used) | subBits << 8;
-      std::fill(table + used, table + used + (1u << subBits), 0u);
+    if ((reversed & (primary - 1)) != subtablePattern) {
+      subtablePattern = reversed & (primary - 1);
+      subtable = used;
       used += 1u << subBits;
+      table[subtablePattern] = MakeEntry(kSubtable, primaryBits, subtable) | subBits << 8;
+      if (!complete) std::fill(table + subtable, table + used, 0u);
     }
     const uint32_t rest = length - primaryBits;
     const uint32_t entry = WithCodeBits(entryFor(s), rest);
-    for (uint32_t i = reversed >> primaryBits; i < (1u << subBits); i += 1u << rest) {
-      table[ValueOf(head) + i] = entry;
+    for (uint32_t at = reversed >> primaryBits; at < (1u << subBits); at += 1u << rest) {
+      table[subtable + at] = entry;
     }
   }
   return true;
@@ -302,234 +313,258 @@ bool Inflater::DynamicTables() {
 
 namespace {
 
-// A match whose bytes all lie in the output before out, copied in whole words front to back;
-// up to 7 bytes past its end are written over. Answers the match's end.
-uint8_t* CopyNear(uint8_t* out, size_t distance, size_t length) {
+// A turn of the fast loop starts with at least this many input bytes: it refills up to three
+// times (less the first turn, whose first refill comes before the check), each load reading 8
+// bytes and taking up to 7.
+constexpr ptrdiff_t kFastInput = 32;
+// The bytes a match copy may write past the match's end.
+constexpr size_t kCopyOver = 15;
+// and room for two literals and a longest match with the word stores past its end.
+constexpr ptrdiff_t kFastRoom = 2 + 258 + kCopyOver;
+
+// At least 56 bits in the buffer from one 8-byte load; the 8 bytes must be in the input. Bits
+// above left may hold the next byte's bits, which the next load puts there again.
+inline void RefillWord(uint64_t& bits, uint32_t& left, const uint8_t*& in) {
+  bits |= LoadLe64(in) << left;
+  in += (63 - left) >> 3;
+  left |= 56;
+}
+inline void Consume(uint64_t& bits, uint32_t& left, uint32_t entry) {
+  bits >>= BitsOf(entry);
+  left -= BitsOf(entry);
+}
+
+// A distance below 8 repeats a pattern of that many bytes: the word holding the first 8 bytes of
+// the repeats fits again at every multiple of the distance, so it is stored at the greatest
+// multiple within a word, then the next.
+constexpr uint64_t kPatternSpread[8] = {0,
+                                        0x0101010101010101,
+                                        0x0001000100010001,
+                                        0x0001000001000001,
+                                        0x0000000100000001,
+                                        0x0000010000000001,
+                                        0x0001000000000001,
+                                        0x0100000000000001};
+constexpr uint8_t kPatternStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+
+// A match whose bytes all lie in the output before out, written in whole words front to back;
+// up to kCopyOver bytes past its end are written over, and up to 7 bytes of room read. Answers
+// the match's end.
+template <size_t kWord>
+inline __attribute__((always_inline)) void CopyWords(uint8_t* out, const uint8_t* from, uint8_t* target) {
+  // Each word reads bytes already written; what lies past the match is written over by what
+  // follows (or lies in the room left).
+  do {
+    uint8_t word[kWord];
+    std::memcpy(word, from, kWord);
+    std::memcpy(out, word, kWord);
+    out += kWord;
+    from += kWord;
+  } while (out < target);
+}
+inline __attribute__((always_inline)) uint8_t* CopyNear(uint8_t* out, size_t distance,
+                                                        size_t length) {
   const uint8_t* from = out - distance;
   uint8_t* const target = out + length;
-  if (distance >= 8) {
-    // Each word reads bytes already written; what lies past the match is written over by what
-    // follows (or lies in the room left).
-    do {
-      uint64_t word;
-      std::memcpy(&word, from, 8);
-      std::memcpy(out, &word, 8);
-      out += 8;
-      from += 8;
-    } while (out < target);
-  } else if (distance == 1) {
-    const uint64_t word = *from * uint64_t{0x0101010101010101};
-    do {
-      std::memcpy(out, &word, 8);
-      out += 8;
-    } while (out < target);
-  } else {
-    // A distance below 8 repeats a pattern of that many bytes, so each byte also equals the
-    // one a whole number of patterns (period, at least 8) before it: the first period bytes
-    // one by one, the rest as whole words from there.
-    const size_t period = distance * ((7 + distance) / distance);
-    const size_t head = length < period ? length : period;
-    for (size_t i = 0; i < head; ++i) out[i] = from[i];
-    for (size_t i = head; i < length; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, out + i - period, 8);
-      std::memcpy(out + i, &word, 8);
-    }
+  if (distance >= 16) {
+    CopyWords<16>(out, from, target);
+    return target;
   }
+  if (distance >= 8) {
+    CopyWords<8>(out, from, target);
+    return target;
+  }
+  // The pattern's bytes, and bytes of the room past them that the mask drops.
+  const uint64_t pattern = (LoadLe64(from) & ((uint64_t{1} << (8 * distance)) - 1)) * kPatternSpread[distance];
+  const size_t step = kPatternStep[distance];
+  do {
+    std::memcpy(out, &pattern, 8);
+    out += step;
+  } while (out < target);
   return target;
 }
 
 }  // namespace
 
-// The symbols of a block up to its end code or until the output is full. Everything the loops
-// read is held in locals: the byte stores into the output could alias the members, which would
-// force them to be reloaded after every byte. While the input piece holds kFastInput bytes and
-// the output room for kFastRoom, the fast loop runs without checks for either end (no byte past
-// the input can be in the buffer then); the careful steps make them, one symbol or match each.
-bool Inflater::Codes() {
-  uint8_t* out = out_;
-  if (pendingLength_ != 0) {  // a match the last Fill had no room for
-    const size_t length = pendingLength_;
-    pendingLength_ = 0;
-    if (!CopyFar(out, length, pendingDistance_)) return false;
-  }
-  uint64_t bits = bits_;
-  uint32_t left = left_;
-  const uint8_t* in = in_;
-  const uint8_t* end = end_;
-  uint8_t* const start = start_;
+// While the input piece holds kFastInput bytes and the output room for kFastRoom, a turn needs
+// no checks for either end (no byte past the input can be in the buffer then). Every turn starts
+// with at least 56 bits in the buffer and the entry of its first code looked up. A turn decodes
+// up to three literals, or up to two and then a match; the next entry is looked up before the
+// refill and the match copy, which then overlap with it.
+Inflater::Stop Inflater::FastCodes(Cursor& cursor, Match& far) const {
+  constexpr uint32_t kLitLenMask = (1u << kLitLenBits) - 1;
+  constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+  uint64_t bits = cursor.bits;
+  uint32_t left = cursor.left;
+  const uint8_t* in = cursor.in;
+  uint8_t* out = cursor.out;
+  const uint8_t* const end = end_;
+  const uint8_t* const start = start_;
   uint8_t* const outEnd = outEnd_;
   const uint32_t* const litLen = litLen_;
   const uint32_t* const distances = distance_;
-  uint32_t overrun = overrun_;
-  constexpr uint32_t kLitLenMask = (1u << kLitLenBits) - 1;
-  constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-  // A turn of the fast loop starts with at least this many input bytes (less the 7 at most its
-  // first refill took): it refills twice more, each load reading 8 bytes and taking up to 7.
-  constexpr ptrdiff_t kFastInput = 32;
-  // and room for two literals and a longest match with the word stores past its end.
-  constexpr ptrdiff_t kFastRoom = 2 + 258 + 8;
-  // At least 56 bits in the buffer, from one 8-byte load.
-  const auto refill = [&] {
-    bits |= LoadLe64(in) << left;
-    in += (63 - left) >> 3;
-    left |= 56;
-  };
-  const auto consume = [&](uint32_t entry) {
-    bits >>= BitsOf(entry);
-    left -= BitsOf(entry);
-  };
-  const auto endBlock = [&] { stage_ = last_ ? Stage::kEnded : Stage::kBlock; };
-  // A match through CopyFar, which takes a pointer's address: out itself then stays in a
-  // register.
-  const auto copyFar = [&](size_t length, size_t distance) {
-    uint8_t* at = out;
-    const bool fine = CopyFar(at, length, distance);
-    out = at;
-    return fine;
-  };
-  enum class Step { kOn, kStop, kDamaged };
-
-  // Every turn starts with at least 56 bits in the buffer and the entry of its first code looked
-  // up. A turn decodes up to three literals, or up to two and then a match; the next entry is
-  // looked up before the refill and the match copy, which can then overlap with it.
-  const auto fast = [&]() -> Step {
-    refill();
-    uint32_t entry = litLen[bits & kLitLenMask];
-    do {
-      uint64_t before = bits;
-      consume(entry);
+  Stop stop = Stop::kMargin;
+  RefillWord(bits, left, in);
+  uint32_t entry = litLen[bits & kLitLenMask];
+  do {
+    uint64_t before = bits;
+    Consume(bits, left, entry);
+    if (Is(entry, kLiteral)) {
+      // Three primary codes take at most 33 of the 56 bits: enough for the lookups after.
+      uint32_t literal = ValueOf(entry);
+      entry = litLen[bits & kLitLenMask];
+      before = bits;
+      Consume(bits, left, entry);
+      *out++ = static_cast<uint8_t>(literal);
       if (Is(entry, kLiteral)) {
-        // Three primary codes take at most 33 of the 56 bits: enough for the lookups after.
-        uint32_t literal = ValueOf(entry);
+        literal = ValueOf(entry);
         entry = litLen[bits & kLitLenMask];
         before = bits;
-        consume(entry);
+        Consume(bits, left, entry);
         *out++ = static_cast<uint8_t>(literal);
         if (Is(entry, kLiteral)) {
           literal = ValueOf(entry);
           entry = litLen[bits & kLitLenMask];
-          before = bits;
-          consume(entry);
+          RefillWord(bits, left, in);
           *out++ = static_cast<uint8_t>(literal);
-          if (Is(entry, kLiteral)) {
-            literal = ValueOf(entry);
-            entry = litLen[bits & kLitLenMask];
-            refill();
-            *out++ = static_cast<uint8_t>(literal);
-            continue;
-          }
+          continue;
         }
       }
-      // Two primary literals and a long code through a subtable leave at least 14 bits.
-      if (!Is(entry, kLength)) [[unlikely]] {
-        if (Is(entry, kSubtable)) {
-          entry = SubtableEntry(litLen, entry, bits);
-          before = bits;
-          consume(entry);
-          if (Is(entry, kLiteral)) {
-            const uint32_t literal = ValueOf(entry);
-            entry = litLen[bits & kLitLenMask];
-            refill();
-            *out++ = static_cast<uint8_t>(literal);
-            continue;
-          }
-        }
-        if (!Is(entry, kLength)) {
-          if (!Is(entry, kEnd)) return Step::kDamaged;
-          endBlock();
-          return Step::kStop;
+    }
+    // Two primary literals and a long code through a subtable leave at least 14 bits.
+    if (!Is(entry, kLength)) [[unlikely]] {
+      if (Is(entry, kSubtable)) {
+        entry = SubtableEntry(litLen, entry, bits);
+        before = bits;
+        Consume(bits, left, entry);
+        if (Is(entry, kLiteral)) {
+          const uint32_t literal = ValueOf(entry);
+          entry = litLen[bits & kLitLenMask];
+          RefillWord(bits, left, in);
+          *out++ = static_cast<uint8_t>(literal);
+          continue;
         }
       }
-      const uint32_t length = ValueWithExtra(entry, before);
-      refill();
-      entry = distances[bits & kDistanceMask];
-      if (Is(entry, kSubtable)) [[unlikely]] {
-        consume(entry);
-        entry = SubtableEntry(distances, entry, bits);
+      if (!Is(entry, kLength)) {
+        stop = Is(entry, kEnd) ? Stop::kBlockEnd : Stop::kDamaged;
+        break;
       }
-      if (!Is(entry, kDistance)) [[unlikely]] return Step::kDamaged;
-      before = bits;
-      consume(entry);
-      const size_t distance = ValueWithExtra(entry, before);
-      // A distance takes at most 28 bits: the next lookup has its bits before the refill.
-      entry = litLen[bits & kLitLenMask];
-      refill();
-      if (distance > static_cast<size_t>(out - start)) [[unlikely]] {
-        if (!copyFar(length, distance)) return Step::kDamaged;
-      } else {
-        out = CopyNear(out, distance, length);
-      }
-    } while (end - in >= kFastInput && outEnd - out >= kFastRoom);
-    return Step::kOn;
-  };
-
-  // One symbol, or up to three literals, with every check.
-  const auto careful = [&]() -> Step {
-    if (out == outEnd || pendingLength_ != 0) return Step::kStop;
-    if (end - in >= 8) {
-      refill();
-    } else {
-      bits_ = bits, left_ = left, in_ = in;
-      Refill();
-      bits = bits_, left = left_, in = in_, end = end_, overrun = overrun_;
-      if (Overran()) return Step::kDamaged;
-    }
-    // Near the end, the bits just used may have been zeros past it.
-    const auto overran = [&] { return overrun != 0 && left < 8 * overrun; };
-    uint32_t entry = litLen[bits & kLitLenMask];
-    if (Is(entry, kSubtable)) {
-      consume(entry);
-      entry = SubtableEntry(litLen, entry, bits);
-    }
-    uint64_t before = bits;
-    consume(entry);
-    if (overran()) return Step::kDamaged;
-    if (Is(entry, kLiteral)) {
-      *out++ = static_cast<uint8_t>(ValueOf(entry));
-      // At least 41 bits are left: up to two more literals of primary codes without a
-      // refill; anything else is decoded again after one.
-      for (int more = 0; more < 2; ++more) {
-        const uint32_t next = litLen[bits & kLitLenMask];
-        if (!Is(next, kLiteral) || out == outEnd || overrun != 0) break;
-        consume(next);
-        *out++ = static_cast<uint8_t>(ValueOf(next));
-      }
-      return Step::kOn;
-    }
-    if (!Is(entry, kLength)) {
-      if (!Is(entry, kEnd)) return Step::kDamaged;
-      endBlock();
-      return Step::kStop;
     }
     const uint32_t length = ValueWithExtra(entry, before);
+    RefillWord(bits, left, in);
     entry = distances[bits & kDistanceMask];
-    if (Is(entry, kSubtable)) {
-      consume(entry);
+    if (Is(entry, kSubtable)) [[unlikely]] {
+      Consume(bits, left, entry);
       entry = SubtableEntry(distances, entry, bits);
     }
-    if (!Is(entry, kDistance)) return Step::kDamaged;
-    before = bits;
-    consume(entry);
-    const size_t distance = ValueWithExtra(entry, before);
-    if (overran()) return Step::kDamaged;
-    if (distance > static_cast<size_t>(out - start) || static_cast<size_t>(outEnd - out) < length + 8) {
-      return copyFar(length, distance) ? Step::kOn : Step::kDamaged;
+    if (!Is(entry, kDistance)) [[unlikely]] {
+      stop = Stop::kDamaged;
+      break;
     }
+    before = bits;
+    Consume(bits, left, entry);
+    const size_t distance = ValueWithExtra(entry, before);
+    if (distance > static_cast<size_t>(out - start)) [[unlikely]] {
+      far = {length, distance};
+      stop = Stop::kFar;
+      break;
+    }
+    // A distance takes at most 28 bits: the next lookup has its bits before the refill.
+    entry = litLen[bits & kLitLenMask];
+    RefillWord(bits, left, in);
     out = CopyNear(out, distance, length);
-    return Step::kOn;
-  };
+  } while (end - in >= kFastInput && outEnd - out >= kFastRoom);
+  cursor = {bits, left, in, out};
+  return stop;
+}
 
-  Step result = Step::kOn;
-  while (result == Step::kOn) {
-    if (end - in >= kFastInput && outEnd - out >= kFastRoom) result = fast();
-    if (result == Step::kOn) result = careful();
+// One symbol, or up to three literals, with every check.
+Inflater::Stop Inflater::CarefulCodes(Cursor& cursor, Match& far) {
+  constexpr uint32_t kLitLenMask = (1u << kLitLenBits) - 1;
+  constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+  if (cursor.out == outEnd_) return Stop::kFull;
+  if (end_ - cursor.in >= 8) {
+    RefillWord(cursor.bits, cursor.left, cursor.in);
+  } else {
+    bits_ = cursor.bits, left_ = cursor.left, in_ = cursor.in;
+    Refill();
+    cursor.bits = bits_, cursor.left = left_, cursor.in = in_;
+    if (Overran()) return Stop::kDamaged;
   }
-  bits_ = bits;
-  left_ = left;
-  in_ = in;
-  out_ = out;
-  return result != Step::kDamaged;
+  uint64_t bits = cursor.bits;
+  uint32_t left = cursor.left;
+  uint8_t* out = cursor.out;
+  const uint32_t overrun = overrun_;
+  uint8_t* const outEnd = outEnd_;
+  // Near the end, the bits just used may have been zeros past it.
+  const auto overran = [&] { return overrun != 0 && left < 8 * overrun; };
+  const auto done = [&](Stop stop) {
+    cursor.bits = bits, cursor.left = left, cursor.out = out;
+    return stop;
+  };
+  uint32_t entry = litLen_[bits & kLitLenMask];
+  if (Is(entry, kSubtable)) {
+    Consume(bits, left, entry);
+    entry = SubtableEntry(litLen_, entry, bits);
+  }
+  uint64_t before = bits;
+  Consume(bits, left, entry);
+  if (overran()) return Stop::kDamaged;
+  if (Is(entry, kLiteral)) {
+    *out++ = static_cast<uint8_t>(ValueOf(entry));
+    // At least 41 bits are left: up to two more literals of primary codes without a refill;
+    // anything else is decoded again after one.
+    for (int more = 0; more < 2; ++more) {
+      const uint32_t next = litLen_[bits & kLitLenMask];
+      if (!Is(next, kLiteral) || out == outEnd || overrun != 0) break;
+      Consume(bits, left, next);
+      *out++ = static_cast<uint8_t>(ValueOf(next));
+    }
+    return done(Stop::kMargin);
+  }
+  if (!Is(entry, kLength)) return done(Is(entry, kEnd) ? Stop::kBlockEnd : Stop::kDamaged);
+  const uint32_t length = ValueWithExtra(entry, before);
+  entry = distance_[bits & kDistanceMask];
+  if (Is(entry, kSubtable)) {
+    Consume(bits, left, entry);
+    entry = SubtableEntry(distance_, entry, bits);
+  }
+  if (!Is(entry, kDistance)) return Stop::kDamaged;
+  before = bits;
+  Consume(bits, left, entry);
+  const size_t distance = ValueWithExtra(entry, before);
+  if (overran()) return Stop::kDamaged;
+  if (distance > static_cast<size_t>(out - start_) || static_cast<size_t>(outEnd - out) < length + kCopyOver) {
+    far = {length, distance};
+    return done(Stop::kFar);
+  }
+  out = CopyNear(out, distance, length);
+  return done(Stop::kMargin);
+}
+
+// The symbols of a block up to its end code or until the output is full: the fast loop while
+// the input and the output have room, careful steps otherwise.
+bool Inflater::Codes() {
+  if (pendingLength_ != 0) {  // a match the last Fill had no room for
+    const size_t length = pendingLength_;
+    pendingLength_ = 0;
+    if (!CopyFar(out_, length, pendingDistance_)) return false;
+  }
+  Cursor cursor{bits_, left_, in_, out_};
+  Match far{};
+  Stop stop = Stop::kMargin;
+  while (stop == Stop::kMargin) {
+    stop = end_ - cursor.in >= kFastInput && outEnd_ - cursor.out >= kFastRoom
+               ? FastCodes(cursor, far)
+               : CarefulCodes(cursor, far);
+    if (stop == Stop::kFar) stop = CopyFar(cursor.out, far.length, far.distance) ? Stop::kMargin : Stop::kDamaged;
+  }
+  bits_ = cursor.bits;
+  left_ = cursor.left;
+  in_ = cursor.in;
+  out_ = cursor.out;
+  if (stop == Stop::kBlockEnd) stage_ = last_ ? Stage::kEnded : Stage::kBlock;
+  return stop != Stop::kDamaged;
 }
 
 // A match byte by byte: one that reaches back past this Fill's output into the window, or one
