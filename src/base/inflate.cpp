@@ -403,6 +403,8 @@ Inflater::Stop Inflater::FastCodes(Cursor& cursor, Match& far) const {
   uint8_t* const outEnd = outEnd_;
   const uint32_t* const litLen = litLen_;
   const uint32_t* const distances = distance_;
+  const size_t windowFill = windowFill_;
+  const uint8_t* const windowEnd = window_ != nullptr ? window_->bytes + windowFill : nullptr;
   Stop stop = Stop::kMargin;
   RefillWord(bits, left, in);
   uint32_t entry = litLen[bits & kLitLenMask];
@@ -464,7 +466,11 @@ Inflater::Stop Inflater::FastCodes(Cursor& cursor, Match& far) const {
     before = bits;
     Consume(bits, left, entry);
     const size_t distance = ValueWithExtra(entry, before);
-    if (distance > static_cast<size_t>(out - start)) [[unlikely]] {
+    // Before this Fill's output: from the window when the match and the words read past it
+    // lie there, else through CopyFar.
+    const size_t produced = static_cast<size_t>(out - start);
+    const bool inWindow = distance > produced;
+    if (inWindow && (distance - produced > windowFill || distance - produced < length + kCopyOver)) [[unlikely]] {
       far = {length, distance};
       stop = Stop::kFar;
       break;
@@ -472,7 +478,12 @@ Inflater::Stop Inflater::FastCodes(Cursor& cursor, Match& far) const {
     // A distance takes at most 28 bits: the next lookup has its bits before the refill.
     entry = litLen[bits & kLitLenMask];
     RefillWord(bits, left, in);
-    out = CopyNear(out, distance, length);
+    if (inWindow) [[unlikely]] {
+      CopyWords<16>(out, windowEnd - (distance - produced), out + length);
+      out += length;
+    } else {
+      out = CopyNear(out, distance, length);
+    }
   } while (end - in >= kFastInput && outEnd - out >= kFastRoom);
   cursor = {bits, left, in, out};
   return stop;
