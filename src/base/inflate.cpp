@@ -317,8 +317,8 @@ namespace {
 // times (less the first turn, whose first refill comes before the check), each load reading 8
 // bytes and taking up to 7.
 constexpr ptrdiff_t kFastInput = 32;
-// The bytes a match copy may write past the match's end.
-constexpr size_t kCopyOver = 15;
+// The bytes a match copy may write past the match's end (CopyNear: 32 bytes for one of 3).
+constexpr size_t kCopyOver = 29;
 // and room for two literals and a longest match with the word stores past its end.
 constexpr ptrdiff_t kFastRoom = 2 + 258 + kCopyOver;
 
@@ -347,27 +347,34 @@ constexpr uint64_t kPatternSpread[8] = {0,
                                         0x0100000000000001};
 constexpr uint8_t kPatternStep[8] = {0, 8, 8, 6, 8, 5, 6, 7};
 
-// A match whose bytes all lie in the output before out, written in whole words front to back;
-// up to kCopyOver bytes past its end are written over, and up to 7 bytes of room read. Answers
-// the match's end.
+template <size_t kWord>
+inline __attribute__((always_inline)) void CopyWord(uint8_t* out, const uint8_t* from) {
+  uint8_t word[kWord];
+  std::memcpy(word, from, kWord);
+  std::memcpy(out, word, kWord);
+}
+// Each word reads bytes already written (the distance is at least a word); what lies past the
+// match is written over by what follows (or lies in the room left).
 template <size_t kWord>
 inline __attribute__((always_inline)) void CopyWords(uint8_t* out, const uint8_t* from, uint8_t* target) {
-  // Each word reads bytes already written; what lies past the match is written over by what
-  // follows (or lies in the room left).
   do {
-    uint8_t word[kWord];
-    std::memcpy(word, from, kWord);
-    std::memcpy(out, word, kWord);
+    CopyWord<kWord>(out, from);
     out += kWord;
     from += kWord;
   } while (out < target);
 }
+// A match whose bytes all lie in the output before out, written in whole words front to back;
+// up to kCopyOver bytes past its end are written over, and up to 7 bytes of room read. Answers
+// the match's end.
 inline __attribute__((always_inline)) uint8_t* CopyNear(uint8_t* out, size_t distance,
                                                         size_t length) {
   const uint8_t* from = out - distance;
   uint8_t* const target = out + length;
   if (distance >= 16) {
-    CopyWords<16>(out, from, target);
+    // Most matches are short: their first 32 bytes without a loop.
+    CopyWord<16>(out, from);
+    CopyWord<16>(out + 16, from + 16);
+    if (length > 32) CopyWords<16>(out + 32, from + 32, target);
     return target;
   }
   if (distance >= 8) {
