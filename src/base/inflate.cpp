@@ -103,10 +103,12 @@ uint32_t Reverse(uint32_t code, uint32_t bits) {
 }
 
 // Fills the table of the canonical code whose lengths are given; false when the lengths
-// over-subscribe the code. The codes are laid out in canonical order (by length, then symbol),
-// in which the codes sharing a primary bit pattern follow one another: each such run gets its
-// subtable when it starts. A complete code writes every entry once; of an incomplete one, the
-// bit patterns it leaves out stay invalid entries.
+// over-subscribe the code. The codes are laid out in canonical order (by length, then symbol).
+// Those of the primary bits or fewer go in by doubling: the table of the codes up to length
+// bits, 2^length entries, is copied after itself before the codes one bit longer go into the
+// doubled one, each at its own single entry. The longer codes sharing a primary bit pattern
+// follow one another, and each such run gets its subtable when it starts. Of an incomplete
+// code, the bit patterns it leaves out stay invalid entries.
 bool BuildTable(const uint8_t* lengths, uint32_t symbols, uint32_t primaryBits, uint32_t* table,
                 uint32_t (*entryFor)(uint32_t)) {
   uint32_t count[kMaxCodeBits + 1] = {};
@@ -122,39 +124,42 @@ bool BuildTable(const uint8_t* lengths, uint32_t symbols, uint32_t primaryBits, 
     firstOf[length + 1] = firstOf[length] + count[length];
   }
   uint16_t sorted[kLitLenSymbols];
+  uint32_t next[kMaxCodeBits + 1];
+  std::copy(firstOf, firstOf + kMaxCodeBits + 1, next);
   for (uint32_t s = 0; s < symbols; ++s) {
-    if (lengths[s] != 0) sorted[firstOf[lengths[s]]++] = static_cast<uint16_t>(s);
+    if (lengths[s] != 0) sorted[next[lengths[s]]++] = static_cast<uint16_t>(s);
   }
-  const uint32_t coded = firstOf[kMaxCodeBits];  // firstOf[length] is now where length ends
+  const bool complete = left == 0;
+  uint32_t i = 0, code = 0;  // the next code in canonical order, and its bits
+  table[0] = 0;
+  for (uint32_t length = 1; length <= primaryBits; ++length) {
+    const uint32_t size = 1u << (length - 1);
+    std::memcpy(table + size, table, size * sizeof *table);
+    for (; i < firstOf[length + 1]; ++i, ++code) {
+      table[Reverse(code, length)] = WithCodeBits(entryFor(sorted[i]), length);
+    }
+    code <<= 1;
+  }
   const uint32_t primary = 1u << primaryBits;
   const uint32_t subBits = longest > primaryBits ? longest - primaryBits : 0;
-  const bool complete = left == 0;
-  if (!complete) std::fill(table, table + primary, 0u);
   uint32_t used = primary;
   uint32_t subtablePattern = primary;  // none yet
   uint32_t subtable = 0;
-  uint32_t code = 0, length = 0;
-  for (uint32_t i = 0; i < coded; ++i, ++code) {
-    const uint32_t s = sorted[i];
-    code <<= lengths[s] - length;
-    length = lengths[s];
-    const uint32_t reversed = Reverse(code, length);
-    if (length <= primaryBits) {
-      const uint32_t entry = WithCodeBits(entryFor(s), length);
-      for (uint32_t at = reversed; at < primary; at += 1u << length) table[at] = entry;
-      continue;
-    }
-    if ((reversed & (primary - 1)) != subtablePattern) {
-      subtablePattern = reversed & (primary - 1);
-      subtable = used;
-      used += 1u << subBits;
-      table[subtablePattern] = MakeEntry(kSubtable, primaryBits, subtable) | subBits << 8;
-      if (!complete) std::fill(table + subtable, table + used, 0u);
-    }
-    const uint32_t rest = length - primaryBits;
-    const uint32_t entry = WithCodeBits(entryFor(s), rest);
-    for (uint32_t at = reversed >> primaryBits; at < (1u << subBits); at += 1u << rest) {
-      table[subtable + at] = entry;
+  for (uint32_t length = primaryBits + 1; length <= longest; ++length, code <<= 1) {
+    for (; i < firstOf[length + 1]; ++i, ++code) {
+      const uint32_t reversed = Reverse(code, length);
+      if ((reversed & (primary - 1)) != subtablePattern) {
+        subtablePattern = reversed & (primary - 1);
+        subtable = used;
+        used += 1u << subBits;
+        table[subtablePattern] = MakeEntry(kSubtable, primaryBits, subtable) | subBits << 8;
+        if (!complete) std::fill(table + subtable, table + used, 0u);
+      }
+      const uint32_t rest = length - primaryBits;
+      const uint32_t entry = WithCodeBits(entryFor(sorted[i]), rest);
+      for (uint32_t at = reversed >> primaryBits; at < (1u << subBits); at += 1u << rest) {
+        table[subtable + at] = entry;
+      }
     }
   }
   return true;
