@@ -167,6 +167,17 @@ bool BuildTable(const uint8_t* lengths, uint32_t symbols, uint32_t primaryBits, 
 
 }  // namespace
 
+// At least 56 bits in the buffer: by one 8-byte load while the input piece holds one.
+inline void Inflater::Refill() {
+  if (end_ - in_ >= 8) {
+    bits_ |= LoadLe64(in_) << left_;
+    in_ += (63 - left_) >> 3;
+    left_ |= 56;
+  } else {
+    RefillBytes();
+  }
+}
+
 Inflater::Inflater(InflateFormat format, const uint8_t* in, size_t size, InflateWindow* window)
     : stage_(format == InflateFormat::kZlib ? Stage::kHeader : Stage::kBlock),
       in_(in),
@@ -640,14 +651,9 @@ bool Inflater::NextPiece() {
   return false;
 }
 
-// At least 56 bits in the buffer: the input's bytes, then zero bytes past its end, counted.
-void Inflater::Refill() {
-  if (end_ - in_ >= 8) {
-    bits_ |= LoadLe64(in_) << left_;
-    in_ += (63 - left_) >> 3;
-    left_ |= 56;
-    return;
-  }
+// Near the input piece's end, byte by byte: the input's bytes, then zero bytes past its end,
+// counted.
+void Inflater::RefillBytes() {
   while (left_ <= 56) {
     if (in_ == end_ && !NextPiece()) {
       ++overrun_;

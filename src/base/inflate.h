@@ -81,6 +81,7 @@ class Inflater {
   void Remember(const uint8_t* out, size_t n);
   bool NextPiece();
   void Refill();
+  void RefillBytes();
   bool Overran() const { return overrun_ != 0 && left_ < 8 * overrun_; }
   uint32_t Take(uint32_t n);
 

@@ -65,7 +65,7 @@ Bytes Words(size_t size, uint32_t seed) {
   std::mt19937 random(seed);
   std::vector<Bytes> vocabulary(60);
   for (Bytes& word : vocabulary) {
-    for (uint32_t n = 2 + random() % 7; n != 0; --n) word.push_back(static_cast<uint8_t>('a' + random() % 26));
+    for (auto n = static_cast<uint32_t>(2 + random() % 7); n != 0; --n) word.push_back(static_cast<uint8_t>('a' + random() % 26));
   }
   Bytes data;
   while (data.size() < size) {
@@ -210,8 +210,9 @@ TEST(Inflate, BareDataEndingAtItsLastByte) {
   for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY}) {
     const Bytes stream = Compress(raw, 6, strategy, -15);
     for (size_t cut = 0; cut <= 40 && cut < stream.size(); ++cut) {
-      const size_t size = stream.size() - cut;
-      Inflater inflater(InflateFormat::kRaw, stream.data(), size);
+      // A copy of exactly that size, so that the sanitizers see a read past it.
+      const Bytes input(stream.begin(), stream.end() - static_cast<std::ptrdiff_t>(cut));
+      Inflater inflater(InflateFormat::kRaw, input.data(), input.size());
       Bytes out(raw.size() + 1, 0xEE);
       const size_t written = inflater.Fill(out.data(), out.size());
       EXPECT_EQ(inflater.Ended(), cut == 0) << strategy << " " << cut;
