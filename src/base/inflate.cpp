@@ -1,11 +1,11 @@
 // Codes are decoded through tables indexed by the next bits of the stream: 11 bits for
 // literals and lengths, 8 for distances, with subtables for longer codes (primary entries, then
 // at most one subtable per code longer than the primary bits, each of at most 2^(15 - primary
-// bits) entries); one table entry gives a whole literal, length base or distance base with the
-// count of its extra bits. The bit buffer is refilled by one 8-byte load while the current
-// input piece lasts, and every iteration of the code loop starts with at least 56 bits in it,
-// enough for a length, a distance and their extra bits. Input pieces are joined in the bit
-// buffer only, so a code may span two of them.
+// bits) entries); one table entry gives a whole literal, length base or distance base, and one
+// shift takes its code and extra bits together. The bit buffer is refilled by one 8-byte load
+// while the current input piece lasts, and every step of the code loops starts with at least
+// 56 bits in it, enough for a length, a distance and their extra bits. Input pieces are joined
+// in the bit buffer only, so a code may span two of them.
 #include "base/inflate.h"
 
 #include <algorithm>
@@ -51,7 +51,8 @@ uint32_t ValueWithExtra(uint32_t entry, uint64_t before) {
 }
 // The entry a subtable pointer leads to, from the bits after the primary ones.
 uint32_t SubtableEntry(const uint32_t* table, uint32_t pointer, uint64_t bits) {
-  return table[ValueOf(pointer) + (static_cast<uint32_t>(bits) & ((1u << CodeBitsOf(pointer)) - 1))];
+  const uint32_t index = static_cast<uint32_t>(bits) & ((1u << CodeBitsOf(pointer)) - 1);
+  return table[ValueOf(pointer) + index];
 }
 
 constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
@@ -329,13 +330,13 @@ bool Inflater::DynamicTables() {
 
 namespace {
 
-// A turn of the fast loop starts with at least this many input bytes: it refills up to three
-// times (less the first turn, whose first refill comes before the check), each load reading 8
-// bytes and taking up to 7.
+// The fast loop's margins. Input: a turn refills at most twice, each load reading 8 bytes and
+// taking up to 7, and the first turn follows one more refill, so at most 22 bytes are read from
+// where the check was made.
 constexpr ptrdiff_t kFastInput = 32;
 // The bytes a match copy may write past the match's end (CopyNear: 32 bytes for one of 3).
 constexpr size_t kCopyOver = 29;
-// and room for two literals and a longest match with the word stores past its end.
+// Output: two literals and a longest match with the word stores past its end.
 constexpr ptrdiff_t kFastRoom = 2 + 258 + kCopyOver;
 
 // At least 56 bits in the buffer from one 8-byte load; the 8 bytes must be in the input. Bits
@@ -372,7 +373,8 @@ inline __attribute__((always_inline)) void CopyWord(uint8_t* out, const uint8_t*
 // Each word reads bytes already written (the distance is at least a word); what lies past the
 // match is written over by what follows (or lies in the room left).
 template <size_t kWord>
-inline __attribute__((always_inline)) void CopyWords(uint8_t* out, const uint8_t* from, uint8_t* target) {
+inline __attribute__((always_inline)) void CopyWords(uint8_t* out, const uint8_t* from,
+                                                     uint8_t* target) {
   do {
     CopyWord<kWord>(out, from);
     out += kWord;
@@ -398,7 +400,8 @@ inline __attribute__((always_inline)) uint8_t* CopyNear(uint8_t* out, size_t dis
     return target;
   }
   // The pattern's bytes, and bytes of the room past them that the mask drops.
-  const uint64_t pattern = (LoadLe64(from) & ((uint64_t{1} << (8 * distance)) - 1)) * kPatternSpread[distance];
+  const uint64_t pattern =
+      (LoadLe64(from) & ((uint64_t{1} << (8 * distance)) - 1)) * kPatternSpread[distance];
   const size_t step = kPatternStep[distance];
   do {
     std::memcpy(out, &pattern, 8);
@@ -493,7 +496,8 @@ Inflater::Stop Inflater::FastCodes(Cursor& cursor, Match& far) const {
     // lie there, else through CopyFar.
     const size_t produced = static_cast<size_t>(out - start);
     const bool inWindow = distance > produced;
-    if (inWindow && (distance - produced > windowFill || distance - produced < length + kCopyOver)) [[unlikely]] {
+    const size_t back = distance - produced;
+    if (inWindow && (back > windowFill || back < length + kCopyOver)) [[unlikely]] {
       far = {length, distance};
       stop = Stop::kFar;
       break;
@@ -502,7 +506,7 @@ Inflater::Stop Inflater::FastCodes(Cursor& cursor, Match& far) const {
     entry = litLen[bits & kLitLenMask];
     RefillWord(bits, left, in);
     if (inWindow) [[unlikely]] {
-      CopyWords<16>(out, windowEnd - (distance - produced), out + length);
+      CopyWords<16>(out, windowEnd - back, out + length);
       out += length;
     } else {
       out = CopyNear(out, distance, length);
@@ -568,7 +572,8 @@ Inflater::Stop Inflater::CarefulCodes(Cursor& cursor, Match& far) {
   Consume(bits, left, entry);
   const size_t distance = ValueWithExtra(entry, before);
   if (overran()) return Stop::kDamaged;
-  if (distance > static_cast<size_t>(out - start_) || static_cast<size_t>(outEnd - out) < length + kCopyOver) {
+  if (distance > static_cast<size_t>(out - start_) ||
+      static_cast<size_t>(outEnd - out) < length + kCopyOver) {
     far = {length, distance};
     return done(Stop::kFar);
   }
@@ -591,7 +596,9 @@ bool Inflater::Codes() {
     stop = end_ - cursor.in >= kFastInput && outEnd_ - cursor.out >= kFastRoom
                ? FastCodes(cursor, far)
                : CarefulCodes(cursor, far);
-    if (stop == Stop::kFar) stop = CopyFar(cursor.out, far.length, far.distance) ? Stop::kMargin : Stop::kDamaged;
+    if (stop == Stop::kFar) {
+      stop = CopyFar(cursor.out, far.length, far.distance) ? Stop::kMargin : Stop::kDamaged;
+    }
   }
   bits_ = cursor.bits;
   left_ = cursor.left;

@@ -65,7 +65,9 @@ Bytes Words(size_t size, uint32_t seed) {
   std::mt19937 random(seed);
   std::vector<Bytes> vocabulary(60);
   for (Bytes& word : vocabulary) {
-    for (auto n = static_cast<uint32_t>(2 + random() % 7); n != 0; --n) word.push_back(static_cast<uint8_t>('a' + random() % 26));
+    for (auto n = static_cast<uint32_t>(2 + random() % 7); n != 0; --n) {
+      word.push_back(static_cast<uint8_t>('a' + random() % 26));
+    }
   }
   Bytes data;
   while (data.size() < size) {
@@ -154,20 +156,23 @@ TEST(Inflate, OutputSpaceEndingAnywhereKeepsItsBound) {
   // Runs of 200 to 700 bytes: longest matches, each after a literal, everywhere.
   Bytes runs;
   std::mt19937 random(2);
-  while (runs.size() < 6000) runs.insert(runs.end(), 200 + random() % 501, static_cast<uint8_t>(random()));
+  while (runs.size() < 6000) {
+    runs.insert(runs.end(), 200 + random() % 501, static_cast<uint8_t>(random()));
+  }
   runs.resize(6000);
   const Case cases[] = {{Sample(6000, 21), Z_DEFAULT_STRATEGY}, {Sample(6000, 21), Z_FIXED},
                         {runs, Z_RLE}, {Words(6000, 4), Z_DEFAULT_STRATEGY}};
   for (const auto& [raw, strategy] : cases) {
     const Bytes stream = Compress(raw, 9, strategy);
-    for (size_t capacity = 0; capacity <= raw.size(); capacity += capacity == 700 ? raw.size() - 1400 : 1) {
+    for (size_t capacity = 0; capacity <= raw.size();
+         capacity += capacity == 700 ? raw.size() - 1400 : 1) {
       constexpr size_t kGuard = 64;
       Bytes out(capacity + kGuard, 0xEE);
       const InflateResult r = InflateZlib(stream.data(), stream.size(), out.data(), capacity);
       ASSERT_EQ(r.written, capacity) << strategy << " " << capacity;
       EXPECT_TRUE(r.complete) << strategy << " " << capacity;
-      ASSERT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(capacity), raw.begin()))
-          << strategy << " " << capacity;
+      const auto end = out.begin() + static_cast<std::ptrdiff_t>(capacity);
+      ASSERT_TRUE(std::equal(out.begin(), end, raw.begin())) << strategy << " " << capacity;
       ASSERT_TRUE(std::all_of(out.end() - kGuard, out.end(), [](uint8_t b) { return b == 0xEE; }))
           << strategy << " " << capacity;
     }
@@ -183,8 +188,8 @@ TEST(Inflate, RepeatsOfEveryShortDistanceAndLength) {
     for (size_t i = 0; i < n; ++i) data.push_back(static_cast<uint8_t>(random()));
   };
   for (size_t distance = 1; distance <= 40; ++distance) {
-    for (const size_t length : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 23, 24, 25, 31, 32, 33,
-                                34, 47, 48, 49, 100, 257, 258, 259, 600}) {
+    for (const size_t length : {3,  4,  5,  6,  7,  8,  9,  10, 11,  12,  13,  15,  16,  17, 23,
+                                24, 25, 31, 32, 33, 34, 47, 48, 49, 100, 257, 258, 259, 600}) {
       for (const size_t tail : {size_t{0}, size_t{400}}) {
         Bytes raw;
         noise(raw, 300);
@@ -197,7 +202,8 @@ TEST(Inflate, RepeatsOfEveryShortDistanceAndLength) {
         const InflateResult r = InflateZlib(stream.data(), stream.size(), out.data(), raw.size());
         EXPECT_TRUE(r.complete) << distance << " " << length << " " << tail;
         ASSERT_EQ(r.written, raw.size()) << distance << " " << length << " " << tail;
-        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin())) << distance << " " << length << " " << tail;
+        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin()))
+            << distance << " " << length << " " << tail;
       }
     }
   }
@@ -220,8 +226,8 @@ TEST(Inflate, BareDataEndingAtItsLastByte) {
         EXPECT_EQ(written, raw.size()) << strategy;
       }
       EXPECT_LE(written, raw.size()) << strategy << " " << cut;
-      EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(written), raw.begin()))
-          << strategy << " " << cut;
+      const auto end = out.begin() + static_cast<std::ptrdiff_t>(written);
+      EXPECT_TRUE(std::equal(out.begin(), end, raw.begin())) << strategy << " " << cut;
     }
   }
 }
