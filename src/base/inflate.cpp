@@ -479,8 +479,10 @@ Inflater::Stop Inflater::FastCodes(Cursor& cursor, Match& far) const {
       }
     }
     const uint32_t length = ValueWithExtra(entry, before);
-    RefillWord(bits, left, in);
+    // At least 14 bits are left: the distance's lookup needs no refill, which adds only bits
+    // above them (and is there for the distance's extra bits and the next lookup).
     entry = distances[bits & kDistanceMask];
+    RefillWord(bits, left, in);
     if (Is(entry, kSubtable)) [[unlikely]] {
       Consume(bits, left, entry);
       entry = SubtableEntry(distances, entry, bits);
