@@ -12,7 +12,7 @@ LUMIO_PACKAGES=(
   libfontconfig-dev fonts-ipafont-gothic fonts-symbola locales
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev xscreensaver libxml2-utils
   xserver-xephyr x11-xserver-utils
-  zlib1g-dev libz-mingw-w64-dev libspng-dev libimage-exiftool-perl
+  zlib1g-dev libz-mingw-w64-dev libspng-dev libimage-exiftool-perl libdeflate-dev
   ffmpeg libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 

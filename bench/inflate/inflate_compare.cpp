@@ -1,15 +1,19 @@
-// Our inflater against zlib's inflate on the same zlib streams, in one run: the IDAT streams of
+// Our inflater against zlib's inflate (and libdeflate's whole-buffer decompressor, where it is
+// installed) on the same zlib streams, in one run: the IDAT streams of
 // PNG files given on the command line, the Deflate strips of the TIFF benchmark's files, and
 // generic data compressed by zlib at levels 1, 6 and 9. Each stream set is inflated whole into
 // one buffer by both, outputs checked equal first; PNG streams also through our streaming
 // interface chunk by chunk into 64 KiB batches, as the PNG decoder reads them. Prints the
-// median time of each, the ratios and their geometric means.
+// median time of each, the ratios to zlib's and libdeflate's and their geometric means.
 //   bench/png/bench_pngs.sh >/dev/null   # makes build/bench-png
 //   taskset -c 3 build/native/bench/inflate/inflate_compare --benchmark_repetitions=9
 //     --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1
 //     --benchmark_report_aggregates_only=true $(bench/png/bench_pngs.sh)
 #include <benchmark/benchmark.h>
 #include <zlib.h>
+#if LUMIO_BENCH_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -182,6 +186,21 @@ void Zlib(const Input& input, Bytes& out, z_stream& z) {
   }
 }
 
+#if LUMIO_BENCH_LIBDEFLATE
+bool Libdeflate(const Input& input, Bytes& out, libdeflate_decompressor* d) {
+  size_t at = 0;
+  for (const Stream& s : input.streams) {
+    size_t got = 0;
+    if (libdeflate_zlib_decompress(d, s.data.data(), s.data.size(), out.data() + at, s.rawSize,
+                                   &got) != LIBDEFLATE_SUCCESS) {
+      return false;
+    }
+    at += got;
+  }
+  return true;
+}
+#endif
+
 std::vector<Input> inputs;
 std::vector<Bytes> outputs;
 
@@ -201,6 +220,14 @@ void Register(size_t i) {
     inflateEnd(&z);
     rate(state, inputs[i]);
   });
+#if LUMIO_BENCH_LIBDEFLATE
+  benchmark::RegisterBenchmark(("libdeflate/" + input.name).c_str(), [i, rate](benchmark::State& state) {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    for (auto _ : state) Libdeflate(inputs[i], outputs[i], d);
+    libdeflate_free_decompressor(d);
+    rate(state, inputs[i]);
+  });
+#endif
   if (!input.chunks.empty()) {
     benchmark::RegisterBenchmark(("ours-streaming/" + input.name).c_str(),
                                  [i, rate](benchmark::State& state) {
@@ -226,6 +253,14 @@ bool OutputsAgree(const Input& input) {
     OursStreaming(input, ours, window);
     same = ours == reference;
   }
+#if LUMIO_BENCH_LIBDEFLATE
+  if (same) {
+    Bytes theirs(input.rawTotal, 0xEE);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    same = Libdeflate(input, theirs, d) && theirs == reference;
+    libdeflate_free_decompressor(d);
+  }
+#endif
   if (!same) std::fprintf(stderr, "%s: outputs differ\n", input.name.c_str());
   return same;
 }
@@ -271,29 +306,47 @@ int main(int argc, char** argv) {
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-58s %9s %9s %9s %7s %7s\n", "input", "MB", "ours ms", "zlib ms", "/zlib",
-              "stream");
-  std::map<std::string, std::pair<double, int>> logs;  // per group and overall
+  // Per reference, the logs of our one-shot and streaming times over its time, per group and
+  // overall; a reference not built in has no times and no column.
+  struct Logs {
+    double sum = 0;
+    int count = 0;
+  };
+  std::map<std::string, Logs> logs;
+  const auto ms = [&](const std::string& way, const Input& input) {
+    return reporter.seconds[way + "/" + input.name] / 1e6;  // ns to ms
+  };
+  std::printf("\n%-44s %7s %8s %8s %8s %7s %7s %7s %7s\n", "input", "MB", "ours ms", "zlib ms",
+              "ldefl ms", "/zlib", "/ldefl", "str/zl", "str/ld");
   for (const Input& input : inputs) {
-    const double ours = reporter.seconds["ours/" + input.name] / 1e6;  // ns to ms
-    const double zlib = reporter.seconds["zlib/" + input.name] / 1e6;
-    const double streaming = reporter.seconds["ours-streaming/" + input.name] / 1e6;
+    const double ours = ms("ours", input), streaming = ms("ours-streaming", input);
+    const double zlib = ms("zlib", input), libdeflate = ms("libdeflate", input);
     if (ours <= 0 || zlib <= 0) continue;
-    std::printf("%-58s %9.2f %9.3f %9.3f %7.3f", input.name.c_str(), static_cast<double>(input.rawTotal) / 1e6, ours,
-                zlib, ours / zlib);
-    if (streaming > 0) std::printf(" %7.3f", streaming / zlib);
-    std::printf("\n");
+    std::printf("%-44s %7.2f %8.3f %8.3f %8.3f", input.name.c_str(),
+                static_cast<double>(input.rawTotal) / 1e6, ours, zlib, libdeflate);
     const std::string group = input.name.substr(0, input.name.find('/'));
-    for (const std::string& key : {group, std::string("all")}) {
-      logs[key].first += std::log(ours / zlib);
-      logs[key].second += 1;
-    }
+    const auto ratio = [&](const char* what, double time, double reference) {
+      if (time <= 0 || reference <= 0) {
+        std::printf(" %7s", "-");
+        return;
+      }
+      std::printf(" %7.3f", time / reference);
+      for (const std::string& key : {group, std::string("all")}) {
+        Logs& l = logs[std::string(what) + " " + key];
+        l.sum += std::log(time / reference);
+        l.count += 1;
+      }
+    };
+    ratio("ours/zlib", ours, zlib);
+    ratio("ours/libdeflate", ours, libdeflate);
+    ratio("streaming/zlib", streaming, zlib);
+    ratio("streaming/libdeflate", streaming, libdeflate);
+    std::printf("\n");
   }
-  std::printf("geometric mean of our time over zlib's (one-shot):");
-  for (const auto& [group, log] : logs) {
-    std::printf(" %s %.3f (%d)", group.c_str(), std::exp(log.first / log.second), log.second);
+  std::printf("\ngeometric means of our time over the reference's:\n");
+  for (const auto& [key, l] : logs) {
+    std::printf("  %-36s %.3f (%d)\n", key.c_str(), std::exp(l.sum / l.count), l.count);
   }
-  std::printf("\n");
   benchmark::Shutdown();
   return 0;
 }

@@ -61,10 +61,27 @@ class Inflater {
   bool DynamicTables();
   bool Stored();
   bool Codes();
+  // Where a code loop stands, held in locals (registers) while it runs: the byte stores into
+  // the output could alias the members, which would force them to be reloaded after each.
+  struct Cursor {
+    uint64_t bits;
+    uint32_t left;
+    const uint8_t* in;
+    uint8_t* out;
+  };
+  // Why a code loop stopped: the fast loop's margins reached, the output full, the block's
+  // end, damage, or a match to copy through CopyFar.
+  enum class Stop { kMargin, kFull, kBlockEnd, kDamaged, kFar };
+  struct Match {
+    size_t length, distance;
+  };
+  Stop FastCodes(Cursor& cursor, Match& far) const;
+  Stop CarefulCodes(Cursor& cursor, Match& far);
   bool CopyFar(uint8_t*& out, size_t length, size_t distance);
   void Remember(const uint8_t* out, size_t n);
   bool NextPiece();
   void Refill();
+  void RefillBytes();
   bool Overran() const { return overrun_ != 0 && left_ < 8 * overrun_; }
   uint32_t Take(uint32_t n);
 

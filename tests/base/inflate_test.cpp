@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -54,6 +55,25 @@ Bytes Sample(size_t size, uint32_t seed) {
         }
         break;
     }
+  }
+  data.resize(size);
+  return data;
+}
+
+// Words of a small vocabulary: many short matches at distances of tens to hundreds of bytes.
+Bytes Words(size_t size, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<Bytes> vocabulary(60);
+  for (Bytes& word : vocabulary) {
+    for (auto n = static_cast<uint32_t>(2 + random() % 7); n != 0; --n) {
+      word.push_back(static_cast<uint8_t>('a' + random() % 26));
+    }
+  }
+  Bytes data;
+  while (data.size() < size) {
+    const Bytes& word = vocabulary[random() % vocabulary.size()];
+    data.insert(data.end(), word.begin(), word.end());
+    data.push_back(random() % 8 == 0 ? '\n' : ' ');
   }
   data.resize(size);
   return data;
@@ -125,6 +145,93 @@ TEST(Inflate, DamageEndsTheStream) {
   }
 }
 
+// Output space ending anywhere from the stream's start to past the fast loop's margin, and
+// anywhere in its last 700 bytes, so in every kind of symbol, inside matches too: exactly that
+// many bytes, the data's, and nothing written past the space.
+TEST(Inflate, OutputSpaceEndingAnywhereKeepsItsBound) {
+  struct Case {
+    Bytes raw;
+    int strategy;
+  };
+  // Runs of 200 to 700 bytes: longest matches, each after a literal, everywhere.
+  Bytes runs;
+  std::mt19937 random(2);
+  while (runs.size() < 6000) {
+    runs.insert(runs.end(), 200 + random() % 501, static_cast<uint8_t>(random()));
+  }
+  runs.resize(6000);
+  const Case cases[] = {{Sample(6000, 21), Z_DEFAULT_STRATEGY}, {Sample(6000, 21), Z_FIXED},
+                        {runs, Z_RLE}, {Words(6000, 4), Z_DEFAULT_STRATEGY}};
+  for (const auto& [raw, strategy] : cases) {
+    const Bytes stream = Compress(raw, 9, strategy);
+    for (size_t capacity = 0; capacity <= raw.size();
+         capacity += capacity == 700 ? raw.size() - 1400 : 1) {
+      constexpr size_t kGuard = 64;
+      Bytes out(capacity + kGuard, 0xEE);
+      const InflateResult r = InflateZlib(stream.data(), stream.size(), out.data(), capacity);
+      ASSERT_EQ(r.written, capacity) << strategy << " " << capacity;
+      EXPECT_TRUE(r.complete) << strategy << " " << capacity;
+      const auto end = out.begin() + static_cast<std::ptrdiff_t>(capacity);
+      ASSERT_TRUE(std::equal(out.begin(), end, raw.begin())) << strategy << " " << capacity;
+      ASSERT_TRUE(std::all_of(out.end() - kGuard, out.end(), [](uint8_t b) { return b == 0xEE; }))
+          << strategy << " " << capacity;
+    }
+  }
+}
+
+// Repeats of every distance up to 40 (a spread pattern below 8, word copies from 8 and from 16)
+// with lengths on both sides of each copy's word counts, amid literals so that the fast loop
+// copies them, and at the stream's very end, where the careful steps do.
+TEST(Inflate, RepeatsOfEveryShortDistanceAndLength) {
+  std::mt19937 random(7);
+  const auto noise = [&](Bytes& data, size_t n) {
+    for (size_t i = 0; i < n; ++i) data.push_back(static_cast<uint8_t>(random()));
+  };
+  for (size_t distance = 1; distance <= 40; ++distance) {
+    for (const size_t length : {3,  4,  5,  6,  7,  8,  9,  10, 11,  12,  13,  15,  16,  17, 23,
+                                24, 25, 31, 32, 33, 34, 47, 48, 49, 100, 257, 258, 259, 600}) {
+      for (const size_t tail : {size_t{0}, size_t{400}}) {
+        Bytes raw;
+        noise(raw, 300);
+        const size_t from = raw.size();
+        noise(raw, distance);
+        for (size_t i = 0; i < length; ++i) raw.push_back(raw[from + i]);
+        noise(raw, tail);
+        const Bytes stream = Compress(raw, 9, Z_DEFAULT_STRATEGY);
+        Bytes out(raw.size() + 64, 0xEE);
+        const InflateResult r = InflateZlib(stream.data(), stream.size(), out.data(), raw.size());
+        EXPECT_TRUE(r.complete) << distance << " " << length << " " << tail;
+        ASSERT_EQ(r.written, raw.size()) << distance << " " << length << " " << tail;
+        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin()))
+            << distance << " " << length << " " << tail;
+      }
+    }
+  }
+}
+
+// Bare Deflate data whose input ends at its last byte (no check value after it to read ahead
+// into), whole and cut anywhere in its last 40 bytes.
+TEST(Inflate, BareDataEndingAtItsLastByte) {
+  const Bytes raw = Sample(20000, 13);
+  for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY}) {
+    const Bytes stream = Compress(raw, 6, strategy, -15);
+    for (size_t cut = 0; cut <= 40 && cut < stream.size(); ++cut) {
+      // A copy of exactly that size, so that the sanitizers see a read past it.
+      const Bytes input(stream.begin(), stream.end() - static_cast<std::ptrdiff_t>(cut));
+      Inflater inflater(InflateFormat::kRaw, input.data(), input.size());
+      Bytes out(raw.size() + 1, 0xEE);
+      const size_t written = inflater.Fill(out.data(), out.size());
+      EXPECT_EQ(inflater.Ended(), cut == 0) << strategy << " " << cut;
+      if (cut == 0) {
+        EXPECT_EQ(written, raw.size()) << strategy;
+      }
+      EXPECT_LE(written, raw.size()) << strategy << " " << cut;
+      const auto end = out.begin() + static_cast<std::ptrdiff_t>(written);
+      EXPECT_TRUE(std::equal(out.begin(), end, raw.begin())) << strategy << " " << cut;
+    }
+  }
+}
+
 struct Pieces {
   const Bytes* stream;
   size_t pieceBytes;
@@ -186,6 +293,43 @@ TEST(StreamInflate, PiecesAndPartsOfAnySizeGiveTheDataBack) {
     EXPECT_EQ(out, raw) << name;
     EXPECT_TRUE(inflater.Ended()) << name;
     EXPECT_EQ(inflater.Fill(window.bytes, 1), 0u) << name;  // ended: nothing more
+  }
+}
+
+// Matches of 40 to 60 bytes at a distance of 700 (and runs at distance 1), with Fills of
+// sizes around the fast loop's margin and the distance: matches reach back into the window
+// wholly, partly, and just far enough for a copy that reads words past their end.
+TEST(StreamInflate, MatchesReachIntoTheWindowAcrossFills) {
+  std::mt19937 random(17);
+  Bytes raw;
+  for (int i = 0; i < 700; ++i) raw.push_back(static_cast<uint8_t>(random()));
+  while (raw.size() < 30000) {
+    if (random() % 10 == 0) {
+      raw.insert(raw.end(), random() % 200 + 3, static_cast<uint8_t>(random()));
+      continue;
+    }
+    const size_t n = 40 + random() % 21;
+    for (size_t i = 0; i < n; ++i) raw.push_back(raw[raw.size() - 700]);
+    raw.push_back(static_cast<uint8_t>(random()));
+  }
+  const Bytes stream = Compress(raw, 9, Z_DEFAULT_STRATEGY);
+  for (const size_t batch : {1, 37, 289, 290, 291, 300, 330, 699, 700, 701, 1000, 4096}) {
+    for (const size_t pieceBytes : {size_t{31}, size_t{33}, size_t{1} << 20}) {
+      Pieces pieces{&stream, pieceBytes};
+      InflateWindow window;
+      Inflater inflater(InflateFormat::kZlib, &NextPiece, &pieces, &window);
+      // Each Fill into the same space, as the PNG decoder's row batches: what came before is
+      // only in the window.
+      Bytes out, space(batch);
+      size_t got = batch;
+      while (got == batch && out.size() <= raw.size()) {
+        std::fill(space.begin(), space.end(), 0xEE);
+        got = inflater.Fill(space.data(), batch);
+        out.insert(out.end(), space.begin(), space.begin() + static_cast<std::ptrdiff_t>(got));
+      }
+      EXPECT_EQ(out, raw) << batch << " " << pieceBytes;
+      EXPECT_TRUE(inflater.Ended()) << batch << " " << pieceBytes;
+    }
   }
 }
 
