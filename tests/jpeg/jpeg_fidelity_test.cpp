@@ -85,7 +85,9 @@ TEST(JpegFidelity, ComponentsAreTakenAsRgbOrYCbCrAsLibjpegDecides) {
     ASSERT_EQ(d.rgb.height, expected.height) << c.file;
     const Difference diff = Compare(d.rgb, expected);
     EXPECT_GE(diff.psnr, 40.0) << c.file;
-    if (c.rgb) EXPECT_LE(diff.largest, 1) << c.file;
+    if (c.rgb) {
+      EXPECT_LE(diff.largest, 1) << c.file;
+    }
     std::printf("%-17s PSNR %.2f dB, largest difference %d\n", c.file, diff.psnr, diff.largest);
   }
 }

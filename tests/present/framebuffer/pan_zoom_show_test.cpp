@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/picture.h"
@@ -74,13 +75,17 @@ TEST_F(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
   // The next picture overwrites the memory of this one, as the decoders do.
   picture = Detailed(120, 90, 99);
 
-  std::set<std::vector<uint8_t>> frames{PixelsOf(display, place)};
+  // Distinct screens, each as its bytes.
+  const auto key = [](const std::vector<uint8_t>& pixels) {
+    return std::string(pixels.begin(), pixels.end());
+  };
+  std::unordered_set<std::string> frames{key(PixelsOf(display, place))};
   int drawn = display.PresentedFrames();
   for (uint32_t ms = 25; ms <= 1000; ms += 25) {
     clock.SetTick(100 + ms);
     presenter.Step(area);
     EXPECT_EQ(display.PresentedFrames(), ++drawn) << ms;
-    frames.insert(PixelsOf(display, place));
+    frames.insert(key(PixelsOf(display, place)));
   }
   EXPECT_GE(frames.size(), 30u);  // the view moved at nearly every step
   EXPECT_FALSE(presenter.Animating());
@@ -144,9 +149,9 @@ TEST(PanZoomShowBoth, DirectDrawShowsTheDisplaysScreenAtEveryStep) {
     const auto wide = Detailed(150, 70, 0), tall = Detailed(61, 149, 7);
 
     int mismatches = 0;
-    std::set<std::vector<uint8_t>> screens;
+    std::unordered_set<std::string> screens;
     const auto compare = [&](uint32_t ms) {
-      std::vector<uint8_t> screen;
+      std::string screen;
       for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
           const Rgb p = display.Pixel(x, y);
@@ -154,7 +159,7 @@ TEST(PanZoomShowBoth, DirectDrawShowsTheDisplaysScreenAtEveryStep) {
           if (surfaces.ScreenPixel(x, y) != packed && mismatches++ < 3) {
             ADD_FAILURE() << "at " << ms << " ms, pixel (" << x << ", " << y << ")";
           }
-          screen.insert(screen.end(), {p.r, p.g, p.b});
+          screen += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b)};
         }
       }
       screens.insert(screen);

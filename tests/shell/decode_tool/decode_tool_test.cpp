@@ -73,7 +73,7 @@ TEST(DecodeToolTest, ExitStatusesAndRefusalCodes) {
     std::string arguments;
     int status;
     std::string code;    // checked when not empty
-    std::string reason;  // checked when not empty
+    std::string reason = {};  // checked when not empty
   };
   const Case cases[] = {
       {corruptJpeg + " -o " + out, 1, "11",
