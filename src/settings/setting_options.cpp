@@ -101,8 +101,10 @@ std::string SettingOptionsUsage() {
   for (const SettingOption& option : kSettingOptions) {
     std::string head = "  " + std::string(option.option);
     if (option.kind == SettingOptionKind::Number) {
-      head += " " + std::to_string(option.low) + (option.high - option.low == 1 ? "|" : "..") +
-              std::to_string(option.high);
+      head += ' ';
+      head += std::to_string(option.low);
+      head += option.high - option.low == 1 ? "|" : "..";
+      head += std::to_string(option.high);
     } else if (option.kind == SettingOptionKind::Text) {
       head += " TEXT";
     }
