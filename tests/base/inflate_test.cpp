@@ -79,6 +79,14 @@ Bytes Words(size_t size, uint32_t seed) {
   return data;
 }
 
+// The whole of raw was inflated to the start of out, and the stream ended.
+void ExpectWhole(const InflateResult& r, const Bytes& raw, const Bytes& out,
+                 const std::string& label) {
+  EXPECT_TRUE(r.complete) << label;
+  ASSERT_EQ(r.written, raw.size()) << label;
+  EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin())) << label;
+}
+
 InflateResult Inflate(const Bytes& stream, Bytes& out) {
   return InflateZlib(stream.data(), stream.size(), out.data(), out.size());
 }
@@ -91,10 +99,9 @@ TEST(Inflate, EveryLevelAndStrategyGivesTheDataBack) {
         const Bytes stream = Compress(raw, level, strategy);
         Bytes out(raw.size() + 16, 0xEE);
         const InflateResult r = Inflate(stream, out);
-        EXPECT_TRUE(r.complete) << size << " " << strategy << " " << level;
-        ASSERT_EQ(r.written, raw.size()) << size << " " << strategy << " " << level;
-        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin()))
-            << size << " " << strategy << " " << level;
+        ExpectWhole(r, raw, out,
+                    std::to_string(size) + " " + std::to_string(strategy) + " " +
+                        std::to_string(level));
       }
     }
   }
@@ -200,10 +207,9 @@ TEST(Inflate, RepeatsOfEveryShortDistanceAndLength) {
         const Bytes stream = Compress(raw, 9, Z_DEFAULT_STRATEGY);
         Bytes out(raw.size() + 64, 0xEE);
         const InflateResult r = InflateZlib(stream.data(), stream.size(), out.data(), raw.size());
-        EXPECT_TRUE(r.complete) << distance << " " << length << " " << tail;
-        ASSERT_EQ(r.written, raw.size()) << distance << " " << length << " " << tail;
-        EXPECT_TRUE(std::equal(raw.begin(), raw.end(), out.begin()))
-            << distance << " " << length << " " << tail;
+        ExpectWhole(r, raw, out,
+                    std::to_string(distance) + " " + std::to_string(length) + " " +
+                        std::to_string(tail));
       }
     }
   }
