@@ -6,9 +6,9 @@
 #include <commctrl.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "dialog_rows.h"
 #include "platform/win32/win32_platform.h"
 #include "support/test_platform.h"
 
@@ -23,15 +23,6 @@ constexpr int kPath1Edit = 3001;
 constexpr int kCount1Edit = 3002;
 constexpr int kPickedPath = 3029;
 constexpr int kFolderTree = 3031;
-
-enum class Control { CheckBox, Edit };
-
-struct Row {
-  int id;  // the control's id in dialog 2003
-  Control kind;
-  const char* key;
-  const char* typed;  // for an edit: the new text
-};
 
 // Every control that edits a setting, with the key it must change.
 constexpr Row kRows[] = {
@@ -73,19 +64,6 @@ constexpr Row kRows[] = {
     {3043, Control::CheckBox, "rle", nullptr},
     {3044, Control::CheckBox, "ibm", nullptr},
 };
-
-// key -> value of every line of the file that has an "=".
-std::map<std::string, std::string> KeysOf(const std::string& text) {
-  std::map<std::string, std::string> keys;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t equals = line.find('=');
-    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return keys;
-}
 
 // Opens the dialog over the settings folder, lets change act on it, and presses OK.
 template <typename Change>

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "dialog_rows.h"
 #include "platform/win32/win32_platform.h"
 #include "settings/win32/config_dialog.h"
 #include "support/test_platform.h"
@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kConfigureDialog = 2003;
 constexpr int kMoreDialog = 2004;
-
-enum class Control { CheckBox, Edit };
-
-struct Row {
-  int id;  // the control's id in the More dialog
-  Control kind;
-  const char* key;
-  const char* typed;  // for an edit: the new text
-};
 
 // Every control of the More dialog, with the key it must change.
 constexpr Row kRows[] = {
@@ -43,18 +34,6 @@ constexpr Row kRows[] = {
     {3110, Control::Edit, "fade", "750"},
     {3111, Control::CheckBox, "motion", nullptr},
 };
-
-std::map<std::string, std::string> KeysOf(const std::string& text) {
-  std::map<std::string, std::string> keys;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t equals = line.find('=');
-    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return keys;
-}
 
 void Press(HWND dialog, int button) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
