@@ -16,15 +16,6 @@ namespace {
 constexpr int kScreenWidth = 64;
 constexpr int kScreenHeight = 48;
 
-// A picture of one colour.
-TestPicture Solid(int width, int height, Bgr colour) {
-  TestPicture picture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) picture.Set(x, y, colour);
-  }
-  return picture;
-}
-
 uint32_t Packed(Bgr c) { return uint32_t{c.blue} | uint32_t{c.green} << 8 | uint32_t{c.red} << 16; }
 
 class PresenterTest : public ::testing::Test {

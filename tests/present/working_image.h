@@ -33,4 +33,13 @@ class TestPicture {
   std::vector<uint8_t> block_;
 };
 
+// A picture of one colour.
+inline TestPicture Solid(int width, int height, Bgr colour) {
+  TestPicture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) picture.Set(x, y, colour);
+  }
+  return picture;
+}
+
 }  // namespace lumio::test

@@ -10,24 +10,15 @@
 #include "platform/framebuffer/framebuffer_display.h"
 #include "present/gdi_presenter.h"
 #include "support/test_platform.h"
+#include "../working_image.h"
 
 namespace lumio::test {
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-std::vector<uint8_t> Solid(int width, int height, Rgb colour) {
-  const auto layout = PlanPicture(width, height, 24);
-  std::vector<uint8_t> block(layout->totalBytes, 0);
-  WritePictureHeaders(block.data(), *layout, width, height, 24);
-  const PictureHeader header(block.data());
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint8_t* p = header.RowFromTop(y) + 3 * x;
-      p[0] = colour.b, p[1] = colour.g, p[2] = colour.r;
-    }
-  }
-  return block;
+TestPicture Solid(int width, int height, Rgb colour) {
+  return Solid(width, height, Bgr{colour.b, colour.g, colour.r});
 }
 
 uint8_t Mix(int old, int next, int weight) {
@@ -39,9 +30,9 @@ Rgb Mix(Rgb old, Rgb next, int weight) {
 
 class CrossFadeTest : public ::testing::Test {
  protected:
-  void Show(const std::vector<uint8_t>& picture) {
-    ASSERT_TRUE(presenter.Prepare(picture.data(), area));
-    ASSERT_TRUE(presenter.Present(picture.data(), area, false, ""));
+  void Show(const TestPicture& picture) {
+    ASSERT_TRUE(presenter.Prepare(picture.Data(), area));
+    ASSERT_TRUE(presenter.Present(picture.Data(), area, false, ""));
   }
   void StepAt(uint32_t ms) {
     clock.SetTick(kStart + ms);
@@ -104,7 +95,7 @@ TEST_F(CrossFadeTest, NothingOutsideTheUnionIsDrawn) {
   clock.SetTick(kStart - 1000);
   Show(small);
   const auto mark = Solid(kWidth, 10, white);
-  display.DrawPicture(0, 0, mark.data());
+  display.DrawPicture(0, 0, mark.Data());
   clock.SetTick(kStart);
   Show(other);
   StepAt(100);

@@ -14,6 +14,7 @@
 #include "present/direct_draw_presenter.h"
 #include "present/gdi_presenter.h"
 #include "../fake_direct_draw.h"
+#include "../working_image.h"
 #include "support/test_platform.h"
 
 namespace lumio::test {
@@ -22,20 +23,15 @@ namespace {
 constexpr int kWidth = 200, kHeight = 150;
 
 // A picture whose every pixel differs from its neighbours, so any movement of the view shows.
-std::vector<uint8_t> Detailed(int width, int height, int salt) {
-  const auto layout = PlanPicture(width, height, 24);
-  std::vector<uint8_t> block(layout->totalBytes, 0);
-  WritePictureHeaders(block.data(), *layout, width, height, 24);
-  const PictureHeader header(block.data());
+TestPicture Detailed(int width, int height, int salt) {
+  TestPicture picture(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      uint8_t* p = header.RowFromTop(y) + 3 * x;
-      p[0] = static_cast<uint8_t>(x * 2 + salt);
-      p[1] = static_cast<uint8_t>(y * 3);
-      p[2] = static_cast<uint8_t>((x * y) % 251);
+      picture.Set(x, y, {static_cast<uint8_t>(x * 2 + salt), static_cast<uint8_t>(y * 3),
+                         static_cast<uint8_t>((x * y) % 251)});
     }
   }
-  return block;
+  return picture;
 }
 
 // The screen's pixels inside rect, as one list of bytes.
@@ -67,8 +63,8 @@ TEST_F(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
   auto picture = Detailed(120, 90, 0);  // at (40, 30)
   const Rect place{40, 30, 160, 120};
   clock.SetTick(100);
-  ASSERT_TRUE(presenter.Prepare(picture.data(), area));
-  ASSERT_TRUE(presenter.Present(picture.data(), area, false, ""));
+  ASSERT_TRUE(presenter.Prepare(picture.Data(), area));
+  ASSERT_TRUE(presenter.Present(picture.Data(), area, false, ""));
   EXPECT_TRUE(presenter.Animating());
   EXPECT_FALSE(presenter.InTransition());  // the next picture is prepared meanwhile
   EXPECT_EQ(presenter.MsUntilNextStep(), 25u);
@@ -102,8 +98,8 @@ TEST_F(PanZoomShow, FramesMoveEvery25MsFromACopyAndStopAtTheIntervalsEnd) {
 // over its lower left corner.
 TEST_F(PanZoomShow, APauseStopsTheMotionUnderItsMark) {
   const auto picture = Detailed(kWidth, kHeight, 0);  // the whole screen, mark and all
-  ASSERT_TRUE(presenter.Prepare(picture.data(), area));
-  ASSERT_TRUE(presenter.Present(picture.data(), area, false, ""));
+  ASSERT_TRUE(presenter.Prepare(picture.Data(), area));
+  ASSERT_TRUE(presenter.Present(picture.Data(), area, false, ""));
   clock.SetTick(50);
   presenter.Step(area);
   presenter.ShowMark(area, "Paused");
@@ -142,7 +138,7 @@ TEST(PanZoomShowBoth, DirectDrawShowsTheDisplaysScreenAtEveryStep) {
 
     const auto backdrop = Detailed(kWidth, kHeight, 50);
     OutputArea area{kWidth, kHeight, Rect{0, 0, kWidth, kHeight}};
-    area.backdrop = c.backdrop ? backdrop.data() : nullptr;
+    area.backdrop = c.backdrop ? backdrop.Data() : nullptr;
     area.fadeMs = c.fadeMs;
     area.motionMs = 1000;
     OutputArea gdiArea = area, directDrawArea = area;
@@ -168,14 +164,14 @@ TEST(PanZoomShowBoth, DirectDrawShowsTheDisplaysScreenAtEveryStep) {
       call(static_cast<Presenter&>(gdi), gdiArea);
       call(static_cast<Presenter&>(directDraw), directDrawArea);
     };
-    both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Prepare(wide.data(), a)); });
-    both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Present(wide.data(), a, false, "")); });
+    both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Prepare(wide.Data(), a)); });
+    both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Present(wide.Data(), a, false, "")); });
     compare(0);
     for (uint32_t ms = 25; ms <= 2000; ms += 25) {
       clock.SetTick(ms);
-      if (ms == 500) both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Prepare(tall.data(), a)); });
+      if (ms == 500) both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Prepare(tall.Data(), a)); });
       if (ms == 900) {
-        both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Present(tall.data(), a, false, "")); });
+        both([&](Presenter& p, OutputArea& a) { ASSERT_TRUE(p.Present(tall.Data(), a, false, "")); });
       } else {
         both([&](Presenter& p, OutputArea& a) { p.Step(a); });
       }
