@@ -90,18 +90,25 @@ int FindNextPictureFile(SaverContext& ctx) {
     return kWalkCallAgain;
   }
 
-  std::string path = JoinPath(walk.folderPaths[walk.level], entry.name);
-  if (!FitsPathText(path)) return kWalkCallAgain;
+  const std::optional<int> probe = ProbeListedFile(ctx, walk.folderPaths[walk.level], entry.name);
+  if (!probe) return kWalkCallAgain;
+  if (*probe == 0) return kWalkAccepted;
+  TellPassedOver(ctx, walk.format, RefusalStage::Probe, *probe);
+  return kWalkCallAgain;
+}
+
+std::optional<int> ProbeListedFile(SaverContext& ctx, const std::string& folder,
+                                   const std::string& name) {
+  WalkState& walk = ctx.walk;
+  std::string path = JoinPath(folder, name);
+  if (!FitsPathText(path)) return std::nullopt;
   walk.currentFile = std::move(path);
   walk.parts = SplitPath(walk.currentFile);
   const std::optional<PictureFormat> format =
       EnabledFormatOfExtension(ctx.settings, walk.parts.extension);
-  if (!format) return kWalkCallAgain;
+  if (!format) return std::nullopt;
   walk.format = *format;
-  const int probe = ProbePictureFile(ctx, *format);
-  if (probe == 0) return kWalkAccepted;
-  TellPassedOver(ctx, *format, RefusalStage::Probe, probe);
-  return kWalkCallAgain;
+  return ProbePictureFile(ctx, *format);
 }
 
 }  // namespace lumio

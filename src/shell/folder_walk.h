@@ -2,6 +2,9 @@
 // search, and accepts one file per call whose type switch is on and whose probe succeeds.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "shell/saver_context.h"
 
 namespace lumio {
@@ -26,5 +29,11 @@ void CloseSearches(WalkState& walk);
 // 0: the walk of the root is finished; -1: an entry was turned away or a folder entered or
 // left, call again.
 int FindNextPictureFile(SaverContext& ctx);
+
+// Makes the file name of folder the walk's current file when its path fits and its type's
+// switch is on, and probes it: the probe's answer (0: accepted), or nothing when the file is
+// no picture to look at.
+std::optional<int> ProbeListedFile(SaverContext& ctx, const std::string& folder,
+                                   const std::string& name);
 
 }  // namespace lumio

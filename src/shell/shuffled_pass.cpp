@@ -77,15 +77,8 @@ bool FindAgain(SaverContext& ctx, const PassEntry& entry) {
     if (!search->Next(found)) return false;
   }
   if (found.isDirectory) return false;
-  std::string path = JoinPath(folder, found.name);
-  if (!FitsPathText(path)) return false;
-  walk.currentFile = std::move(path);
-  walk.parts = SplitPath(walk.currentFile);
-  const std::optional<PictureFormat> format =
-      EnabledFormatOfExtension(ctx.settings, walk.parts.extension);
-  if (!format) return false;
-  walk.format = *format;
-  return ProbePictureFile(ctx, *format) == 0;
+  const std::optional<int> probe = ProbeListedFile(ctx, folder, found.name);
+  return probe && *probe == 0;
 }
 
 }  // namespace
